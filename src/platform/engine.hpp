@@ -1,0 +1,164 @@
+// engine.hpp: the engine core that game code sees: the scene tree, scenes registered by name,
+// lookups, destroy, the frame step, the clock, the pointer and the services (debug log, random
+// source, advertising client, audio device, quit).
+//
+// The frame step runs, in this order:
+//   1. input, including the handlers of widgets (a release that lands on a widget is taken);
+//   2. pending start steps;
+//   3. update of the active behaviours;
+//   4. tasks whose wait is over;
+//   5. freeing destroyed objects, then any requested scene load.
+// Drawing (step 6) is the backend's, after step() returns.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/log.hpp"
+#include "platform/object.hpp"
+#include "platform/pointer.hpp"
+#include "platform/random.hpp"
+#include "platform/task.hpp"
+
+namespace engine {
+
+class AdClient;
+class AudioDevice;
+
+// Builds a scene's objects into the engine.
+using SceneBuilder = std::function<void(Engine&)>;
+
+// The engine core. One per running application (tests make one per case).
+class Engine {
+public:
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // --- Scene tree -------------------------------------------------------------------------
+
+    // Creates a root object at the end of the scene order.
+    GameObject& create_object(std::string name);
+    // Marks an object, its children and their components absent at once; freed at frame end.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    // Marks the root of `object` to survive scene loads.
+    void dont_destroy_on_load(GameObject& object);
+
+    // The first active object of that name in scene order; hidden objects are not found.
+    GameObject* find(std::string_view name) const;
+    // The first live component of kind T on an active object, in scene order.
+    template <class T>
+    T* find_first_of_kind() const {
+        T* found = nullptr;
+        for_each_object([&](GameObject& object) {
+            if (found == nullptr && object.active_in_hierarchy()) {
+                found = object.get_component<T>();
+            }
+            return found == nullptr;
+        });
+        return found;
+    }
+    // Visits every live object depth first in scene order until `visit` returns false.
+    void for_each_object(const std::function<bool(GameObject&)>& visit) const;
+
+    // --- Scenes -----------------------------------------------------------------------------
+
+    void register_scene(std::string name, SceneBuilder builder);
+    bool has_scene(std::string_view name) const;
+    // Asks for a scene load; it takes effect at the end of the current frame. Returns false
+    // (and logs) for an unknown scene.
+    bool load_scene(std::string_view name);
+    // Loads a scene at once, outside a frame: used to open the first scene of a run.
+    bool load_scene_now(std::string_view name);
+    const std::string& current_scene() const { return current_scene_; }
+
+    // --- Frame loop -------------------------------------------------------------------------
+
+    // Runs steps 1 to 5 of one frame that lasted `delta_seconds`.
+    void step(double delta_seconds);
+    // Engine time at the start of the current frame, in seconds, and the frame's elapsed time.
+    double time() const { return time_; }
+    double delta_time() const { return delta_time_; }
+    long frame_count() const { return frame_count_; }
+
+    // --- Input ------------------------------------------------------------------------------
+
+    PointerState& pointer() { return pointer_; }
+    const PointerState& pointer() const { return pointer_; }
+    glm::vec2 screen_size() const { return screen_size_; }
+    void set_screen_size(glm::vec2 size) { screen_size_ = size; }
+    // Lets the widgets take this frame's pointer release (defined with the widgets).
+    void dispatch_widget_input();
+
+    // --- Services ---------------------------------------------------------------------------
+
+    Log& log() const { return *log_; }
+    // Writes one line to the debug log.
+    void debug_log(std::string_view line) const { log_->write(line); }
+    void set_log(Log* log) { log_ = log != nullptr ? log : &null_log_; }
+
+    // A new random source from the current factory (clock-seeded unless a test set another).
+    std::unique_ptr<RandomSource> make_random() const { return random_factory_(); }
+    const RandomFactory& random_factory() const { return random_factory_; }
+    void set_random_factory(RandomFactory factory) { random_factory_ = std::move(factory); }
+
+    AdClient* ad_client() const { return ad_client_; }
+    void set_ad_client(AdClient* client) { ad_client_ = client; }
+    AudioDevice* audio_device() const { return audio_device_; }
+    void set_audio_device(AudioDevice* device) { audio_device_ = device; }
+
+    void quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
+
+    // --- Used by objects and behaviours -----------------------------------------------------
+
+    // True once the current scene's objects have been built and woken.
+    bool scene_awake() const { return scene_awake_; }
+    // Wakes the behaviours below `object` that are active and have not woken, in scene order.
+    void wake_tree(GameObject& object);
+    void add_task(Behaviour& owner, Task task);
+
+private:
+    struct TaskSlot {
+        std::weak_ptr<Component> owner;
+        Task task;
+    };
+    bool task_owner_alive(const TaskSlot& slot) const;
+    void run_start_steps();
+    void run_updates();
+    void run_tasks();
+    void free_destroyed();
+    void perform_scene_load(const std::string& name);
+    void collect_behaviours(std::vector<std::shared_ptr<Behaviour>>& out) const;
+
+    std::vector<std::shared_ptr<GameObject>> roots_;
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string current_scene_;
+    std::string pending_scene_;
+    bool scene_load_pending_ = false;
+    bool scene_awake_ = false;
+    std::vector<std::unique_ptr<TaskSlot>> tasks_;
+
+    double time_ = 0.0;
+    double delta_time_ = 0.0;
+    long frame_count_ = 0;
+    PointerState pointer_;
+    glm::vec2 screen_size_{1280.0f, 720.0f};
+
+    NullLog null_log_;
+    Log* log_ = &null_log_;
+    RandomFactory random_factory_ = clock_seeded_random();
+    AdClient* ad_client_ = nullptr;
+    AudioDevice* audio_device_ = nullptr;
+    bool quit_requested_ = false;
+};
+
+}  // namespace engine
