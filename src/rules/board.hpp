@@ -1,0 +1,213 @@
+// board.hpp: the board model of both variants (stones, moves, the grid) and the rule
+// operations on it: reach, move generation, captures, make and undo, and the end-of-game test.
+//
+// Public names, 12 game / 15 game:
+//   playerStone / playerStone16 (with player1Stone, player2Stone / player16_1Stone,
+//   player16_2Stone), Move / Move16, and the rule operations of RulesBoard<Game12> /
+//   RulesBoard<Game15>, which the match controllers BoardManager / BoardManager16 inherit.
+//
+// Team numbers: +1 is player 2 (black, stone value +10, the computer's side), -1 is player 1
+// (white, stone value -10, moves first).
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/object.hpp"
+#include "rules/variant.hpp"
+
+namespace alq {
+
+template <class V>
+using ReachGrid = CellGrid<bool, V::rows, V::columns>;
+
+template <class V>
+using WeightTable = CellGrid<std::int32_t, V::rows, V::columns>;
+
+// A stone of either side. Its scene object carries it; a stone may also stand free (without an
+// object) where only the rules need it, as in the command line.
+template <class V>
+class StoneOf : public engine::Behaviour {
+public:
+    bool is_white = false;      // player 1's stones are white
+    bool is_active = false;     // in play; a capture in play clears it
+    std::string name;           // the scene object's name, copied by the setup
+    std::int32_t value = 0;     // +10 black, -10 white: the sign is the team number
+    std::int32_t current_x = 0; // row of the point the stone stands on
+    std::int32_t current_z = 0; // column of that point
+    bool animating = false;     // gliding to its new point
+
+    void set_position(std::int32_t x, std::int32_t z) {
+        current_x = x;
+        current_z = z;
+    }
+    // The points reachable from (x, z) by a step or a jump, whatever stands on them. All false
+    // for a cell that is not a point or lies outside the grid.
+    ReachGrid<V> all_possible_move(std::int32_t x, std::int32_t z) const;
+    ReachGrid<V> my_possible_moves() const { return all_possible_move(current_x, current_z); }
+};
+
+using playerStone = StoneOf<Game12>;
+using playerStone16 = StoneOf<Game15>;
+class player1Stone : public playerStone {};
+class player2Stone : public playerStone {};
+class player16_1Stone : public playerStone16 {};
+class player16_2Stone : public playerStone16 {};
+
+// A move of the 12 game. `name` views the moving stone's name, which lives as long as the stone.
+struct Move {
+    std::int32_t from_x = -1;
+    std::int32_t from_z = -1;
+    std::int32_t to_x = -1;
+    std::int32_t to_z = -1;
+    playerStone* removed_stone = nullptr;
+    std::string_view name;
+
+    Move() = default;
+    Move(std::int32_t from_x, std::int32_t from_z, std::int32_t to_x, std::int32_t to_z,
+         playerStone* removed_stone, std::string_view name)
+        : from_x(from_x), from_z(from_z), to_x(to_x), to_z(to_z), removed_stone(removed_stone),
+          name(name) {}
+};
+
+// A move of the 15 game: the same record with its last two fields in the other order.
+struct Move16 {
+    std::int32_t from_x = -1;
+    std::int32_t from_z = -1;
+    std::int32_t to_x = -1;
+    std::int32_t to_z = -1;
+    std::string_view name;
+    playerStone16* removed_stone = nullptr;
+
+    Move16() = default;
+    Move16(std::int32_t from_x, std::int32_t from_z, std::int32_t to_x, std::int32_t to_z,
+           playerStone16* removed_stone, std::string_view name)
+        : from_x(from_x), from_z(from_z), to_x(to_x), to_z(to_z), name(name),
+          removed_stone(removed_stone) {}
+};
+
+template <class V>
+struct MoveRecordOf;
+template <>
+struct MoveRecordOf<Game12> {
+    using type = Move;
+};
+template <>
+struct MoveRecordOf<Game15> {
+    using type = Move16;
+};
+template <class V>
+using MoveOf = typename MoveRecordOf<V>::type;
+
+// True for the no-move record: all four coordinates -1.
+template <class M>
+bool is_no_move(const M& move) {
+    return move.from_x == -1 && move.from_z == -1 && move.to_x == -1 && move.to_z == -1;
+}
+
+// An ordered list of moves in fixed storage: building one never touches the heap and never
+// initialises unused slots. Its capacity bounds the moves of any position: no point has more than
+// eight neighbours and eight jump targets.
+template <class V>
+class MoveList {
+public:
+    using value_type = MoveOf<V>;
+    static constexpr int capacity = V::points * 16;
+    static_assert(std::is_trivially_copyable_v<value_type> &&
+                  std::is_trivially_destructible_v<value_type>);
+
+    MoveList() {}
+    MoveList(const MoveList& other) : size_(other.size_) {
+        std::memcpy(storage_, other.storage_, sizeof(value_type) * static_cast<std::size_t>(size_));
+    }
+    MoveList& operator=(const MoveList& other) {
+        size_ = other.size_;
+        std::memcpy(storage_, other.storage_, sizeof(value_type) * static_cast<std::size_t>(size_));
+        return *this;
+    }
+
+    void push_back(const value_type& move) {
+        assert(size_ < capacity && "MoveList: more moves than any position can have");
+        new (&storage_[sizeof(value_type) * static_cast<std::size_t>(size_++)]) value_type(move);
+    }
+    void clear() { size_ = 0; }
+    int size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const value_type& operator[](int index) const { return begin()[index]; }
+    const value_type* begin() const { return std::launder(reinterpret_cast<const value_type*>(storage_)); }
+    const value_type* end() const { return begin() + size_; }
+
+private:
+    alignas(value_type) unsigned char storage_[sizeof(value_type) * capacity];
+    int size_ = 0;
+};
+
+// The board state that the rules read and change, with the rule operations. The match
+// controller of each variant derives from this.
+template <class V>
+class RulesBoard {
+public:
+    using Stone = StoneOf<V>;
+    using MoveType = MoveOf<V>;
+    using Grid = CellGrid<Stone*, V::rows, V::columns>;
+
+    RulesBoard() = default;
+
+    // --- Board state ---
+    Grid stones_on_board{};                           // null for an empty point
+    std::int32_t value = 0;                           // capture balance, counted for black
+    const WeightTable<V>* extra_values = nullptr;     // position weights in force
+    std::int32_t index_1 = -1;                        // black stones captured in play, minus one
+    std::int32_t index_2 = -1;                        // white stones captured in play, minus one
+    std::vector<glm::vec3> player_stones_1_pos;       // parking slots of player 1's tray
+    std::vector<glm::vec3> player_stones_2_pos;       // parking slots of player 2's tray
+    Stone* selected_stone = nullptr;
+    bool is_white_turn = true;
+
+    // --- Move generation ---
+    // The legal moves of the stone at [x, z], ordered by destination in row-major order.
+    MoveList<V> get_moves_from_position(std::int32_t x, std::int32_t z) const;
+    // The legal moves of a side (+1 black, -1 white), by origin then destination in row-major
+    // order. Any other argument gives an empty list.
+    MoveList<V> all_moves(std::int32_t ai_or_player) const;
+    // Appends the moves of a side to `moves` (the same order as all_moves).
+    void append_all_moves(std::int32_t ai_or_player, MoveList<V>& moves) const;
+
+    // --- Captures ---
+    // The target is more than one point from the selected stone.
+    bool is_killer_move(std::int32_t nx, std::int32_t nz) const;
+    // Carries out the selected stone's capture onto (pos_x, pos_z) when it is legal, parking the
+    // captured stone; returns it, or null and changes nothing.
+    Stone* is_valid_killer_move(std::int32_t pos_x, std::int32_t pos_z);
+    static bool is_killer_move_ai(const MoveType& move);
+    bool is_valid_killer_move_ai(const MoveType& move) const;
+
+    // --- Make and undo (the search's) ---
+    // The amount by which capturing `stone` lowers `value`: sign(value) * (weight + 10).
+    std::int32_t capture_adjustment(const Stone& stone) const;
+    void make_move(const MoveType& move);
+    void undo_move(const MoveType& move);
+
+    // --- End of game ---
+    // -1: no black stone left (white won, also for an empty board); 1: no white stone left;
+    // 0: the match goes on.
+    std::int32_t game_over() const;
+    // Both sides have exactly two stones, or both exactly one.
+    bool check_draw() const;
+};
+
+extern template class StoneOf<Game12>;
+extern template class StoneOf<Game15>;
+extern template class RulesBoard<Game12>;
+extern template class RulesBoard<Game15>;
+
+}  // namespace alq
