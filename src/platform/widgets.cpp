@@ -1,0 +1,163 @@
+// widgets.cpp: canvas layout, button and slider behaviour, and the widgets' share of the
+// frame's input step (Engine::dispatch_widget_input).
+#include "platform/widgets.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.hpp"
+
+namespace engine {
+
+// --- Canvas -----------------------------------------------------------------------------------
+
+// The uniform scale that fits the reference area into the window.
+float Canvas::scale(glm::vec2 screen) const {
+    if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f) {
+        return 1.0f;
+    }
+    return std::min(screen.x / reference_resolution.x, screen.y / reference_resolution.y);
+}
+
+// The scaled layout is centred in the window.
+glm::vec2 Canvas::offset(glm::vec2 screen) const {
+    return (screen - reference_resolution * scale(screen)) * 0.5f;
+}
+
+Rect Canvas::to_screen(const Rect& reference, glm::vec2 screen) const {
+    const float s = scale(screen);
+    return Rect{offset(screen) + reference.position * s, reference.size * s};
+}
+
+glm::vec2 Canvas::to_reference(glm::vec2 screen_point, glm::vec2 screen) const {
+    return (screen_point - offset(screen)) / scale(screen);
+}
+
+// --- Widget -----------------------------------------------------------------------------------
+
+// The canvas is searched from the widget's own object upward.
+Canvas* Widget::canvas() const {
+    for (const GameObject* object = game_object(); object != nullptr; object = object->parent()) {
+        if (Canvas* found = object->get_component<Canvas>()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Rect Widget::screen_rect(glm::vec2 screen) const {
+    const Canvas* layout = canvas();
+    return layout != nullptr ? layout->to_screen(rect, screen) : rect;
+}
+
+// --- Button -----------------------------------------------------------------------------------
+
+void Button::add_set_active(GameObject& object, bool active) {
+    Ref<GameObject> ref(&object);
+    add_handler([ref, active] {
+        if (GameObject* live = ref.get()) {
+            live->set_active(active);
+        }
+    });
+}
+
+// Handlers run from a copy: one may add or clear handlers, or destroy this button.
+void Button::click() {
+    std::vector<Handler> handlers = handlers_;
+    for (const Handler& handler : handlers) {
+        if (handler) {
+            handler();
+        }
+    }
+}
+
+// --- Slider -----------------------------------------------------------------------------------
+
+float Slider::constrain(float value) const {
+    const float low = std::min(min, max);
+    const float high = std::max(min, max);
+    float constrained = std::clamp(value, low, high);
+    if (whole_numbers) {
+        constrained = std::round(constrained);
+    }
+    return constrained;
+}
+
+// Each notification works on a snapshot of the listener list; the listeners are shared, so a
+// re-entrant set_value or add_listener cannot pull the running one from under it.
+void Slider::set_value(float value) {
+    const float constrained = constrain(value);
+    if (constrained == value_) {
+        return;
+    }
+    value_ = constrained;
+    std::vector<std::shared_ptr<Listener>> listeners = listeners_;
+    for (const auto& listener : listeners) {
+        if (*listener) {
+            (*listener)(constrained);
+        }
+    }
+}
+
+void Slider::set_value_without_notify(float value) { value_ = constrain(value); }
+
+void Slider::add_listener(Listener listener) {
+    listeners_.push_back(std::make_shared<Listener>(std::move(listener)));
+}
+
+float Slider::value_at(float t) const {
+    return constrain(min + std::clamp(t, 0.0f, 1.0f) * (max - min));
+}
+
+float Slider::normalized_value() const {
+    return max == min ? 0.0f : (value_ - min) / (max - min);
+}
+
+// --- Input ------------------------------------------------------------------------------------
+
+// Step 1 of the frame: the topmost widget under this frame's release takes it. Topmost is the
+// last one in scene order (depth first, components in order), which is also the one drawn last.
+void Engine::dispatch_widget_input() {
+    if (!pointer_.released) {
+        return;
+    }
+    const glm::vec2 point = pointer_.position;
+    std::shared_ptr<Widget> top;
+    for_each_object([&](GameObject& object) {
+        if (!object.active_in_hierarchy()) {
+            return true;
+        }
+        for (const auto& component : object.components()) {
+            if (!component->is_alive()) {
+                continue;
+            }
+            auto widget = std::dynamic_pointer_cast<Widget>(component);
+            if (!widget) {
+                continue;
+            }
+            const auto* panel = dynamic_cast<const Panel*>(widget.get());
+            const bool takes_pointer = dynamic_cast<const Button*>(widget.get()) != nullptr ||
+                                       dynamic_cast<const Slider*>(widget.get()) != nullptr ||
+                                       (panel != nullptr && panel->blocks_pointer);
+            if (takes_pointer && widget->screen_rect(screen_size_).contains(point)) {
+                top = std::move(widget);
+            }
+        }
+        return true;
+    });
+    if (!top) {
+        return;
+    }
+    pointer_.taken_by_widget = true;
+    if (auto* button = dynamic_cast<Button*>(top.get())) {
+        if (button->interactable) {
+            button->click();
+        }
+    } else if (auto* slider = dynamic_cast<Slider*>(top.get())) {
+        const Rect area = slider->screen_rect(screen_size_);
+        const float t = area.size.x > 0.0f ? (point.x - area.position.x) / area.size.x : 0.0f;
+        slider->set_value(slider->value_at(t));
+    }
+}
+
+}  // namespace engine
