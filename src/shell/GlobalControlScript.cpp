@@ -1,0 +1,53 @@
+// GlobalControlScript.cpp: the settings record's wake, start and per-frame steps.
+#include "shell/GlobalControlScript.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/widgets.hpp"
+
+namespace alq {
+
+engine::Ref<GlobalControlScript> GlobalControlScript::Instance;
+
+// The first settings object to wake becomes the run's and survives scene changes; any later
+// one removes itself before it takes part.
+void GlobalControlScript::awake() {
+    GlobalControlScript* current = Instance.get();
+    if (current == nullptr) {
+        engine().dont_destroy_on_load(*game_object());
+        Instance = engine::Ref<GlobalControlScript>(this);
+    } else if (current != this) {
+        engine().destroy(*game_object());
+        return;
+    }
+    volume = 1.0f;
+}
+
+// Every run starts from the same values; nothing is kept between runs.
+void GlobalControlScript::start() {
+    engine().debug_log("STARTINGGNGNGNG");
+    difficulty = 1;
+    volume = 1.0f;
+    sfx = 0;
+    beads_12_or_15 = 0;
+    face_to_face = false;
+}
+
+// Keeps the volume slider of the loaded scene ("Canvas", child 3, child 2) at the stored
+// volume. A missing path keeps the slider found earlier.
+void GlobalControlScript::update() {
+    engine::GameObject* canvas = engine().find("Canvas");
+    engine::GameObject* page = canvas != nullptr ? canvas->child(3) : nullptr;
+    engine::GameObject* holder = page != nullptr ? page->child(2) : nullptr;
+    if (holder != nullptr) {
+        volume_slider = engine::Ref<engine::Slider>(holder->get_component<engine::Slider>());
+    } else {
+        engine().debug_log("IT IS NULLLLLLLLLLLLl");
+    }
+    GlobalControlScript* settings = Instance.get();
+    engine::Slider* slider = volume_slider.get();
+    if (slider != nullptr && settings != nullptr) {
+        slider->set_value(settings->volume);
+    }
+}
+
+}  // namespace alq
