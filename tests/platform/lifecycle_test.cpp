@@ -1,0 +1,442 @@
+// lifecycle_test.cpp: lifecycle order, scene loads, survivors, destroy, lookups and tasks,
+// on a headless tree stepped by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/engine.hpp"
+#include "platform/headless/backend.hpp"
+#include "platform/widgets.hpp"
+#include "test_support.hpp"
+
+namespace engine::testing {
+namespace {
+
+using headless::HeadlessBackend;
+
+// --- Lifecycle ----------------------------------------------------------------------------
+
+TEST(Lifecycle, AwakeRunsInSceneOrderWhenTheSceneLoads) {
+    HeadlessBackend backend;
+    Journal journal;
+    backend.engine().register_scene("S", [&](Engine& e) {
+        GameObject& a = e.create_object("A");
+        a.add_component<Recorder>(journal, "A");
+        GameObject& a1 = a.add_child("A1");
+        a1.add_component<Recorder>(journal, "A1");
+        a1.add_component<Recorder>(journal, "A1b");
+        a.add_child("A2").add_component<Recorder>(journal, "A2");
+        e.create_object("B").add_component<Recorder>(journal, "B");
+        journal.add("built");
+    });
+    backend.engine().load_scene_now("S");
+    EXPECT_EQ(journal.events, (Events{"built", "A.awake", "A1.awake", "A1b.awake", "A2.awake",
+                                      "B.awake"}));
+}
+
+TEST(Lifecycle, StartRunsOnceBeforeTheFirstUpdate) {
+    HeadlessBackend backend;
+    Journal journal;
+    backend.engine().register_scene("S", [&](Engine& e) {
+        e.create_object("X").add_component<Recorder>(journal, "X");
+    });
+    backend.engine().load_scene_now("S");
+    backend.step_frames(2);
+    EXPECT_EQ(journal.events, (Events{"X.awake", "X.start", "X.update", "X.update"}));
+}
+
+TEST(Lifecycle, ObjectHiddenAtLoadWakesWhenFirstShown) {
+    HeadlessBackend backend;
+    Journal journal;
+    GameObject* hidden = nullptr;
+    backend.engine().register_scene("S", [&](Engine& e) {
+        GameObject& page = e.create_object("Page");
+        page.add_child("Inner").add_component<Recorder>(journal, "Inner");
+        page.set_active(false);
+        hidden = &page;
+    });
+    backend.engine().load_scene_now("S");
+    backend.step_frames(2);
+    EXPECT_TRUE(journal.events.empty());
+
+    hidden->set_active(true);
+    EXPECT_EQ(journal.events, (Events{"Inner.awake"}));
+    backend.step();
+    EXPECT_EQ(journal.events, (Events{"Inner.awake", "Inner.start", "Inner.update"}));
+    // Hiding and showing again wakes nothing a second time.
+    hidden->set_active(false);
+    hidden->set_active(true);
+    EXPECT_EQ(journal.events.size(), 3u);
+}
+
+TEST(Lifecycle, HiddenObjectGetsNoUpdate) {
+    HeadlessBackend backend;
+    Journal journal;
+    GameObject* parent = nullptr;
+    backend.engine().register_scene("S", [&](Engine& e) {
+        parent = &e.create_object("Parent");
+        parent->add_child("Child").add_component<Recorder>(journal, "Child");
+    });
+    backend.engine().load_scene_now("S");
+    backend.step();
+    journal.clear();
+    parent->set_active(false);  // the parent's flag hides the child too
+    backend.step_frames(3);
+    EXPECT_TRUE(journal.events.empty());
+    parent->set_active(true);
+    backend.step();
+    EXPECT_EQ(journal.events, (Events{"Child.update"}));
+}
+
+// --- Scene loads --------------------------------------------------------------------------
+
+TEST(SceneLoad, LoadAskedByAButtonHappensAfterTheHandlerAndTheFramesUpdates) {
+    HeadlessBackend backend;
+    Journal journal;
+    Engine& e = backend.engine();
+    e.register_scene("One", [&](Engine& engine) {
+        GameObject& canvas = engine.create_object("Canvas");
+        canvas.add_component<Canvas>(glm::vec2(1280.0f, 720.0f));
+        Button& button = canvas.add_child("Go").add_component<Button>();
+        button.rect = Rect{{0.0f, 0.0f}, {1280.0f, 720.0f}};
+        button.add_handler([&] {
+            journal.add("handler.begin");
+            engine.load_scene("Two");
+            journal.add("handler.end in " + engine.current_scene());
+        });
+        engine.create_object("Updater").add_component<Recorder>(journal, "one");
+    });
+    e.register_scene("Two", [&](Engine& engine) {
+        engine.create_object("Two").add_component<Recorder>(journal, "two");
+    });
+    e.load_scene_now("One");
+    backend.step();
+    journal.clear();
+
+    backend.tap({640.0f, 360.0f});
+    backend.step();
+    EXPECT_EQ(journal.events,
+              (Events{"handler.begin", "handler.end in One", "one.update", "two.awake"}));
+    EXPECT_EQ(e.current_scene(), "Two");
+    EXPECT_EQ(e.find("Updater"), nullptr);
+}
+
+// Counts its own updates.
+class Counter : public Behaviour {
+public:
+    int awakes = 0;
+    int updates = 0;
+    void awake() override { ++awakes; }
+    void update() override { ++updates; }
+};
+
+TEST(SceneLoad, ObjectMarkedToSurviveKeepsItsState) {
+    HeadlessBackend backend;
+    Engine& e = backend.engine();
+    e.register_scene("One", [](Engine& engine) {
+        GameObject& keeper = engine.create_object("Keeper");
+        keeper.add_component<Counter>();
+        engine.dont_destroy_on_load(keeper);
+        engine.create_object("Local").add_component<Counter>();
+    });
+    e.register_scene("Two", [](Engine& engine) { engine.create_object("Other"); });
+    e.load_scene_now("One");
+    backend.step_frames(3);
+    Ref<Counter> keeper(e.find("Keeper")->get_component<Counter>());
+    Ref<Counter> local(e.find("Local")->get_component<Counter>());
+
+    e.load_scene("Two");
+    backend.step();
+    ASSERT_TRUE(keeper);
+    EXPECT_FALSE(local);
+    EXPECT_EQ(keeper->updates, 4);
+    EXPECT_EQ(keeper->awakes, 1);
+    backend.step();
+    EXPECT_EQ(keeper->updates, 5);
+    EXPECT_NE(e.find("Other"), nullptr);
+    EXPECT_EQ(e.find("Keeper"), keeper->game_object());
+}
+
+// A run-long class: the first object to wake becomes Instance and survives, a later one
+// destroys itself in awake.
+class RunLong : public Behaviour {
+public:
+    static Ref<RunLong> Instance;
+    static int starts;
+    void awake() override {
+        if (Instance && Instance.get() != this) {
+            engine().destroy(*game_object());
+            return;
+        }
+        Instance = Ref<RunLong>(this);
+        engine().dont_destroy_on_load(*game_object());
+    }
+    void start() override { ++starts; }
+};
+Ref<RunLong> RunLong::Instance;
+int RunLong::starts = 0;
+
+TEST(SceneLoad, SecondObjectOfARunLongClassNeverStarts) {
+    RunLong::Instance.reset();
+    RunLong::starts = 0;
+    HeadlessBackend backend;
+    Engine& e = backend.engine();
+    e.register_scene("Menu", [](Engine& engine) {
+        engine.create_object("Settings").add_component<RunLong>();
+    });
+    e.load_scene_now("Menu");
+    backend.step();
+    RunLong* first = RunLong::Instance.get();
+    ASSERT_NE(first, nullptr);
+
+    e.load_scene("Menu");
+    backend.step_frames(3);
+    EXPECT_EQ(RunLong::starts, 1);
+    EXPECT_EQ(RunLong::Instance.get(), first);
+    int settings_objects = 0;
+    e.for_each_object([&](GameObject& object) {
+        settings_objects += object.name() == "Settings" ? 1 : 0;
+        return true;
+    });
+    EXPECT_EQ(settings_objects, 1);
+    RunLong::Instance.reset();
+}
+
+// --- Destroy ------------------------------------------------------------------------------
+
+// Counts destructions, so that a test sees when the memory is freed.
+class Tracked : public Component {
+public:
+    explicit Tracked(int& freed) : freed_(&freed) {}
+    ~Tracked() override { ++*freed_; }
+
+private:
+    int* freed_;
+};
+
+TEST(Destroy, DestroyedObjectIsAbsentAtOnceAndFreedAtFrameEnd) {
+    HeadlessBackend backend;
+    Engine& e = backend.engine();
+    int freed = 0;
+    GameObject& target = e.create_object("Target");
+    target.add_component<Tracked>(freed);
+    GameObject& child = target.add_child("Child");
+    Ref<GameObject> object_ref(&target);
+    Ref<GameObject> child_ref(&child);
+    Ref<Tracked> component_ref(target.get_component<Tracked>());
+    std::weak_ptr<GameObject> memory = target.weak_from_this();
+
+    e.destroy(target);
+    EXPECT_EQ(e.find("Target"), nullptr);
+    EXPECT_EQ(e.find("Child"), nullptr);
+    EXPECT_EQ(e.find_first_of_kind<Tracked>(), nullptr);
+    EXPECT_FALSE(object_ref);
+    EXPECT_FALSE(child_ref);
+    EXPECT_FALSE(component_ref);
+    EXPECT_FALSE(memory.expired());
+    EXPECT_EQ(freed, 0);
+
+    backend.step();
+    EXPECT_TRUE(memory.expired());
+    EXPECT_EQ(freed, 1);
+}
+
+TEST(Destroy, DestroyedComponentIsAbsentAtOnceAndFreedAtFrameEnd) {
+    HeadlessBackend backend;
+    Engine& e = backend.engine();
+    int freed = 0;
+    GameObject& holder = e.create_object("Holder");
+    Tracked& tracked = holder.add_component<Tracked>(freed);
+    Ref<Tracked> ref(&tracked);
+
+    e.destroy(tracked);
+    EXPECT_EQ(holder.get_component<Tracked>(), nullptr);
+    EXPECT_EQ(e.find_first_of_kind<Tracked>(), nullptr);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(e.find("Holder"), &holder);
+    EXPECT_EQ(freed, 0);
+    backend.step();
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(holder.components().size(), 0u);
+}
+
+// Destroys its targets during update; may name itself.
+class Destroyer : public Behaviour {
+public:
+    std::vector<Ref<GameObject>> targets;
+    int updates = 0;
+    void update() override {
+        ++updates;
+        for (const Ref<GameObject>& target : targets) {
+            if (GameObject* live = target.get()) {
+                engine().destroy(*live);
+            }
+        }
+    }
+};
+
+TEST(Destroy, DestroyingObjectsDuringUpdateIsSafe) {
+    HeadlessBackend backend;
+    Engine& e = backend.engine();
+    e.register_scene("S", [](Engine& engine) {
+        GameObject& before = engine.create_object("Before");
+        before.add_component<Counter>();
+        GameObject& self = engine.create_object("Self");
+        Destroyer& destroyer = self.add_component<Destroyer>();
+        GameObject& after = engine.create_object("After");
+        after.add_component<Counter>();
+        GameObject& nested = after.add_child("Nested");
+        nested.add_component<Counter>();
+        destroyer.targets = {Ref<GameObject>(&after), Ref<GameObject>(&before),
+                             Ref<GameObject>(&self), Ref<GameObject>(&nested)};
+    });
+    e.load_scene_now("S");
+    Ref<Counter> before(e.find("Before")->get_component<Counter>());
+    Ref<Counter> after(e.find("After")->get_component<Counter>());
+    backend.step();
+    // "Before" updated ahead of the destroyer; "After" was destroyed before its turn.
+    EXPECT_FALSE(before);
+    EXPECT_FALSE(after);
+    int live = 0;
+    e.for_each_object([&](GameObject&) {
+        ++live;
+        return true;
+    });
+    EXPECT_EQ(live, 0);
+    backend.step_frames(2);
+}
+
+// --- Lookups ------------------------------------------------------------------------------
+
+TEST(Lookups, FindSkipsHiddenObjects) {
+    HeadlessBackend backend;
+    Engine& e = backend.engine();
+    GameObject& hidden = e.create_object("X");
+    hidden.set_active(false);
+    GameObject& shown = e.create_object("X");
+    GameObject& hidden_parent = e.create_object("P");
+    hidden_parent.add_child("Y");
+    hidden_parent.set_active(false);
+
+    EXPECT_EQ(e.find("X"), &shown);
+    EXPECT_EQ(e.find("Y"), nullptr);
+    EXPECT_EQ(e.find("P"), nullptr);
+    shown.set_active(false);
+    EXPECT_EQ(e.find("X"), nullptr);
+    hidden.set_active(true);
+    EXPECT_EQ(e.find("X"), &hidden);
+}
+
+TEST(Lookups, ChildIndicesCountHiddenChildren) {
+    HeadlessBackend backend;
+    Engine& e = backend.engine();
+    GameObject& canvas = e.create_object("Canvas");
+    for (int i = 0; i < 4; ++i) {
+        GameObject& page = canvas.add_child("Page" + std::to_string(i));
+        page.set_active(i != 3);  // the fourth page, the target, is hidden
+        for (int j = 0; j < 3; ++j) {
+            page.add_child("Item" + std::to_string(i) + std::to_string(j)).set_active(j != 0);
+        }
+    }
+    EXPECT_EQ(canvas.child_count(), 4);
+    ASSERT_NE(canvas.child(3), nullptr);
+    EXPECT_EQ(canvas.child(3)->name(), "Page3");
+    ASSERT_NE(canvas.child(3)->child(2), nullptr);
+    EXPECT_EQ(canvas.child(3)->child(2)->name(), "Item32");
+    EXPECT_EQ(canvas.child(4), nullptr);
+    EXPECT_EQ(canvas.child(-1), nullptr);
+    // A destroyed child no longer counts.
+    e.destroy(*canvas.child(0));
+    EXPECT_EQ(canvas.child_count(), 3);
+    EXPECT_EQ(canvas.child(2)->name(), "Page3");
+}
+
+// --- Tasks --------------------------------------------------------------------------------
+
+// Destroyed with the coroutine frame that holds it.
+struct FrameGuard {
+    int* destroyed;
+    ~FrameGuard() { ++*destroyed; }
+};
+
+class Waiter : public Behaviour {
+public:
+    double wait = 1.0;
+    long resumed_frame = -1;
+    double resumed_time = -1.0;
+    int steps = 0;
+    int* frames_destroyed = nullptr;
+    bool loop = false;
+
+    void awake() override { start_task(run()); }
+
+    Task run() {
+        FrameGuard guard{frames_destroyed};
+        do {
+            ++steps;
+            co_await WaitSeconds{wait};
+            resumed_frame = engine().frame_count();
+            resumed_time = engine().time();
+        } while (loop);
+    }
+};
+
+struct WaitCase {
+    double dt;
+    long expected_frame;
+};
+
+class TaskWait : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(TaskWait, OneSecondWaitResumesOnTheFirstFrameAtOrAfterOneSecond) {
+    const WaitCase param = GetParam();
+    HeadlessBackend backend(headless::HeadlessConfig{param.dt});
+    int frames_destroyed = 0;
+    Engine& e = backend.engine();
+    e.register_scene("S", [&](Engine& engine) {
+        engine.create_object("W").add_component<Waiter>().frames_destroyed = &frames_destroyed;
+    });
+    e.load_scene_now("S");
+    Waiter* waiter = e.find("W")->get_component<Waiter>();
+    EXPECT_EQ(waiter->steps, 1);  // the first step ran at once
+    for (long frame = 1; frame < param.expected_frame; ++frame) {
+        backend.step();
+        ASSERT_EQ(waiter->resumed_frame, -1) << "resumed early, at frame " << frame;
+    }
+    backend.step();
+    EXPECT_EQ(waiter->resumed_frame, param.expected_frame);
+    EXPECT_GE(waiter->resumed_time, 1.0 - 1e-9);
+    EXPECT_LT(waiter->resumed_time - param.dt, 1.0);
+    EXPECT_EQ(frames_destroyed, 1);  // the finished task was freed at that frame's end
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TaskWait,
+                         ::testing::Values(WaitCase{1.0 / 60.0, 60}, WaitCase{0.3, 4},
+                                           WaitCase{0.07, 15}, WaitCase{1.0 / 30.0, 30}));
+
+TEST(Tasks, TaskEndsWithItsBehaviour) {
+    HeadlessBackend backend(headless::HeadlessConfig{0.1});
+    int frames_destroyed = 0;
+    Engine& e = backend.engine();
+    e.register_scene("S", [&](Engine& engine) {
+        Waiter& waiter = engine.create_object("W").add_component<Waiter>();
+        waiter.frames_destroyed = &frames_destroyed;
+        waiter.wait = 0.1;
+        waiter.loop = true;
+    });
+    e.load_scene_now("S");
+    Waiter* waiter = e.find("W")->get_component<Waiter>();
+    backend.step_frames(3);
+    EXPECT_EQ(waiter->steps, 4);
+
+    e.destroy(*waiter->game_object());
+    EXPECT_EQ(frames_destroyed, 0);
+    backend.step();
+    EXPECT_EQ(frames_destroyed, 1);  // coroutine frame freed with the object, no further step
+    backend.step_frames(3);
+    EXPECT_EQ(frames_destroyed, 1);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,232 @@
+// widgets_test.cpp: slider values and listeners, canvas layout, and taps on widgets.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine.hpp"
+#include "platform/headless/backend.hpp"
+#include "platform/widgets.hpp"
+#include "test_support.hpp"
+
+namespace engine::testing {
+namespace {
+
+using headless::HeadlessBackend;
+
+// --- Slider -------------------------------------------------------------------------------
+
+struct SliderCase {
+    const char* name;
+    float min, max;
+    bool whole_numbers;
+    float start;
+    float set;
+    float expected_value;
+    int expected_calls;
+};
+
+class SliderValues : public ::testing::TestWithParam<SliderCase> {};
+
+TEST_P(SliderValues, SetValueNotifiesOnlyOnChange) {
+    const SliderCase c = GetParam();
+    Slider slider;
+    slider.min = c.min;
+    slider.max = c.max;
+    slider.whole_numbers = c.whole_numbers;
+    slider.set_value_without_notify(c.start);
+    std::vector<float> heard;
+    slider.add_listener([&](float v) { heard.push_back(v); });
+    slider.set_value(c.set);
+    EXPECT_FLOAT_EQ(slider.value(), c.expected_value);
+    ASSERT_EQ(static_cast<int>(heard.size()), c.expected_calls);
+    if (c.expected_calls > 0) {
+        EXPECT_FLOAT_EQ(heard[0], c.expected_value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SliderValues,
+    ::testing::Values(SliderCase{"different", 0, 1, false, 0.3f, 0.7f, 0.7f, 1},
+                      SliderCase{"same", 0, 1, false, 0.3f, 0.3f, 0.3f, 0},
+                      SliderCase{"clamped_high", 0, 1, false, 0.3f, 5.0f, 1.0f, 1},
+                      SliderCase{"clamped_to_same", 0, 1, false, 1.0f, 5.0f, 1.0f, 0},
+                      SliderCase{"clamped_low", 0, 1, false, 0.3f, -2.0f, 0.0f, 1},
+                      SliderCase{"rounded", 0, 3, true, 1.0f, 2.4f, 2.0f, 1},
+                      SliderCase{"rounded_to_same", 0, 3, true, 2.0f, 1.6f, 2.0f, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The volume page's pattern: the listener first puts the slider back to the stored value,
+// then stores the new one.
+TEST(Slider, ReentrantListenerSeesTheInnerCallInFull) {
+    Slider slider;
+    float stored = 0.3f;
+    slider.set_value_without_notify(0.3f);
+    int calls = 0;
+    slider.add_listener([&](float v) {
+        calls++;
+        slider.set_value(stored);
+        stored = v;
+    });
+    slider.set_value(0.7f);
+    EXPECT_FLOAT_EQ(stored, 0.7f);
+    EXPECT_FLOAT_EQ(slider.value(), 0.3f);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(Slider, ListenerAddedDuringNotificationHearsOnlyLaterChanges) {
+    Slider slider;
+    int late = 0;
+    slider.add_listener([&](float) { slider.add_listener([&](float) { ++late; }); });
+    slider.set_value(0.5f);
+    EXPECT_EQ(late, 0);
+    slider.set_value(0.6f);
+    EXPECT_EQ(late, 1);
+}
+
+// --- Canvas layout ------------------------------------------------------------------------
+
+TEST(Canvas, PortraitLayoutFitsAndCentresInALandscapeWindow) {
+    Canvas canvas(glm::vec2(1080.0f, 1920.0f));
+    const glm::vec2 screen(1280.0f, 720.0f);
+    EXPECT_FLOAT_EQ(canvas.scale(screen), 0.375f);
+    const Rect mapped = canvas.to_screen(Rect{{0.0f, 0.0f}, {1080.0f, 1920.0f}}, screen);
+    EXPECT_FLOAT_EQ(mapped.position.x, 437.5f);
+    EXPECT_FLOAT_EQ(mapped.position.y, 0.0f);
+    EXPECT_FLOAT_EQ(mapped.size.x, 405.0f);
+    EXPECT_FLOAT_EQ(mapped.size.y, 720.0f);
+    const glm::vec2 back = canvas.to_reference({640.0f, 360.0f}, screen);
+    EXPECT_FLOAT_EQ(back.x, 540.0f);
+    EXPECT_FLOAT_EQ(back.y, 960.0f);
+}
+
+// --- Taps ---------------------------------------------------------------------------------
+
+// Records, in its update, whether the board would see this frame's tap.
+class BoardProbe : public Behaviour {
+public:
+    int board_taps = 0;
+    void update() override { board_taps += engine().pointer().released_on_scene() ? 1 : 0; }
+};
+
+// A portrait canvas (1080 x 1920) in the 1280 x 720 window: scale 0.375, x offset 437.5.
+// The button covers the reference rect (0, 0)-(1080, 200): screen x 437.5..842.5, y 0..75.
+struct TapScene {
+    HeadlessBackend backend;
+    int clicks = 0;
+    Button* button = nullptr;
+    Panel* panel = nullptr;
+    Slider* slider = nullptr;
+    BoardProbe* probe = nullptr;
+
+    TapScene() {
+        Engine& e = backend.engine();
+        e.register_scene("S", [this](Engine& engine) {
+            GameObject& canvas = engine.create_object("Canvas");
+            canvas.add_component<Canvas>(glm::vec2(1080.0f, 1920.0f));
+            button = &canvas.add_child("Button").add_component<Button>();
+            button->rect = Rect{{0.0f, 0.0f}, {1080.0f, 200.0f}};
+            button->add_handler([this] { ++clicks; });
+            slider = &canvas.add_child("Slider").add_component<Slider>();
+            slider->rect = Rect{{100.0f, 1000.0f}, {880.0f, 100.0f}};
+            panel = &canvas.add_child("Modal").add_component<Panel>();
+            panel->rect = Rect{{0.0f, 1600.0f}, {1080.0f, 320.0f}};
+            panel->blocks_pointer = true;
+            probe = &engine.create_object("Board").add_component<BoardProbe>();
+        });
+        e.load_scene_now("S");
+        backend.step();
+    }
+};
+
+struct TapCase {
+    const char* name;
+    glm::vec2 point;
+    bool hide_button;
+    int expected_clicks;
+    int expected_board_taps;
+};
+
+class WidgetTaps : public ::testing::TestWithParam<TapCase> {};
+
+TEST_P(WidgetTaps, ReleaseGoesToTheWidgetUnderItOrToTheBoard) {
+    const TapCase c = GetParam();
+    TapScene scene;
+    if (c.hide_button) {
+        scene.button->game_object()->set_active(false);
+    }
+    scene.backend.tap(c.point);
+    scene.backend.step();
+    EXPECT_EQ(scene.clicks, c.expected_clicks);
+    EXPECT_EQ(scene.probe->board_taps, c.expected_board_taps);
+    // The next frame has no release at all.
+    scene.backend.step();
+    EXPECT_EQ(scene.probe->board_taps, c.expected_board_taps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WidgetTaps,
+    ::testing::Values(TapCase{"on_visible_button", {640.0f, 30.0f}, false, 1, 0},
+                      TapCase{"below_button", {640.0f, 100.0f}, false, 0, 1},
+                      TapCase{"letterbox_beside_button", {200.0f, 30.0f}, false, 0, 1},
+                      TapCase{"on_hidden_button", {640.0f, 30.0f}, true, 0, 1},
+                      TapCase{"on_blocking_panel", {640.0f, 700.0f}, false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WidgetTaps, SliderTapTakesTheValueAtTheTapsX) {
+    TapScene scene;
+    std::vector<float> heard;
+    scene.slider->add_listener([&](float v) { heard.push_back(v); });
+    // The track's middle: reference x 540, y 1050 -> screen (640, 393.75).
+    scene.backend.tap({640.0f, 393.75f});
+    scene.backend.step();
+    EXPECT_NEAR(scene.slider->value(), 0.5f, 1e-5f);
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(scene.probe->board_taps, 0);
+}
+
+TEST(WidgetTaps, LaterWidgetInSceneOrderIsOnTop) {
+    TapScene scene;
+    int top_clicks = 0;
+    Engine& e = scene.backend.engine();
+    Button& top = e.find("Canvas")->add_child("Top").add_component<Button>();
+    top.rect = Rect{{0.0f, 0.0f}, {540.0f, 200.0f}};
+    top.add_handler([&] { ++top_clicks; });
+    scene.backend.tap({500.0f, 30.0f});  // reference x 166: under both buttons
+    scene.backend.step();
+    EXPECT_EQ(top_clicks, 1);
+    EXPECT_EQ(scene.clicks, 0);
+}
+
+class Page : public Behaviour {
+public:
+    int opened = 0;
+    void open() { ++opened; }
+};
+
+TEST(WidgetTaps, ButtonHelpersCallThroughWeakHandlesAndShowOrHide) {
+    TapScene scene;
+    Engine& e = scene.backend.engine();
+    GameObject& options = e.create_object("Options");
+    GameObject& main_page = e.create_object("Main");
+    options.set_active(false);
+    Page& page = e.create_object("PageLogic").add_component<Page>();
+    scene.button->add_call(page, &Page::open);
+    scene.button->add_set_active(options, true);
+    scene.button->add_set_active(main_page, false);
+
+    scene.backend.tap({640.0f, 30.0f});
+    scene.backend.step();
+    EXPECT_EQ(page.opened, 1);
+    EXPECT_EQ(e.find("Options"), &options);
+    EXPECT_EQ(e.find("Main"), nullptr);
+
+    // A destroyed target is skipped; the other handlers still run.
+    e.destroy(*page.game_object());
+    scene.backend.step();
+    scene.backend.tap({640.0f, 30.0f});
+    scene.backend.step();
+    EXPECT_EQ(scene.clicks, 2);
+}
+
+}  // namespace
+}  // namespace engine::testing
