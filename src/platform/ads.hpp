@@ -31,6 +31,12 @@ public:
     virtual std::optional<PlacementContent> get_placement_content(std::string_view placement) = 0;
     // Shows content of the ShowAd kind; other kinds are ignored.
     virtual void show(const PlacementContent& content) = 0;
+
+    // A client that draws its advert over the game (the demo client) says so here; while it
+    // shows, the engine's input step gives every release to dismiss_overlay() and none to the
+    // widgets or the board.
+    virtual bool overlay_showing() const { return false; }
+    virtual void dismiss_overlay() {}
 };
 
 // The desktop default: never ready, no content, shows nothing.
@@ -46,13 +52,15 @@ public:
 
 // A local placeholder advert (opted into from the command line): once initialised, every
 // placement is ready, and show() raises an interstitial that the backend draws over everything
-// until the player dismisses it.
+// until the player dismisses it (a tap anywhere, see AdClient::overlay_showing).
 class DemoAdClient final : public AdClient {
 public:
     void initialize(std::string game_id, bool test_mode) override;
     bool is_ready(std::string_view placement) override;
     std::optional<PlacementContent> get_placement_content(std::string_view placement) override;
     void show(const PlacementContent& content) override;
+    bool overlay_showing() const override { return showing_; }
+    void dismiss_overlay() override { dismiss(); }
 
     // For the backend: whether the interstitial is up, which placement, and its dismissal.
     bool interstitial_showing() const { return showing_; }

@@ -84,7 +84,8 @@ public:
 
     // Runs steps 1 to 5 of one frame that lasted `delta_seconds`.
     void step(double delta_seconds);
-    // Engine time at the start of the current frame, in seconds, and the frame's elapsed time.
+    // Engine time in seconds: the elapsed times of all frames so far, the current one included
+    // (so 1/60 throughout the first frame at 60 fps), and the current frame's elapsed time.
     double time() const { return time_; }
     double delta_time() const { return delta_time_; }
     long frame_count() const { return frame_count_; }

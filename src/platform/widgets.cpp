@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads.hpp"
 #include "platform/engine.hpp"
 
 namespace engine {
@@ -115,10 +116,17 @@ float Slider::normalized_value() const {
 
 // --- Input ------------------------------------------------------------------------------------
 
-// Step 1 of the frame: the topmost widget under this frame's release takes it. Topmost is the
+// Step 1 of the frame: while an advert overlay shows, a release closes it. Otherwise the topmost
+// widget under this frame's release takes it. Topmost is the
 // last one in scene order (depth first, components in order), which is also the one drawn last.
 void Engine::dispatch_widget_input() {
     if (!pointer_.released) {
+        return;
+    }
+    // An advert drawn over everything takes the tap and closes.
+    if (ad_client_ != nullptr && ad_client_->overlay_showing()) {
+        pointer_.taken_by_widget = true;
+        ad_client_->dismiss_overlay();
         return;
     }
     const glm::vec2 point = pointer_.position;

@@ -10,7 +10,8 @@
 // released this frame, the topmost widget under the release point takes it (topmost = last in
 // scene order, among active Buttons, Sliders and Panels that block the pointer): a button runs
 // its handlers, a slider takes the value at the tap's x position, a blocking panel just
-// swallows the tap. A taken release is no board tap (PointerState::taken_by_widget).
+// swallows the tap. A taken release is no board tap (PointerState::taken_by_widget). While the
+// engine's ad client shows an overlay (the demo interstitial), a release only closes it.
 //
 // Drawing is the backend's: it walks the objects in scene order and draws what it finds.
 #pragma once

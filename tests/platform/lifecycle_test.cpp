@@ -367,6 +367,7 @@ public:
     double resumed_time = -1.0;
     int steps = 0;
     int* frames_destroyed = nullptr;
+    int* outside_steps = nullptr;  // counts steps where the test can read it after the free
     bool loop = false;
 
     void awake() override { start_task(run()); }
@@ -375,6 +376,9 @@ public:
         FrameGuard guard{frames_destroyed};
         do {
             ++steps;
+            if (outside_steps != nullptr) {
+                ++*outside_steps;
+            }
             co_await WaitSeconds{wait};
             resumed_frame = engine().frame_count();
             resumed_time = engine().time();
@@ -415,28 +419,42 @@ INSTANTIATE_TEST_SUITE_P(Steps, TaskWait,
                          ::testing::Values(WaitCase{1.0 / 60.0, 60}, WaitCase{0.3, 4},
                                            WaitCase{0.07, 15}, WaitCase{1.0 / 30.0, 30}));
 
-TEST(Tasks, TaskEndsWithItsBehaviour) {
+class TaskOwnerEnd : public ::testing::TestWithParam<bool> {};
+
+// Destroying the behaviour's object (true) or the behaviour alone (false) ends its task.
+TEST_P(TaskOwnerEnd, TaskEndsWithItsBehaviour) {
+    const bool destroy_object = GetParam();
     HeadlessBackend backend(headless::HeadlessConfig{0.1});
     int frames_destroyed = 0;
+    int steps = 0;
     Engine& e = backend.engine();
     e.register_scene("S", [&](Engine& engine) {
         Waiter& waiter = engine.create_object("W").add_component<Waiter>();
         waiter.frames_destroyed = &frames_destroyed;
+        waiter.outside_steps = &steps;
         waiter.wait = 0.1;
         waiter.loop = true;
     });
     e.load_scene_now("S");
     Waiter* waiter = e.find("W")->get_component<Waiter>();
     backend.step_frames(3);
-    EXPECT_EQ(waiter->steps, 4);
+    EXPECT_EQ(steps, 4);
 
-    e.destroy(*waiter->game_object());
+    if (destroy_object) {
+        e.destroy(*waiter->game_object());
+    } else {
+        e.destroy(*waiter);
+    }
     EXPECT_EQ(frames_destroyed, 0);
     backend.step();
-    EXPECT_EQ(frames_destroyed, 1);  // coroutine frame freed with the object, no further step
+    EXPECT_EQ(steps, 4);             // no further step
+    EXPECT_EQ(frames_destroyed, 1);  // and the coroutine frame was freed
     backend.step_frames(3);
+    EXPECT_EQ(steps, 4);
     EXPECT_EQ(frames_destroyed, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Owners, TaskOwnerEnd, ::testing::Bool());
 
 }  // namespace
 }  // namespace engine::testing

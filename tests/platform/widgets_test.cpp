@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/ads.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "platform/widgets.hpp"
@@ -226,6 +227,24 @@ TEST(WidgetTaps, ButtonHelpersCallThroughWeakHandlesAndShowOrHide) {
     scene.backend.tap({640.0f, 30.0f});
     scene.backend.step();
     EXPECT_EQ(scene.clicks, 2);
+}
+
+TEST(WidgetTaps, DemoInterstitialTakesTheTapThatClosesIt) {
+    TapScene scene;
+    DemoAdClient demo;
+    scene.backend.engine().set_ad_client(&demo);
+    demo.initialize("1234567", false);
+    demo.show(*demo.get_placement_content("video"));
+    ASSERT_TRUE(demo.interstitial_showing());
+
+    scene.backend.tap({640.0f, 30.0f});  // over the button
+    scene.backend.step();
+    EXPECT_FALSE(demo.interstitial_showing());
+    EXPECT_EQ(scene.clicks, 0);
+    EXPECT_EQ(scene.probe->board_taps, 0);
+    scene.backend.tap({640.0f, 30.0f});
+    scene.backend.step();
+    EXPECT_EQ(scene.clicks, 1);
 }
 
 }  // namespace
