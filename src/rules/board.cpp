@@ -3,7 +3,6 @@
 #include "rules/board.hpp"
 
 #include "platform/object.hpp"
-#include "rules/reach.hpp"
 
 namespace alq {
 
@@ -20,57 +19,23 @@ ReachGrid<V> StoneOf<V>::all_possible_move(std::int32_t x, std::int32_t z) const
     return grid;
 }
 
-// Step 1. Take the reach of the stone's own point, in row-major order of its targets.
-// Step 2. Skip occupied targets, and jumps whose midpoint holds no stone of the other colour.
-// Step 3. List the rest; a jump captures the stone on its midpoint.
 template <class V>
 MoveList<V> RulesBoard<V>::get_moves_from_position(std::int32_t x, std::int32_t z) const {
     MoveList<V> moves;
-    const Stone* stone = stones_on_board[x][z];
-    if (stone == nullptr || !V::is_point(stone->current_x, stone->current_z)) {
-        return moves;
-    }
-    const PointReach& reach = kReach<V>.cells[stone->current_x][stone->current_z];
-    for (int t = 0; t < reach.count; ++t) {
-        const ReachTarget& target = reach.targets[t];
-        if (stones_on_board[target.to_x][target.to_z] != nullptr) {
-            continue;
-        }
-        Stone* captured = nullptr;
-        if (target.is_jump()) {
-            captured = stones_on_board[target.mid_x][target.mid_z];
-            if (captured == nullptr || captured->is_white == stone->is_white) {
-                continue;
-            }
-        }
-        moves.push_back(MoveType(x, z, target.to_x, target.to_z, captured, stone->name));
-    }
+    visit_moves_from(x, z, [&moves](const MoveType& move) {
+        moves.push_back(move);
+        return true;
+    });
     return moves;
-}
-
-template <class V>
-void RulesBoard<V>::append_all_moves(std::int32_t ai_or_player, MoveList<V>& moves) const {
-    if (ai_or_player != 1 && ai_or_player != -1) {
-        return;
-    }
-    const bool white = ai_or_player == -1;
-    for (int x = 0; x < V::rows; ++x) {
-        for (int z = 0; z < V::columns; ++z) {
-            const Stone* stone = stones_on_board[x][z];
-            if (stone == nullptr || stone->is_white != white) {
-                continue;
-            }
-            for (const MoveType& move : get_moves_from_position(x, z)) {
-                moves.push_back(move);
-            }
-        }
-    }
 }
 
 template <class V>
 MoveList<V> RulesBoard<V>::all_moves(std::int32_t ai_or_player) const {
     MoveList<V> moves;
-    append_all_moves(ai_or_player, moves);
+    visit_all_moves(ai_or_player, [&moves](const MoveType& move) {
+        moves.push_back(move);
+        return true;
+    });
     return moves;
 }
 
@@ -130,45 +95,6 @@ bool RulesBoard<V>::is_valid_killer_move_ai(const MoveType& move) const {
     const Stone* middle = stones_on_board[(move.from_x + move.to_x) / 2][(move.from_z + move.to_z) / 2];
     const Stone* mover = stones_on_board[move.from_x][move.from_z];
     return middle != nullptr && mover != nullptr && middle->is_white != mover->is_white;
-}
-
-template <class V>
-std::int32_t RulesBoard<V>::capture_adjustment(const Stone& stone) const {
-    assert(extra_values != nullptr && "RulesBoard: a capture needs the position weights");
-    const std::int32_t weight = (*extra_values)[stone.current_x][stone.current_z];
-    return stone.value >= 0 ? weight + stone.value : -weight + stone.value;
-}
-
-// Step 1. A capture takes the jumped stone off the board and lowers `value` by its adjustment.
-// Step 2. The mover goes from its origin to its destination.
-template <class V>
-void RulesBoard<V>::make_move(const MoveType& move) {
-    if (move.removed_stone != nullptr) {
-        stones_on_board[(move.from_x + move.to_x) / 2][(move.from_z + move.to_z) / 2] = nullptr;
-        value -= capture_adjustment(*move.removed_stone);
-    }
-    Stone* mover = stones_on_board[move.from_x][move.from_z];
-    stones_on_board[move.to_x][move.to_z] = mover;
-    stones_on_board[move.from_x][move.from_z] = nullptr;
-    mover->current_x = move.to_x;
-    mover->current_z = move.to_z;
-}
-
-// Step 1. The mover goes back to its origin.
-// Step 2. A captured stone returns to the point it still names, and `value` gets its
-//         adjustment back.
-template <class V>
-void RulesBoard<V>::undo_move(const MoveType& move) {
-    Stone* mover = stones_on_board[move.to_x][move.to_z];
-    stones_on_board[move.from_x][move.from_z] = mover;
-    stones_on_board[move.to_x][move.to_z] = nullptr;
-    mover->current_x = move.from_x;
-    mover->current_z = move.from_z;
-    if (move.removed_stone != nullptr) {
-        Stone& removed = *move.removed_stone;
-        stones_on_board[removed.current_x][removed.current_z] = &removed;
-        value += capture_adjustment(removed);
-    }
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/object.hpp"
+#include "rules/reach.hpp"
 #include "rules/variant.hpp"
 
 namespace alq {
@@ -179,8 +180,13 @@ public:
     // The legal moves of a side (+1 black, -1 white), by origin then destination in row-major
     // order. Any other argument gives an empty list.
     MoveList<V> all_moves(std::int32_t ai_or_player) const;
-    // Appends the moves of a side to `moves` (the same order as all_moves).
-    void append_all_moves(std::int32_t ai_or_player, MoveList<V>& moves) const;
+    // Calls `visit(move)` for each legal move of the stone at [x, z], in get_moves_from_position
+    // order, until it returns false. Returns false when stopped early.
+    template <class Visit>
+    bool visit_moves_from(std::int32_t x, std::int32_t z, Visit&& visit) const;
+    // The same over the moves of a side, in all_moves order.
+    template <class Visit>
+    bool visit_all_moves(std::int32_t ai_or_player, Visit&& visit) const;
 
     // --- Captures ---
     // The target is more than one point from the selected stone.
@@ -204,6 +210,93 @@ public:
     // Both sides have exactly two stones, or both exactly one.
     bool check_draw() const;
 };
+
+// Step 1. Take the reach of the stone's own point, in row-major order of its targets.
+// Step 2. Skip occupied targets, and jumps whose midpoint holds no stone of the other colour.
+// Step 3. Visit the rest; a jump captures the stone on its midpoint.
+template <class V>
+template <class Visit>
+bool RulesBoard<V>::visit_moves_from(std::int32_t x, std::int32_t z, Visit&& visit) const {
+    const Stone* stone = stones_on_board[x][z];
+    if (stone == nullptr || !V::is_point(stone->current_x, stone->current_z)) {
+        return true;
+    }
+    const PointReach& reach = kReach<V>.cells[stone->current_x][stone->current_z];
+    for (int t = 0; t < reach.count; ++t) {
+        const ReachTarget& target = reach.targets[t];
+        if (stones_on_board[target.to_x][target.to_z] != nullptr) {
+            continue;
+        }
+        Stone* captured = nullptr;
+        if (target.is_jump()) {
+            captured = stones_on_board[target.mid_x][target.mid_z];
+            if (captured == nullptr || captured->is_white == stone->is_white) {
+                continue;
+            }
+        }
+        if (!visit(MoveType(x, z, target.to_x, target.to_z, captured, stone->name))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class V>
+template <class Visit>
+bool RulesBoard<V>::visit_all_moves(std::int32_t ai_or_player, Visit&& visit) const {
+    if (ai_or_player != 1 && ai_or_player != -1) {
+        return true;
+    }
+    const bool white = ai_or_player == -1;
+    for (int x = 0; x < V::rows; ++x) {
+        for (int z = 0; z < V::columns; ++z) {
+            const Stone* stone = stones_on_board[x][z];
+            if (stone != nullptr && stone->is_white == white && !visit_moves_from(x, z, visit)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+template <class V>
+inline std::int32_t RulesBoard<V>::capture_adjustment(const Stone& stone) const {
+    assert(extra_values != nullptr && "RulesBoard: a capture needs the position weights");
+    const std::int32_t weight = (*extra_values)[stone.current_x][stone.current_z];
+    return stone.value >= 0 ? weight + stone.value : -weight + stone.value;
+}
+
+// Step 1. A capture takes the jumped stone off the board and lowers `value` by its adjustment.
+// Step 2. The mover goes from its origin to its destination.
+template <class V>
+inline void RulesBoard<V>::make_move(const MoveType& move) {
+    if (move.removed_stone != nullptr) {
+        stones_on_board[(move.from_x + move.to_x) / 2][(move.from_z + move.to_z) / 2] = nullptr;
+        value -= capture_adjustment(*move.removed_stone);
+    }
+    Stone* mover = stones_on_board[move.from_x][move.from_z];
+    stones_on_board[move.to_x][move.to_z] = mover;
+    stones_on_board[move.from_x][move.from_z] = nullptr;
+    mover->current_x = move.to_x;
+    mover->current_z = move.to_z;
+}
+
+// Step 1. The mover goes back to its origin.
+// Step 2. A captured stone returns to the point it still names, and `value` gets its
+//         adjustment back.
+template <class V>
+inline void RulesBoard<V>::undo_move(const MoveType& move) {
+    Stone* mover = stones_on_board[move.to_x][move.to_z];
+    stones_on_board[move.from_x][move.from_z] = mover;
+    stones_on_board[move.to_x][move.to_z] = nullptr;
+    mover->current_x = move.from_x;
+    mover->current_z = move.from_z;
+    if (move.removed_stone != nullptr) {
+        Stone& removed = *move.removed_stone;
+        stones_on_board[removed.current_x][removed.current_z] = &removed;
+        value += capture_adjustment(removed);
+    }
+}
 
 extern template class StoneOf<Game12>;
 extern template class StoneOf<Game15>;

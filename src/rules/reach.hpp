@@ -16,7 +16,7 @@ struct ReachTarget {
     std::int8_t mid_x;
     std::int8_t mid_z;
 
-    bool is_jump() const { return mid_x >= 0; }
+    constexpr bool is_jump() const { return mid_x >= 0; }
 };
 
 // The reach of one point, ordered by target in row-major order. No point of either board has

@@ -33,6 +33,10 @@ struct Game12 {
 
     // Captured white stones fill player 2's tray from its first slot upward.
     static constexpr bool white_parks_from_first_slot = true;
+    // The computer's search makes one random source per search, and writes its extra debug
+    // lines (a logged draw per candidate, the repeated-stone line, the mode line).
+    static constexpr bool random_source_per_candidate = false;
+    static constexpr bool writes_search_debug_lines = true;
 
     static constexpr bool is_point(int x, int z) {
         return x >= 0 && x < rows && z >= 0 && z < columns;
@@ -60,6 +64,10 @@ struct Game15 {
 
     // Captured white stones fill player 2's tray from its last slot downward, like black ones.
     static constexpr bool white_parks_from_first_slot = false;
+    // The computer's search makes a fresh random source for every candidate and writes none of
+    // the 12 game's extra debug lines.
+    static constexpr bool random_source_per_candidate = true;
+    static constexpr bool writes_search_debug_lines = false;
 
     static constexpr bool is_point(int x, int z) {
         if (x < 0 || x >= rows || z < 0 || z >= columns) {

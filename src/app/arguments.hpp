@@ -1,0 +1,37 @@
+// arguments.hpp: a small parser for the command line's "--name value" options.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace alq::app {
+
+// The options of one subcommand, checked against the names it accepts.
+class Arguments {
+public:
+    // Parses `words` (the words after the subcommand). `valued` names the options that take a
+    // value, `flags` those that take none. On failure returns nullopt and sets `error`.
+    static std::optional<Arguments> parse(std::span<const std::string> words,
+                                          const std::set<std::string, std::less<>>& valued,
+                                          const std::set<std::string, std::less<>>& flags,
+                                          std::string& error);
+
+    bool has(std::string_view name) const;
+    // The option's value, or nullopt when it was not given.
+    std::optional<std::string> value(std::string_view name) const;
+
+private:
+    std::map<std::string, std::string, std::less<>> values_;
+    std::set<std::string, std::less<>> flags_;
+};
+
+// Reads a whole decimal integer within [low, high]; nullopt for anything else.
+std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t low,
+                                          std::int64_t high);
+
+}  // namespace alq::app

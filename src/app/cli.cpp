@@ -1,0 +1,373 @@
+// cli.cpp: the subcommands perft, analyse and bench. Their output formats are read by other
+// programs; keep them exactly as they are.
+#include "app/cli.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/arguments.hpp"
+#include "app/bench_positions.hpp"
+#include "app/move_text.hpp"
+#include "opponent/opponent.hpp"
+#include "platform/random.hpp"
+#include "rules/notation.hpp"
+#include "rules/perft.hpp"
+
+namespace alq::app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kUsage =
+    "usage: alquerque perft --variant 12|15 --depth N [--position P] [--divide]\n"
+    "       alquerque analyse --variant 12|15 --level L (--position P [--value V] | "
+    "--positions FILE)\n"
+    "       alquerque bench\n";
+
+// Deepest perft the command accepts; deeper trees take hours.
+constexpr std::int64_t kMaxPerftDepth = 12;
+
+// Reports bad input: one line on stderr, exit code 2.
+int bad_input(std::ostream& err, const std::string& message) {
+    err << "alquerque: " << message << '\n';
+    return kExitBadInput;
+}
+
+// The variant named by --variant, or nullopt.
+std::optional<int> parse_variant(const Arguments& arguments, std::string& error) {
+    std::optional<std::string> text = arguments.value("variant");
+    if (!text) {
+        error = "--variant is required (12 or 15)";
+        return std::nullopt;
+    }
+    if (*text != "12" && *text != "15") {
+        error = "--variant must be 12 or 15, not '" + *text + "'";
+        return std::nullopt;
+    }
+    return *text == "12" ? 12 : 15;
+}
+
+// --- perft ------------------------------------------------------------------------------------
+
+template <class V>
+int run_perft(const Arguments& arguments, int depth, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::optional<std::string> text = arguments.value("position");
+    std::optional<Position<V>> position =
+        Position<V>::parse(text ? *text : Position<V>::start_text(), error);
+    if (!position) {
+        return bad_input(err, "bad --position: " + error);
+    }
+    ComputerOpponent<V> board;
+    position->install(board);
+    if (arguments.has("divide")) {
+        std::uint64_t total = 0;
+        for (const auto& [move, count] : perft_divide(board, depth, position->side_to_move())) {
+            out << move_text(move, false) << ' ' << count << '\n';
+            total += count;
+        }
+        out << "perft " << depth << ": " << total << '\n';
+        return kExitOk;
+    }
+    out << "perft " << depth << ": " << perft(board, depth, position->side_to_move()) << '\n';
+    return kExitOk;
+}
+
+int perft_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::optional<Arguments> arguments =
+        Arguments::parse(words, {"variant", "depth", "position"}, {"divide"}, error);
+    if (!arguments) {
+        return bad_input(err, error);
+    }
+    std::optional<int> variant = parse_variant(*arguments, error);
+    if (!variant) {
+        return bad_input(err, error);
+    }
+    std::optional<std::string> depth_text = arguments->value("depth");
+    if (!depth_text) {
+        return bad_input(err, "--depth is required");
+    }
+    std::optional<std::int64_t> depth = parse_integer(*depth_text, 0, kMaxPerftDepth);
+    if (!depth) {
+        return bad_input(err, "--depth must be a whole number from 0 to " +
+                                  std::to_string(kMaxPerftDepth) + ", not '" + *depth_text + "'");
+    }
+    const int plies = static_cast<int>(*depth);
+    return *variant == 12 ? run_perft<Game12>(*arguments, plies, out, err)
+                          : run_perft<Game15>(*arguments, plies, out, err);
+}
+
+// --- analyse ----------------------------------------------------------------------------------
+
+// One position to analyse: its text and the capture balance to search it with.
+struct AnalyseJob {
+    std::string position;
+    std::int32_t value = 0;
+};
+
+// Readies a board for a deterministic search for black: the position, the settings level, the
+// capture balance, every random draw 0 and no previous computer move.
+template <class V>
+void prepare_search(ComputerOpponent<V>& board, Position<V>& position, int level,
+                    std::int32_t value) {
+    position.install(board);
+    board.set_difficulty(level);
+    board.value = value;
+    board.random_factory = [] { return std::make_unique<engine::ConstantRandom>(0.0); };
+    board.AI = 1;
+    board.MINALPHA = -5000;
+    board.search_nodes = 0;
+}
+
+// Runs the computer's search for black on one position and prints its report.
+template <class V>
+bool analyse_one(const AnalyseJob& job, int level, std::ostream& out, std::string& error) {
+    std::optional<Position<V>> position = Position<V>::parse(job.position, error);
+    if (!position) {
+        return false;
+    }
+    ComputerOpponent<V> board;
+    prepare_search(board, *position, level, job.value);
+    std::ostringstream candidates;
+    board.candidate_observer = [&](const MoveOf<V>& move, std::int32_t score) {
+        candidates << move_text(move, move.removed_stone != nullptr) << ' ' << score << '\n';
+    };
+    const Clock::time_point begin = Clock::now();
+    const MoveOf<V> choice = board.get_ai_move_black(1);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
+
+    out << "position " << job.position << " value " << job.value << '\n';
+    out << candidates.str();
+    out << "choice "
+        << (is_no_move(choice) ? std::string("none")
+                               : move_text(choice, choice.removed_stone != nullptr))
+        << '\n';
+    out << "nodes " << board.search_nodes << '\n';
+    out << "time_us " << elapsed.count() << '\n';
+    out << '\n';
+    return true;
+}
+
+// Splits one line of a positions file into the position and its optional value.
+std::optional<AnalyseJob> parse_job_line(std::string_view line, std::string& error) {
+    std::istringstream words{std::string(line)};
+    std::string board;
+    std::string side;
+    std::string value;
+    std::string extra;
+    words >> board >> side >> value >> extra;
+    if (side.empty()) {
+        error = "a position needs its rows and the side to move";
+        return std::nullopt;
+    }
+    if (!extra.empty()) {
+        error = "unexpected text '" + extra + "' after the value";
+        return std::nullopt;
+    }
+    AnalyseJob job{board + " " + side, 0};
+    if (!value.empty()) {
+        std::optional<std::int64_t> number = parse_integer(value, INT32_MIN, INT32_MAX);
+        if (!number) {
+            error = "the value must be a whole number, not '" + value + "'";
+            return std::nullopt;
+        }
+        job.value = static_cast<std::int32_t>(*number);
+    }
+    return job;
+}
+
+// Reads the jobs of a positions file; blank lines and lines starting with '#' are skipped.
+std::optional<std::vector<AnalyseJob>> read_jobs(const std::string& path, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read the positions file '" + path + "'";
+        return std::nullopt;
+    }
+    std::vector<AnalyseJob> jobs;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        std::optional<AnalyseJob> job = parse_job_line(line, error);
+        if (!job) {
+            error = path + " line " + std::to_string(number) + ": " + error;
+            return std::nullopt;
+        }
+        jobs.push_back(*job);
+    }
+    return jobs;
+}
+
+// Checks every position before the first search, so bad input prints no partial report.
+template <class V>
+bool check_jobs(const std::vector<AnalyseJob>& jobs, std::string& error) {
+    for (const AnalyseJob& job : jobs) {
+        std::string why;
+        if (!Position<V>::parse(job.position, why)) {
+            error = "bad position '" + job.position + "': " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class V>
+int run_analyse(const std::vector<AnalyseJob>& jobs, int level, std::ostream& out,
+                std::ostream& err) {
+    std::string error;
+    if (!check_jobs<V>(jobs, error)) {
+        return bad_input(err, error);
+    }
+    for (const AnalyseJob& job : jobs) {
+        if (!analyse_one<V>(job, level, out, error)) {
+            return bad_input(err, error);
+        }
+    }
+    return kExitOk;
+}
+
+int analyse_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::optional<Arguments> arguments = Arguments::parse(
+        words, {"variant", "level", "position", "value", "positions"}, {}, error);
+    if (!arguments) {
+        return bad_input(err, error);
+    }
+    std::optional<int> variant = parse_variant(*arguments, error);
+    if (!variant) {
+        return bad_input(err, error);
+    }
+    std::optional<std::string> level_text = arguments->value("level");
+    if (!level_text) {
+        return bad_input(err, "--level is required (0 to 3)");
+    }
+    std::optional<std::int64_t> level = parse_integer(*level_text, 0, 3);
+    if (!level) {
+        return bad_input(err, "--level must be a whole number from 0 to 3, not '" + *level_text +
+                                  "'");
+    }
+    const bool one = arguments->has("position");
+    const bool file = arguments->has("positions");
+    if (one == file) {
+        return bad_input(err, "give either --position P or --positions FILE");
+    }
+    if (file && arguments->has("value")) {
+        return bad_input(err, "--value goes with --position; a positions file gives values per line");
+    }
+    std::vector<AnalyseJob> jobs;
+    if (one) {
+        AnalyseJob job{*arguments->value("position"), 0};
+        if (std::optional<std::string> value_text = arguments->value("value")) {
+            std::optional<std::int64_t> value = parse_integer(*value_text, INT32_MIN, INT32_MAX);
+            if (!value) {
+                return bad_input(err, "--value must be a whole number, not '" + *value_text + "'");
+            }
+            job.value = static_cast<std::int32_t>(*value);
+        }
+        jobs.push_back(job);
+    } else {
+        std::optional<std::vector<AnalyseJob>> read = read_jobs(*arguments->value("positions"), error);
+        if (!read) {
+            return bad_input(err, error);
+        }
+        jobs = std::move(*read);
+    }
+    const int settings_level = static_cast<int>(*level);
+    return *variant == 12 ? run_analyse<Game12>(jobs, settings_level, out, err)
+                          : run_analyse<Game15>(jobs, settings_level, out, err);
+}
+
+// --- bench ------------------------------------------------------------------------------------
+
+// Totals of the bench over all positions.
+struct BenchTotals {
+    std::size_t positions = 0;
+    std::uint64_t nodes = 0;
+    std::chrono::nanoseconds time{0};
+    std::chrono::nanoseconds worst{0};
+};
+
+// Runs the top-level search once on every bench position of a variant.
+template <class V>
+void bench_variant(BenchTotals& totals) {
+    for (const BenchPosition& bench : bench_positions<V>()) {
+        std::string error;
+        std::optional<Position<V>> position = Position<V>::parse(bench.text, error);
+        if (!position) {
+            continue;
+        }
+        ComputerOpponent<V> board;
+        prepare_search(board, *position, 3, bench.value);
+        const Clock::time_point begin = Clock::now();
+        board.get_ai_move_black(1);
+        const Clock::duration elapsed = Clock::now() - begin;
+        totals.positions += 1;
+        totals.nodes += static_cast<std::uint64_t>(board.search_nodes);
+        totals.time += elapsed;
+        totals.worst = std::max(totals.worst,
+                                std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed));
+    }
+}
+
+int bench_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
+    if (!words.empty()) {
+        return bad_input(err, "bench takes no arguments, not '" + words.front() + "'");
+    }
+    BenchTotals totals;
+    bench_variant<Game12>(totals);
+    bench_variant<Game15>(totals);
+    using std::chrono::duration;
+    const double seconds = duration<double>(totals.time).count();
+    out << "positions " << totals.positions << '\n';
+    out << "nodes " << totals.nodes << '\n';
+    out << "time_ms " << static_cast<long long>(seconds * 1e3 + 0.5) << '\n';
+    out << "nodes_per_s "
+        << (seconds > 0.0 ? static_cast<long long>(static_cast<double>(totals.nodes) / seconds)
+                          : 0)
+        << '\n';
+    out << "worst_us " << static_cast<long long>(duration<double, std::micro>(totals.worst).count())
+        << '\n';
+    return kExitOk;
+}
+
+}  // namespace
+
+int run_command_line(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
+    if (words.empty()) {
+        err << "alquerque: no window backend is built yet; the command line works:\n" << kUsage;
+        return kExitNoWindow;
+    }
+    const std::string& command = words.front();
+    std::span<const std::string> rest = words.subspan(1);
+    if (command == "perft") {
+        return perft_command(rest, out, err);
+    }
+    if (command == "analyse") {
+        return analyse_command(rest, out, err);
+    }
+    if (command == "bench") {
+        return bench_command(rest, out, err);
+    }
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << kUsage;
+        return kExitOk;
+    }
+    return bad_input(err, "unknown command '" + command + "' (try --help)");
+}
+
+}  // namespace alq::app

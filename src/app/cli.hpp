@@ -1,0 +1,19 @@
+// cli.hpp: the command line of the alquerque binary: perft, analyse and bench.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace alq::app {
+
+// Exit codes of the command line.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitNoWindow = 1;
+inline constexpr int kExitBadInput = 2;
+
+// Runs one command line (the words after the program name). Output goes to `out`, the one-line
+// message for bad input to `err`. Returns the exit code.
+int run_command_line(std::span<const std::string> words, std::ostream& out, std::ostream& err);
+
+}  // namespace alq::app

@@ -1,0 +1,109 @@
+// opponent.hpp: the computer opponent of both variants: its configuration from the settings
+// (difficulty, weight table, whether it plays player 2) and its move search. The match
+// controllers BoardManager and BoardManager16 derive from ComputerOpponent<Game12> and
+// ComputerOpponent<Game15>.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "opponent/weights.hpp"
+#include "platform/log.hpp"
+#include "platform/random.hpp"
+#include "rules/board.hpp"
+
+namespace alq {
+
+// The fields that differ in name between the two variants: the flat table of the top level,
+// and in the 15 game the grid's size.
+template <class V>
+struct OpponentTables;
+
+template <>
+struct OpponentTables<Game12> {
+    WeightTable<Game12> max_difficulty_values{};
+
+    WeightTable<Game12>& flat_values() { return max_difficulty_values; }
+};
+
+template <>
+struct OpponentTables<Game15> {
+    std::int32_t COLUMNS = Game15::columns;
+    std::int32_t ROWS = Game15::rows;
+    WeightTable<Game15> max_extra_values{};
+
+    WeightTable<Game15>& flat_values() { return max_extra_values; }
+};
+
+// The computer's side of a match: player 2, team +1. It searches the live board to a depth set
+// by the difficulty, scoring positions by the capture balance `value`, and picks among the
+// candidates with random draws.
+template <class V>
+class ComputerOpponent : public RulesBoard<V>, public OpponentTables<V> {
+public:
+    using MoveType = MoveOf<V>;
+    using CandidateObserver = std::function<void(const MoveType&, std::int32_t score)>;
+
+    ComputerOpponent();
+    ComputerOpponent(const ComputerOpponent&) = delete;
+    ComputerOpponent& operator=(const ComputerOpponent&) = delete;
+
+    // --- Configuration ---
+    WeightTable<V> default_values{};     // the default weights; extra_values starts here
+    std::int32_t difficulty = 0;         // search depth control; the top level is stored as 4
+    std::int32_t MINALPHA = 0;           // the root's starting best score
+    std::int32_t AI = 0;                 // the team the search plays for (+1 in play)
+    double switchOdds = 0.8;             // chance of switching to an equal or better candidate
+    std::optional<MoveType> ai_move;     // the move chosen on the computer's previous turn
+    std::array<bool, 2> ai_player{};     // [1]: the computer plays player 2
+
+    // --- Injected services ---
+    engine::Log* log_sink;                    // the debug log (a null log by default)
+    engine::RandomFactory random_factory;     // clock-seeded sources by default
+    CandidateObserver candidate_observer;     // told each root candidate's score, if set
+    std::int64_t search_nodes = 0;            // calls of get_score_of_move; callers reset it
+
+    // Fills the default and flat weight tables and puts the default one in force.
+    void load_weight_tables();
+    // Takes the level from the settings (3 without them) and whether the computer plays.
+    void check_saved_data();
+    // Stores the level; the top level (3) is stored as 4 with the flat table.
+    void set_difficulty(std::int32_t x);
+
+    // --- Search ---
+    // The computer's choice among the moves of `ai_or_player`, or the no-move record.
+    MoveType get_ai_move_black(std::int32_t ai_or_player);
+    // The score of the position after a move by `team`, `beta` plies still to search, cut off
+    // against the root's best `alpha`.
+    std::int32_t get_score_of_move(std::int32_t team, std::int32_t alpha, std::int32_t beta);
+
+private:
+    // Which cells hold white and black stones, kept in step with the grid during a search.
+    struct Occupancy {
+        std::uint64_t white = 0;
+        std::uint64_t black = 0;
+    };
+
+    void write_log(std::string_view line) const { log_sink->write(line); }
+    // Reads the occupancy from the grid, before a search starts.
+    void read_occupancy();
+    // make_move / undo_move that keep the occupancy in step.
+    void play(const MoveType& move);
+    void take_back(const MoveType& move);
+    // The recursion behind get_score_of_move.
+    std::int32_t score_position(std::int32_t team, std::int32_t alpha, std::int32_t beta);
+    // The moves of a side in all_moves order, listed from the occupancy.
+    void list_moves(std::int32_t side, MoveList<V>& moves) const;
+    // A node one ply above the leaves: each reply scores the balance after it.
+    std::int32_t score_last_replies(std::int32_t team, std::int32_t alpha, std::int32_t best);
+
+    Occupancy occupancy_;
+    engine::NullLog null_log_;
+};
+
+extern template class ComputerOpponent<Game12>;
+extern template class ComputerOpponent<Game15>;
+
+}  // namespace alq

@@ -1,0 +1,91 @@
+// reach_masks.hpp: the reach of every point as bit masks over the cells (bit x * columns + z,
+// so ascending bits run in row-major order), for the search's fast scoring one ply above the
+// leaves.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rules/reach.hpp"
+
+namespace alq {
+
+// The steps of a point as a mask, and its jumps as (target bit, midpoint bit) pairs.
+struct PointMasks {
+    std::uint64_t steps = 0;
+    std::uint64_t jump_targets = 0;  // all jump targets, for a quick "no capture here"
+    std::uint64_t jump_mids = 0;     // all jumped points
+    std::array<std::uint8_t, 8> jump_target{};
+    std::array<std::uint8_t, 8> jump_mid{};
+    int jumps = 0;
+};
+
+// The eight directions of the board, as (dx, dz) and as the bit shift of one step.
+struct Direction {
+    int dx;
+    int dz;
+};
+inline constexpr std::array<Direction, 8> kDirections{
+    {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}};
+
+// The masks of every cell of a variant, the mask of all its points, and per direction the
+// points that have a step or a jump that way.
+template <class V>
+struct ReachMasks {
+    std::array<PointMasks, V::rows * V::columns> cells{};
+    std::uint64_t points = 0;
+    std::array<std::uint64_t, 8> step_from{};
+    std::array<std::uint64_t, 8> jump_from{};
+    std::array<int, 8> shift{};
+};
+
+template <class V>
+constexpr int cell_bit(int x, int z) {
+    return x * V::columns + z;
+}
+
+// Builds the masks from the reach table.
+template <class V>
+constexpr ReachMasks<V> build_reach_masks() {
+    ReachMasks<V> masks;
+    for (int d = 0; d < 8; ++d) {
+        masks.shift[d] = kDirections[d].dx * V::columns + kDirections[d].dz;
+    }
+    for (int x = 0; x < V::rows; ++x) {
+        for (int z = 0; z < V::columns; ++z) {
+            if (V::is_point(x, z)) {
+                masks.points |= std::uint64_t{1} << cell_bit<V>(x, z);
+            }
+            const PointReach& reach = kReach<V>.cells[x][z];
+            PointMasks& cell = masks.cells[cell_bit<V>(x, z)];
+            for (int t = 0; t < reach.count; ++t) {
+                const ReachTarget& target = reach.targets[t];
+                const int to = cell_bit<V>(target.to_x, target.to_z);
+                for (int d = 0; d < 8; ++d) {
+                    const int factor = target.is_jump() ? 2 : 1;
+                    if (target.to_x - x == factor * kDirections[d].dx &&
+                        target.to_z - z == factor * kDirections[d].dz) {
+                        (target.is_jump() ? masks.jump_from[d] : masks.step_from[d]) |=
+                            std::uint64_t{1} << cell_bit<V>(x, z);
+                    }
+                }
+                if (target.is_jump()) {
+                    const int mid = cell_bit<V>(target.mid_x, target.mid_z);
+                    cell.jump_targets |= std::uint64_t{1} << to;
+                    cell.jump_mids |= std::uint64_t{1} << mid;
+                    cell.jump_target[cell.jumps] = static_cast<std::uint8_t>(to);
+                    cell.jump_mid[cell.jumps] = static_cast<std::uint8_t>(mid);
+                    ++cell.jumps;
+                } else {
+                    cell.steps |= std::uint64_t{1} << to;
+                }
+            }
+        }
+    }
+    return masks;
+}
+
+template <class V>
+inline constexpr ReachMasks<V> kReachMasks = build_reach_masks<V>();
+
+}  // namespace alq
