@@ -210,6 +210,14 @@ std::optional<std::vector<AnalyseJob>> read_jobs(const std::string& path, std::s
         }
         jobs.push_back(*job);
     }
+    if (file.bad()) {
+        error = "cannot read the positions file '" + path + "'";
+        return std::nullopt;
+    }
+    if (jobs.empty()) {
+        error = "the positions file '" + path + "' holds no position";
+        return std::nullopt;
+    }
     return jobs;
 }
 
