@@ -16,6 +16,7 @@
 #include "app/arguments.hpp"
 #include "app/bench_positions.hpp"
 #include "app/move_text.hpp"
+#include "app/search_setup.hpp"
 #include "opponent/opponent.hpp"
 #include "platform/random.hpp"
 #include "rules/notation.hpp"
@@ -114,20 +115,6 @@ struct AnalyseJob {
     std::string position;
     std::int32_t value = 0;
 };
-
-// Readies a board for a deterministic search for black: the position, the settings level, the
-// capture balance, every random draw 0 and no previous computer move.
-template <class V>
-void prepare_search(ComputerOpponent<V>& board, Position<V>& position, int level,
-                    std::int32_t value) {
-    position.install(board);
-    board.set_difficulty(level);
-    board.value = value;
-    board.random_factory = [] { return std::make_unique<engine::ConstantRandom>(0.0); };
-    board.AI = 1;
-    board.MINALPHA = -5000;
-    board.search_nodes = 0;
-}
 
 // Runs the computer's search for black on one position and prints its report.
 template <class V>
