@@ -39,10 +39,11 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     explicit Ref(const std::shared_ptr<T>& target) : target_(target) {}
-    // Handle to an object that is owned by the engine (or by a shared_ptr elsewhere).
+    // Handle to an object that is owned by the engine (or by a shared_ptr elsewhere); empty for
+    // one that nothing shares, such as a local variable.
     Ref(T* target) {
         if (target != nullptr) {
-            target_ = std::static_pointer_cast<T>(target->shared_from_this());
+            target_ = std::static_pointer_cast<T>(target->weak_from_this().lock());
         }
     }
     template <class U>

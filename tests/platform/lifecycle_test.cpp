@@ -242,6 +242,13 @@ TEST(Destroy, DestroyedObjectIsAbsentAtOnceAndFreedAtFrameEnd) {
     EXPECT_EQ(freed, 1);
 }
 
+TEST(Destroy, HandleToAnUnsharedObjectIsEmptyRatherThanAnError) {
+    HeadlessBackend backend;
+    GameObject loose(backend.engine(), "Loose");
+    Ref<GameObject> handle(&loose);
+    EXPECT_FALSE(handle);
+}
+
 TEST(Destroy, DestroyedComponentIsAbsentAtOnceAndFreedAtFrameEnd) {
     HeadlessBackend backend;
     Engine& e = backend.engine();
