@@ -217,6 +217,9 @@ public:
 template <class V>
 template <class Visit>
 bool RulesBoard<V>::visit_moves_from(std::int32_t x, std::int32_t z, Visit&& visit) const {
+    if (!V::is_point(x, z)) {
+        return true;
+    }
     const Stone* stone = stones_on_board[x][z];
     if (stone == nullptr || !V::is_point(stone->current_x, stone->current_z)) {
         return true;
