@@ -172,7 +172,10 @@ std::int32_t ComputerOpponent<V>::score_position(std::int32_t team, std::int32_t
     }
     std::int32_t best = MINALPHA * (-team);
     if (beta == 1) {
-        return score_last_replies(team, alpha, best);
+        return score_last_replies(team, alpha, best, occupancy_, this->value, -1, nullptr);
+    }
+    if (beta == 2) {
+        return score_two_plies(team, alpha, best);
     }
     const bool minimising = team == AI;
     MoveList<V> replies;
@@ -215,6 +218,46 @@ void ComputerOpponent<V>::list_moves(std::int32_t side, MoveList<V>& moves) cons
     }
 }
 
+// Two plies above the leaves the side to move (-team) tries its moves in all_moves order on a
+// copy of the occupancy and the balance alone; the grid is left as it is, and the replies one
+// ply down find the moved stone through `moved_to`. Each move counts as the node it leads to.
+template <class V>
+std::int32_t ComputerOpponent<V>::score_two_plies(std::int32_t team, std::int32_t alpha,
+                                                  std::int32_t best) {
+    const bool minimising = team == AI;
+    const bool white_to_move = -team == -1;
+    const std::uint64_t own = white_to_move ? occupancy_.white : occupancy_.black;
+    const std::uint64_t enemy = white_to_move ? occupancy_.black : occupancy_.white;
+    const std::uint64_t empty = kReachMasks<V>.points & ~(occupancy_.white | occupancy_.black);
+    for (std::uint64_t origins = own; origins != 0; origins &= origins - 1) {
+        const int from = std::countr_zero(origins);
+        const PointMasks& cell = kReachMasks<V>.cells[from];
+        const std::uint64_t captures = capture_targets(cell, empty, enemy);
+        const StoneOf<V>* mover = this->stones_on_board[from / V::columns][from % V::columns];
+        for (std::uint64_t targets = (cell.steps & empty) | captures; targets != 0;
+             targets &= targets - 1) {
+            const int to = std::countr_zero(targets);
+            Occupancy after = occupancy_;
+            (white_to_move ? after.white : after.black) ^=
+                (std::uint64_t{1} << from) | (std::uint64_t{1} << to);
+            std::int32_t balance = this->value;
+            if (((captures >> to) & 1) != 0) {
+                const int mid = (from + to) / 2;
+                (white_to_move ? after.black : after.white) &= ~(std::uint64_t{1} << mid);
+                balance -= this->capture_adjustment(
+                    *this->stones_on_board[mid / V::columns][mid % V::columns]);
+            }
+            ++search_nodes;
+            const std::int32_t score = score_last_replies(-team, alpha, MINALPHA * team, after,
+                                                          balance, to, mover);
+            if (!fold_score(minimising, alpha, score, best)) {
+                return best;
+            }
+        }
+    }
+    return best;
+}
+
 // One ply above the leaves every reply scores the balance after it: the balance itself for a
 // step, less the capture's adjustment for a capture. So the replies are scored without being
 // played, each counting as the leaf node it stands for. They are taken in the order all_moves
@@ -226,14 +269,16 @@ void ComputerOpponent<V>::list_moves(std::int32_t side, MoveList<V>& moves) cons
 //         reply that gives up counts the replies listed before it.
 template <class V>
 std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int32_t alpha,
-                                                     std::int32_t best) {
+                                                     std::int32_t best,
+                                                     const Occupancy& occupancy,
+                                                     std::int32_t balance, int moved_to,
+                                                     const StoneOf<V>* moved) const {
     constexpr const ReachMasks<V>& masks = kReachMasks<V>;
     const bool minimising = team == AI;
     const bool white_to_move = -team == -1;
-    const std::uint64_t own = white_to_move ? occupancy_.white : occupancy_.black;
-    const std::uint64_t enemy = white_to_move ? occupancy_.black : occupancy_.white;
-    const std::uint64_t empty = masks.points & ~(occupancy_.white | occupancy_.black);
-    const std::int32_t balance = this->value;
+    const std::uint64_t own = white_to_move ? occupancy.white : occupancy.black;
+    const std::uint64_t enemy = white_to_move ? occupancy.black : occupancy.white;
+    const std::uint64_t empty = masks.points & ~(occupancy.white | occupancy.black);
 
     // Step 1. The directions are unrolled so that their masks and shifts are constants.
     std::array<std::uint64_t, 8> step_origins{};
@@ -291,8 +336,11 @@ std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int
             if (((captures >> to) & 1) != 0) {
                 // A jump's midpoint is halfway between its ends, in bits too.
                 const int mid = (from + to) / 2;
-                score -= this->capture_adjustment(
-                    *this->stones_on_board[mid / V::columns][mid % V::columns]);
+                const int mid_x = mid / V::columns;
+                const int mid_z = mid % V::columns;
+                const StoneOf<V>& jumped =
+                    mid == moved_to ? *moved : *this->stones_on_board[mid_x][mid_z];
+                score -= this->capture_adjustment_at(jumped, mid_x, mid_z);
             }
             if (!fold_score(minimising, alpha, score, best)) {
                 search_nodes += replies_before(from) +

@@ -63,7 +63,7 @@ public:
     engine::Log* log_sink;                    // the debug log (a null log by default)
     engine::RandomFactory random_factory;     // clock-seeded sources by default
     CandidateObserver candidate_observer;     // told each root candidate's score, if set
-    std::int64_t search_nodes = 0;            // calls of get_score_of_move; callers reset it
+    mutable std::int64_t search_nodes = 0;    // calls of get_score_of_move; callers reset it
 
     // Fills the default and flat weight tables and puts the default one in force.
     void load_weight_tables();
@@ -96,8 +96,14 @@ private:
     std::int32_t score_position(std::int32_t team, std::int32_t alpha, std::int32_t beta);
     // The moves of a side in all_moves order, listed from the occupancy.
     void list_moves(std::int32_t side, MoveList<V>& moves) const;
-    // A node one ply above the leaves: each reply scores the balance after it.
-    std::int32_t score_last_replies(std::int32_t team, std::int32_t alpha, std::int32_t best);
+    // A node two plies above the leaves, whose moves are tried on a copy of the occupancy.
+    std::int32_t score_two_plies(std::int32_t team, std::int32_t alpha, std::int32_t best);
+    // A node one ply above the leaves, in the position `occupancy` with capture balance
+    // `balance`: each reply scores the balance after it. The grid may lag one move behind: the
+    // stone `moved` has just gone to cell bit `moved_to`.
+    std::int32_t score_last_replies(std::int32_t team, std::int32_t alpha, std::int32_t best,
+                                    const Occupancy& occupancy, std::int32_t balance,
+                                    int moved_to, const StoneOf<V>* moved) const;
 
     Occupancy occupancy_;
     engine::NullLog null_log_;

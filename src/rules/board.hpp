@@ -198,8 +198,13 @@ public:
     bool is_valid_killer_move_ai(const MoveType& move) const;
 
     // --- Make and undo (the search's) ---
-    // The amount by which capturing `stone` lowers `value`: sign(value) * (weight + 10).
-    std::int32_t capture_adjustment(const Stone& stone) const;
+    // The amount by which capturing `stone` lowers `value`: sign(value) * (weight + 10), with
+    // the weight of the point where the stone stands.
+    std::int32_t capture_adjustment(const Stone& stone) const {
+        return capture_adjustment_at(stone, stone.current_x, stone.current_z);
+    }
+    // The same for the stone standing at (x, z).
+    std::int32_t capture_adjustment_at(const Stone& stone, std::int32_t x, std::int32_t z) const;
     void make_move(const MoveType& move);
     void undo_move(const MoveType& move);
 
@@ -263,9 +268,10 @@ bool RulesBoard<V>::visit_all_moves(std::int32_t ai_or_player, Visit&& visit) co
 }
 
 template <class V>
-inline std::int32_t RulesBoard<V>::capture_adjustment(const Stone& stone) const {
+inline std::int32_t RulesBoard<V>::capture_adjustment_at(const Stone& stone, std::int32_t x,
+                                                        std::int32_t z) const {
     assert(extra_values != nullptr && "RulesBoard: a capture needs the position weights");
-    const std::int32_t weight = (*extra_values)[stone.current_x][stone.current_z];
+    const std::int32_t weight = (*extra_values)[x][z];
     return stone.value >= 0 ? weight + stone.value : -weight + stone.value;
 }
 
