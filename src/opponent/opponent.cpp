@@ -131,6 +131,25 @@ inline std::uint64_t capture_targets(const PointMasks& cell, std::uint64_t empty
     return captures;
 }
 
+// Visits the moves of the side owning `own`, in all_moves order (origins, then targets, in
+// ascending bits), as visit(from, to, is_capture) until it returns false.
+template <class V, class Visit>
+void for_each_masked_move(std::uint64_t own, std::uint64_t enemy, std::uint64_t empty,
+                          Visit&& visit) {
+    for (std::uint64_t origins = own; origins != 0; origins &= origins - 1) {
+        const int from = std::countr_zero(origins);
+        const PointMasks& cell = kReachMasks<V>.cells[from];
+        const std::uint64_t captures = capture_targets(cell, empty, enemy);
+        for (std::uint64_t targets = (cell.steps & empty) | captures; targets != 0;
+             targets &= targets - 1) {
+            const int to = std::countr_zero(targets);
+            if (!visit(from, to, ((captures >> to) & 1) != 0)) {
+                return;
+            }
+        }
+    }
+}
+
 // Folds one reply's score into a node's best: the person's side (minimising) keeps the
 // minimum and gives up with alpha - 1 at the first score below alpha (returning false), the
 // computer's side keeps the maximum.
@@ -191,31 +210,22 @@ std::int32_t ComputerOpponent<V>::score_position(std::int32_t team, std::int32_t
     return best;
 }
 
-// Origins in ascending bits, then their targets in ascending bits: the order of all_moves.
 template <class V>
 void ComputerOpponent<V>::list_moves(std::int32_t side, MoveList<V>& moves) const {
     const bool white_to_move = side == -1;
     const std::uint64_t own = white_to_move ? occupancy_.white : occupancy_.black;
     const std::uint64_t enemy = white_to_move ? occupancy_.black : occupancy_.white;
     const std::uint64_t empty = kReachMasks<V>.points & ~(occupancy_.white | occupancy_.black);
-    for (std::uint64_t origins = own; origins != 0; origins &= origins - 1) {
-        const int from = std::countr_zero(origins);
+    for_each_masked_move<V>(own, enemy, empty, [&](int from, int to, bool capture) {
         const int from_x = from / V::columns;
         const int from_z = from % V::columns;
-        const PointMasks& cell = kReachMasks<V>.cells[from];
-        const std::uint64_t captures = capture_targets(cell, empty, enemy);
-        const StoneOf<V>& mover = *this->stones_on_board[from_x][from_z];
-        for (std::uint64_t targets = (cell.steps & empty) | captures; targets != 0;
-             targets &= targets - 1) {
-            const int to = std::countr_zero(targets);
-            const int to_x = to / V::columns;
-            const int to_z = to % V::columns;
-            StoneOf<V>* captured = ((captures >> to) & 1) != 0
-                                       ? this->stones_on_board[(from_x + to_x) / 2][(from_z + to_z) / 2]
-                                       : nullptr;
-            moves.push_back(MoveType(from_x, from_z, to_x, to_z, captured, mover.name));
-        }
-    }
+        const int mid = (from + to) / 2;
+        StoneOf<V>* captured =
+            capture ? this->stones_on_board[mid / V::columns][mid % V::columns] : nullptr;
+        moves.push_back(MoveType(from_x, from_z, to / V::columns, to % V::columns, captured,
+                                 this->stones_on_board[from_x][from_z]->name));
+        return true;
+    });
 }
 
 // Two plies above the leaves the side to move (-team) tries its moves in all_moves order on a
@@ -229,32 +239,23 @@ std::int32_t ComputerOpponent<V>::score_two_plies(std::int32_t team, std::int32_
     const std::uint64_t own = white_to_move ? occupancy_.white : occupancy_.black;
     const std::uint64_t enemy = white_to_move ? occupancy_.black : occupancy_.white;
     const std::uint64_t empty = kReachMasks<V>.points & ~(occupancy_.white | occupancy_.black);
-    for (std::uint64_t origins = own; origins != 0; origins &= origins - 1) {
-        const int from = std::countr_zero(origins);
-        const PointMasks& cell = kReachMasks<V>.cells[from];
-        const std::uint64_t captures = capture_targets(cell, empty, enemy);
-        const StoneOf<V>* mover = this->stones_on_board[from / V::columns][from % V::columns];
-        for (std::uint64_t targets = (cell.steps & empty) | captures; targets != 0;
-             targets &= targets - 1) {
-            const int to = std::countr_zero(targets);
-            Occupancy after = occupancy_;
-            (white_to_move ? after.white : after.black) ^=
-                (std::uint64_t{1} << from) | (std::uint64_t{1} << to);
-            std::int32_t balance = this->value;
-            if (((captures >> to) & 1) != 0) {
-                const int mid = (from + to) / 2;
-                (white_to_move ? after.black : after.white) &= ~(std::uint64_t{1} << mid);
-                balance -= this->capture_adjustment(
-                    *this->stones_on_board[mid / V::columns][mid % V::columns]);
-            }
-            ++search_nodes;
-            const std::int32_t score = score_last_replies(-team, alpha, MINALPHA * team, after,
-                                                          balance, to, mover);
-            if (!fold_score(minimising, alpha, score, best)) {
-                return best;
-            }
+    for_each_masked_move<V>(own, enemy, empty, [&](int from, int to, bool capture) {
+        Occupancy after = occupancy_;
+        (white_to_move ? after.white : after.black) ^=
+            (std::uint64_t{1} << from) | (std::uint64_t{1} << to);
+        std::int32_t balance = this->value;
+        if (capture) {
+            const int mid = (from + to) / 2;
+            (white_to_move ? after.black : after.white) &= ~(std::uint64_t{1} << mid);
+            balance -= this->capture_adjustment(
+                *this->stones_on_board[mid / V::columns][mid % V::columns]);
         }
-    }
+        ++search_nodes;
+        const StoneOf<V>* mover = this->stones_on_board[from / V::columns][from % V::columns];
+        const std::int32_t score =
+            score_last_replies(-team, alpha, MINALPHA * team, after, balance, to, mover);
+        return fold_score(minimising, alpha, score, best);
+    });
     return best;
 }
 
