@@ -286,37 +286,36 @@ std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int
     std::array<std::uint64_t, 8> capture_origins{};
     std::uint64_t any_step = 0;
     std::uint64_t any_capture = 0;
-    int replies = 0;
     [&]<std::size_t... D>(std::index_sequence<D...>) {
         ((step_origins[D] = own & masks.step_from[D] & bits_beyond<masks.shift[D]>(empty),
           capture_origins[D] = own & masks.jump_from[D] & bits_beyond<masks.shift[D]>(enemy) &
                                bits_beyond<2 * masks.shift[D]>(empty),
-          replies += count_bits(step_origins[D]) + count_bits(capture_origins[D]),
           any_step |= step_origins[D], any_capture |= capture_origins[D]),
          ...);
     }(std::make_index_sequence<8>{});
-    if (replies == 0) {
+    if ((any_step | any_capture) == 0) {
         return best;
     }
+    // The number of replies of the origins below `limit` (all of them for the full mask).
+    auto replies_below = [&](std::uint64_t limit) {
+        int count = 0;
+        [&]<std::size_t... D>(std::index_sequence<D...>) {
+            ((count += count_bits(step_origins[D] & limit) + count_bits(capture_origins[D] & limit)),
+             ...);
+        }(std::make_index_sequence<8>{});
+        return count;
+    };
     // A step gives up at once only at a minimising node whose balance is already below alpha.
     const bool steps_give_up = minimising && balance < alpha;
 
     // Step 2.
     if (any_capture == 0 && !steps_give_up) {
-        search_nodes += replies;
+        search_nodes += replies_below(~std::uint64_t{0});
         fold_score(minimising, alpha, balance, best);
         return best;
     }
 
     // Step 3.
-    auto replies_before = [&](int origin) {
-        const std::uint64_t below = (std::uint64_t{1} << origin) - 1;
-        int count = 0;
-        for (int d = 0; d < 8; ++d) {
-            count += count_bits(step_origins[d] & below) + count_bits(capture_origins[d] & below);
-        }
-        return count;
-    };
     const std::uint64_t walk = steps_give_up ? (any_step | any_capture) : any_capture;
     for (std::uint64_t origins = walk; origins != 0; origins &= origins - 1) {
         const int from = std::countr_zero(origins);
@@ -344,13 +343,13 @@ std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int
                 score -= this->capture_adjustment_at(jumped, mid_x, mid_z);
             }
             if (!fold_score(minimising, alpha, score, best)) {
-                search_nodes += replies_before(from) +
+                search_nodes += replies_below((std::uint64_t{1} << from) - 1) +
                                 count_bits(targets & ((std::uint64_t{1} << to) - 1)) + 1;
                 return best;
             }
         }
     }
-    search_nodes += replies;
+    search_nodes += replies_below(~std::uint64_t{0});
     if (any_step != 0) {
         fold_score(minimising, alpha, balance, best);
     }
