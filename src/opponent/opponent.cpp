@@ -266,8 +266,9 @@ std::int32_t ComputerOpponent<V>::score_two_plies(std::int32_t team, std::int32_
 //
 // Step 1. Per direction, the origins with a step and the origins with a capture that way.
 // Step 2. Without a capture to look at, every reply scores the balance and none gives up.
-// Step 3. Otherwise walk the origins that matter, in order, scoring their captures; the first
-//         reply that gives up counts the replies listed before it.
+// Step 3. Otherwise score the captures; the first reply in list order that gives up counts
+//         the replies listed before it.
+// Step 4. Where even a step gives up, walk the replies in list order.
 template <class V>
 std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int32_t alpha,
                                                      std::int32_t best,
@@ -315,44 +316,88 @@ std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int
         return best;
     }
 
-    // Step 3.
-    const std::uint64_t walk = steps_give_up ? (any_step | any_capture) : any_capture;
-    for (std::uint64_t origins = walk; origins != 0; origins &= origins - 1) {
-        const int from = std::countr_zero(origins);
+    // The capture of the stone on cell bit `mid`.
+    auto capture_score = [&](int mid) {
+        const int mid_x = mid / V::columns;
+        const int mid_z = mid % V::columns;
+        const StoneOf<V>& jumped = mid == moved_to ? *moved : *this->stones_on_board[mid_x][mid_z];
+        return balance - this->capture_adjustment_at(jumped, mid_x, mid_z);
+    };
+    // The targets of one origin, read back from the per-direction origins.
+    auto targets_of = [&](int from) {
         const std::uint64_t origin = std::uint64_t{1} << from;
-        // This origin's targets, read back from the per-direction origins.
-        std::uint64_t steps = 0;
-        std::uint64_t captures = 0;
+        std::uint64_t targets = 0;
         [&]<std::size_t... D>(std::index_sequence<D...>) {
-            ((steps |= bits_beyond<-masks.shift[D]>(step_origins[D] & origin),
-              captures |= bits_beyond<-2 * masks.shift[D]>(capture_origins[D] & origin)),
+            ((targets |= bits_beyond<-masks.shift[D]>(step_origins[D] & origin) |
+                         bits_beyond<-2 * masks.shift[D]>(capture_origins[D] & origin)),
              ...);
         }(std::make_index_sequence<8>{});
-        const std::uint64_t targets = steps | captures;
-        for (std::uint64_t left = steps_give_up ? targets : captures; left != 0;
-             left &= left - 1) {
+        return targets;
+    };
+    // The reply (from, to) gives up: it counts itself and every reply listed before it.
+    auto give_up_at = [&](int from, int to) {
+        search_nodes += replies_below((std::uint64_t{1} << from) - 1) +
+                        count_bits(targets_of(from) & ((std::uint64_t{1} << to) - 1)) + 1;
+        return alpha - 1;
+    };
+
+    // Step 3. Steps do not give up here, so only the captures are scored, direction by
+    //         direction; of those below alpha the first in list order gives up.
+    if (!steps_give_up) {
+        int give_up_from = -1;
+        int give_up_to = -1;
+        [&]<std::size_t... D>(std::index_sequence<D...>) {
+            (
+                [&] {
+                    constexpr int shift = masks.shift[D];
+                    for (std::uint64_t left = capture_origins[D]; left != 0; left &= left - 1) {
+                        const int from = std::countr_zero(left);
+                        const std::int32_t score = capture_score(from + shift);
+                        if (minimising && score < alpha) {
+                            const int to = from + 2 * shift;
+                            if (give_up_from < 0 || from < give_up_from ||
+                                (from == give_up_from && to < give_up_to)) {
+                                give_up_from = from;
+                                give_up_to = to;
+                            }
+                        } else {
+                            fold_score(minimising, alpha, score, best);
+                        }
+                    }
+                }(),
+                ...);
+        }(std::make_index_sequence<8>{});
+        if (give_up_from >= 0) {
+            return give_up_at(give_up_from, give_up_to);
+        }
+        search_nodes += replies_below(~std::uint64_t{0});
+        if (any_step != 0) {
+            fold_score(minimising, alpha, balance, best);
+        }
+        return best;
+    }
+
+    // Step 4. At a minimising node already below alpha the first reply in list order gives up,
+    //         unless it is a capture that scores at least alpha; walk the replies in order.
+    for (std::uint64_t origins = any_step | any_capture; origins != 0; origins &= origins - 1) {
+        const int from = std::countr_zero(origins);
+        std::uint64_t captures = 0;
+        [&]<std::size_t... D>(std::index_sequence<D...>) {
+            ((captures |= bits_beyond<-2 * masks.shift[D]>(capture_origins[D] &
+                                                           (std::uint64_t{1} << from))),
+             ...);
+        }(std::make_index_sequence<8>{});
+        for (std::uint64_t left = targets_of(from); left != 0; left &= left - 1) {
             const int to = std::countr_zero(left);
-            std::int32_t score = balance;
-            if (((captures >> to) & 1) != 0) {
-                // A jump's midpoint is halfway between its ends, in bits too.
-                const int mid = (from + to) / 2;
-                const int mid_x = mid / V::columns;
-                const int mid_z = mid % V::columns;
-                const StoneOf<V>& jumped =
-                    mid == moved_to ? *moved : *this->stones_on_board[mid_x][mid_z];
-                score -= this->capture_adjustment_at(jumped, mid_x, mid_z);
+            const bool capture = ((captures >> to) & 1) != 0;
+            const std::int32_t score = capture ? capture_score((from + to) / 2) : balance;
+            if (score < alpha) {
+                return give_up_at(from, to);
             }
-            if (!fold_score(minimising, alpha, score, best)) {
-                search_nodes += replies_below((std::uint64_t{1} << from) - 1) +
-                                count_bits(targets & ((std::uint64_t{1} << to) - 1)) + 1;
-                return best;
-            }
+            fold_score(minimising, alpha, score, best);
         }
     }
     search_nodes += replies_below(~std::uint64_t{0});
-    if (any_step != 0) {
-        fold_score(minimising, alpha, balance, best);
-    }
     return best;
 }
 
