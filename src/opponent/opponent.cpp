@@ -64,32 +64,30 @@ void ComputerOpponent<V>::read_occupancy() {
     }
 }
 
+// A move flips the mover's origin and destination bits and, for a capture, the captured
+// stone's bit: the same flips make the move and take it back.
+template <class V>
+void ComputerOpponent<V>::flip_occupancy(const MoveType& move, bool white) {
+    (white ? occupancy_.white : occupancy_.black) ^=
+        (std::uint64_t{1} << cell_bit<V>(move.from_x, move.from_z)) |
+        (std::uint64_t{1} << cell_bit<V>(move.to_x, move.to_z));
+    if (move.removed_stone != nullptr) {
+        (white ? occupancy_.black : occupancy_.white) ^=
+            std::uint64_t{1} << cell_bit<V>((move.from_x + move.to_x) / 2,
+                                            (move.from_z + move.to_z) / 2);
+    }
+}
+
 template <class V>
 void ComputerOpponent<V>::play(const MoveType& move) {
-    const bool white = this->stones_on_board[move.from_x][move.from_z]->is_white;
-    std::uint64_t& own = white ? occupancy_.white : occupancy_.black;
-    own ^= (std::uint64_t{1} << cell_bit<V>(move.from_x, move.from_z)) |
-           (std::uint64_t{1} << cell_bit<V>(move.to_x, move.to_z));
-    if (move.removed_stone != nullptr) {
-        (white ? occupancy_.black : occupancy_.white) &=
-            ~(std::uint64_t{1} << cell_bit<V>((move.from_x + move.to_x) / 2,
-                                              (move.from_z + move.to_z) / 2));
-    }
+    flip_occupancy(move, this->stones_on_board[move.from_x][move.from_z]->is_white);
     this->make_move(move);
 }
 
 template <class V>
 void ComputerOpponent<V>::take_back(const MoveType& move) {
     this->undo_move(move);
-    const bool white = this->stones_on_board[move.from_x][move.from_z]->is_white;
-    std::uint64_t& own = white ? occupancy_.white : occupancy_.black;
-    own ^= (std::uint64_t{1} << cell_bit<V>(move.from_x, move.from_z)) |
-           (std::uint64_t{1} << cell_bit<V>(move.to_x, move.to_z));
-    if (move.removed_stone != nullptr) {
-        (white ? occupancy_.black : occupancy_.white) |=
-            std::uint64_t{1} << cell_bit<V>((move.from_x + move.to_x) / 2,
-                                            (move.from_z + move.to_z) / 2);
-    }
+    flip_occupancy(move, this->stones_on_board[move.from_x][move.from_z]->is_white);
 }
 
 namespace {

@@ -89,6 +89,8 @@ private:
     void write_log(std::string_view line) const { log_sink->write(line); }
     // Reads the occupancy from the grid, before a search starts.
     void read_occupancy();
+    // Flips the occupancy bits that a move of a white (or black) stone changes.
+    void flip_occupancy(const MoveType& move, bool white);
     // make_move / undo_move that keep the occupancy in step.
     void play(const MoveType& move);
     void take_back(const MoveType& move);

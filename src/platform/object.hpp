@@ -151,7 +151,6 @@ public:
     int child_count() const;
     // Creates a new child at the end of the child list.
     GameObject& add_child(std::string name);
-    const std::vector<std::shared_ptr<GameObject>>& children_storage() const { return children_; }
 
     // World position; setting it moves the children along.
     glm::vec3 position() const;
