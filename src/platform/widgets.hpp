@@ -23,8 +23,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
-
+#include "platform/colour.hpp"
 #include "platform/object.hpp"
 
 namespace engine {
@@ -42,9 +41,6 @@ struct Rect {
     glm::vec2 max() const { return position + size; }
     glm::vec2 center() const { return position + size * 0.5f; }
 };
-
-// RGBA, each channel in [0, 1].
-using Colour = glm::vec4;
 
 // The root of a widget layout.
 class Canvas : public Component {
