@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,6 +17,7 @@
 #include "app/arguments.hpp"
 #include "app/bench_positions.hpp"
 #include "app/move_text.hpp"
+#include "app/script.hpp"
 #include "app/search_setup.hpp"
 #include "opponent/opponent.hpp"
 #include "platform/random.hpp"
@@ -32,7 +34,8 @@ constexpr std::string_view kUsage =
     "usage: alquerque perft --variant 12|15 --depth N [--position P] [--divide]\n"
     "       alquerque analyse --variant 12|15 --level L (--position P [--value V] | "
     "--positions FILE)\n"
-    "       alquerque bench\n";
+    "       alquerque bench\n"
+    "       alquerque script FILE|-\n";
 
 // Deepest perft the command accepts; deeper trees take hours.
 constexpr std::int64_t kMaxPerftDepth = 12;
@@ -340,6 +343,21 @@ int bench_command(std::span<const std::string> words, std::ostream& out, std::os
     return kExitOk;
 }
 
+// Runs a script file, or standard input for "-".
+int script_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
+    if (words.size() != 1) {
+        return bad_input(err, "script takes one file name, or - for standard input");
+    }
+    if (words.front() == "-") {
+        return run_script(std::cin, "standard input", out, err);
+    }
+    std::ifstream file(words.front());
+    if (!file) {
+        return bad_input(err, "cannot read the script file '" + words.front() + "'");
+    }
+    return run_script(file, words.front(), out, err);
+}
+
 }  // namespace
 
 int run_command_line(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
@@ -357,6 +375,9 @@ int run_command_line(std::span<const std::string> words, std::ostream& out, std:
     }
     if (command == "bench") {
         return bench_command(rest, out, err);
+    }
+    if (command == "script") {
+        return script_command(rest, out, err);
     }
     if (command == "--help" || command == "-h" || command == "help") {
         out << kUsage;

@@ -41,6 +41,15 @@ void ComputerOpponent<V>::check_saved_data() {
 }
 
 template <class V>
+void ComputerOpponent<V>::configure(std::int32_t level, bool face_to_face) {
+    set_difficulty(level);
+    if constexpr (V::writes_search_debug_lines) {
+        write_log(std::string("Face To Face ") + (face_to_face ? "True" : "False"));
+    }
+    ai_player[1] = !face_to_face;
+}
+
+template <class V>
 void ComputerOpponent<V>::set_difficulty(std::int32_t x) {
     if (x == 3) {
         difficulty = 4;

@@ -69,6 +69,9 @@ public:
     void load_weight_tables();
     // Takes the level from the settings (3 without them) and whether the computer plays.
     void check_saved_data();
+    // Configures the opponent for a match: the level as stored in the settings (3 when there are
+    // none) and whether two people share the device.
+    void configure(std::int32_t level, bool face_to_face);
     // Stores the level; the top level (3) is stored as 4 with the flat table.
     void set_difficulty(std::int32_t x);
 

@@ -1,0 +1,28 @@
+// script.hpp: `alquerque script FILE`, which replays a run without a window. A script is read
+// line by line; blank lines and lines starting with '#' are skipped:
+//
+//   scene NAME [face_to_face=0|1] [difficulty=N]   start a run in the board scene NAME
+//   seed N                                          seed every random source from N
+//   cell X Z                                        release the pointer over the point (X, Z)
+//   tap PX PY                                       release the pointer at pixel (PX, PY)
+//   frames N                                        step N frames of 1/60 s
+//   settle                                          step until a person is to move and nothing
+//                                                   glides, or the match has ended
+//   print                                           board, value, result, why, shown
+//
+// Every debug-log line is printed as it happens, prefixed "log: ". A malformed line gets a
+// message naming its line number and exit code 2.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace alq::app {
+
+// Runs the script read from `in`; `source` names it in messages. Returns the exit code: 0 when
+// every line ran, 2 for a malformed line, 1 when a line could not be carried out (a `settle`
+// that never settles).
+int run_script(std::istream& in, const std::string& source, std::ostream& out, std::ostream& err);
+
+}  // namespace alq::app
