@@ -50,11 +50,7 @@ private:
     std::ostream& out_;
 };
 
-// A script line that cannot run: the message, and whether the line itself was malformed.
-struct ScriptError {
-    std::string message;
-    bool malformed = true;
-};
+}  // namespace
 
 // The match controller of the loaded board scene, of either variant.
 using Controller = std::variant<std::monostate, engine::Ref<MatchController<Game12>>,
@@ -81,19 +77,19 @@ public:
         });
     }
 
-    std::optional<ScriptError> run_line(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> run_line(const std::vector<std::string>& words);
 
 private:
-    std::optional<ScriptError> scene(const std::vector<std::string>& words);
-    std::optional<ScriptError> cell(const std::vector<std::string>& words);
-    std::optional<ScriptError> tap(const std::vector<std::string>& words);
-    std::optional<ScriptError> frames(const std::vector<std::string>& words);
-    std::optional<ScriptError> seed(const std::vector<std::string>& words);
-    std::optional<ScriptError> settle();
-    std::optional<ScriptError> print();
+    std::optional<ScriptFailure> scene(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> cell(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> tap(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> frames(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> seed(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> settle();
+    std::optional<ScriptFailure> print();
 
     template <class V>
-    std::optional<ScriptError> tap_cell(MatchController<V>& match, std::int32_t x, std::int32_t z);
+    std::optional<ScriptFailure> tap_cell(MatchController<V>& match, std::int32_t x, std::int32_t z);
     template <class V>
     void print_match(const MatchController<V>& match);
 
@@ -106,6 +102,9 @@ private:
     engine::headless::HeadlessBackend backend_;
     Controller controller_;
 };
+
+
+namespace {
 
 // The first match controller of kind V among the live objects, shown or hidden.
 template <class V>
@@ -120,6 +119,8 @@ engine::Ref<MatchController<V>> find_controller(const engine::Engine& engine) {
     });
     return found;
 }
+
+}  // namespace
 
 template <class Visit>
 bool ScriptRun::with_controller(Visit&& visit) {
@@ -139,7 +140,7 @@ bool ScriptRun::with_controller(Visit&& visit) {
         controller_);
 }
 
-std::optional<ScriptError> ScriptRun::run_line(const std::vector<std::string>& words) {
+std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>& words) {
     const std::string& command = words.front();
     if (command == "scene") {
         return scene(words);
@@ -158,25 +159,25 @@ std::optional<ScriptError> ScriptRun::run_line(const std::vector<std::string>& w
     }
     if (command == "settle" || command == "print") {
         if (words.size() != 1) {
-            return ScriptError{command + " takes no arguments"};
+            return ScriptFailure{command + " takes no arguments"};
         }
         return command == "settle" ? settle() : print();
     }
-    return ScriptError{"unknown command '" + printable_excerpt(command) + "'"};
+    return ScriptFailure{"unknown command '" + printable_excerpt(command) + "'"};
 }
 
 // Step 1. Read the options.
 // Step 2. The run's settings object wakes and starts once, in a scene of its own.
 // Step 3. The settings take the line's values, and the board scene loads and runs its first
 //         frame, in which the match is laid out.
-std::optional<ScriptError> ScriptRun::scene(const std::vector<std::string>& words) {
+std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& words) {
     if (words.size() < 2) {
-        return ScriptError{"scene needs a scene name"};
+        return ScriptFailure{"scene needs a scene name"};
     }
     const std::string& name = words[1];
     if (name != "_SCENE_" && name != "_SCENE_Face_To_Face" && name != "Bead_15" &&
         name != "Bead_15_Face_To_Face") {
-        return ScriptError{"unknown scene '" + printable_excerpt(name) + "'"};
+        return ScriptFailure{"unknown scene '" + printable_excerpt(name) + "'"};
     }
     bool face_to_face = false;
     std::int32_t difficulty = 1;
@@ -186,7 +187,7 @@ std::optional<ScriptError> ScriptRun::scene(const std::vector<std::string>& word
         const std::string key = words[w].substr(0, equals);
         const std::string text = equals == std::string::npos ? "" : words[w].substr(equals + 1);
         if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-            return ScriptError{"'" + printable_excerpt(key) + "' is given twice"};
+            return ScriptFailure{"'" + printable_excerpt(key) + "' is given twice"};
         }
         seen.push_back(key);
         if (key == "face_to_face" && (text == "0" || text == "1")) {
@@ -194,7 +195,7 @@ std::optional<ScriptError> ScriptRun::scene(const std::vector<std::string>& word
         } else if (key == "difficulty" && parse_integer(text, 0, 3)) {
             difficulty = static_cast<std::int32_t>(*parse_integer(text, 0, 3));
         } else {
-            return ScriptError{"bad scene option '" + printable_excerpt(words[w]) +
+            return ScriptFailure{"bad scene option '" + printable_excerpt(words[w]) +
                                "' (face_to_face=0|1, difficulty=0..3)"};
         }
     }
@@ -217,10 +218,10 @@ std::optional<ScriptError> ScriptRun::scene(const std::vector<std::string>& word
 }
 
 template <class V>
-std::optional<ScriptError> ScriptRun::tap_cell(MatchController<V>& match, std::int32_t x,
+std::optional<ScriptFailure> ScriptRun::tap_cell(MatchController<V>& match, std::int32_t x,
                                                std::int32_t z) {
     if (!V::is_point(x, z)) {
-        return ScriptError{"(" + std::to_string(x) + ", " + std::to_string(z) +
+        return ScriptFailure{"(" + std::to_string(x) + ", " + std::to_string(z) +
                            ") is no board point"};
     }
     for (const auto& edge : match.edges) {
@@ -232,32 +233,32 @@ std::optional<ScriptError> ScriptRun::tap_cell(MatchController<V>& match, std::i
         if (MatchController<V>::get_index_from_position(at.x, at.z) == CellIndex{x, z}) {
             std::optional<glm::vec2> screen = backend_.screen_point_of(at);
             if (!screen) {
-                return ScriptError{"the point is not in view", false};
+                return ScriptFailure{"the point is not in view", 1};
             }
             backend_.tap(*screen);
             backend_.step();
             return std::nullopt;
         }
     }
-    return ScriptError{"the scene has no point at that cell", false};
+    return ScriptFailure{"the scene has no point at that cell", 1};
 }
 
-std::optional<ScriptError> ScriptRun::cell(const std::vector<std::string>& words) {
+std::optional<ScriptFailure> ScriptRun::cell(const std::vector<std::string>& words) {
     std::optional<std::int64_t> x = words.size() == 3 ? parse_integer(words[1], 0, 99) : std::nullopt;
     std::optional<std::int64_t> z = words.size() == 3 ? parse_integer(words[2], 0, 99) : std::nullopt;
     if (!x || !z) {
-        return ScriptError{"cell needs two whole numbers: cell X Z"};
+        return ScriptFailure{"cell needs two whole numbers: cell X Z"};
     }
-    std::optional<ScriptError> error;
+    std::optional<ScriptFailure> error;
     if (!with_controller([&](auto& match) {
             error = tap_cell(match, static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*z));
         })) {
-        return ScriptError{"cell needs a board scene; start one with 'scene NAME'"};
+        return ScriptFailure{"cell needs a board scene; start one with 'scene NAME'"};
     }
     return error;
 }
 
-std::optional<ScriptError> ScriptRun::tap(const std::vector<std::string>& words) {
+std::optional<ScriptFailure> ScriptRun::tap(const std::vector<std::string>& words) {
     const glm::vec2 screen = backend_.engine().screen_size();
     std::optional<std::int64_t> px =
         words.size() == 3 ? parse_integer(words[1], 0, static_cast<std::int64_t>(screen.x) - 1)
@@ -266,7 +267,7 @@ std::optional<ScriptError> ScriptRun::tap(const std::vector<std::string>& words)
         words.size() == 3 ? parse_integer(words[2], 0, static_cast<std::int64_t>(screen.y) - 1)
                           : std::nullopt;
     if (!px || !py) {
-        return ScriptError{"tap needs a pixel of the " + std::to_string(static_cast<int>(screen.x)) +
+        return ScriptFailure{"tap needs a pixel of the " + std::to_string(static_cast<int>(screen.x)) +
                            "x" + std::to_string(static_cast<int>(screen.y)) +
                            " screen: tap PX PY"};
     }
@@ -275,11 +276,11 @@ std::optional<ScriptError> ScriptRun::tap(const std::vector<std::string>& words)
     return std::nullopt;
 }
 
-std::optional<ScriptError> ScriptRun::frames(const std::vector<std::string>& words) {
+std::optional<ScriptFailure> ScriptRun::frames(const std::vector<std::string>& words) {
     std::optional<std::int64_t> count =
         words.size() == 2 ? parse_integer(words[1], 0, kMaxFrames) : std::nullopt;
     if (!count) {
-        return ScriptError{"frames needs a whole number from 0 to " + std::to_string(kMaxFrames)};
+        return ScriptFailure{"frames needs a whole number from 0 to " + std::to_string(kMaxFrames)};
     }
     backend_.step_frames(static_cast<int>(*count));
     return std::nullopt;
@@ -287,11 +288,11 @@ std::optional<ScriptError> ScriptRun::frames(const std::vector<std::string>& wor
 
 // Every source made from now on draws from its own seed, taken in turn from one generator
 // seeded with N: a run replays exactly, and no two searches share their draws.
-std::optional<ScriptError> ScriptRun::seed(const std::vector<std::string>& words) {
+std::optional<ScriptFailure> ScriptRun::seed(const std::vector<std::string>& words) {
     std::optional<std::int64_t> seed =
         words.size() == 2 ? parse_integer(words[1], 0, INT64_MAX) : std::nullopt;
     if (!seed) {
-        return ScriptError{"seed needs a whole number from 0 up"};
+        return ScriptFailure{"seed needs a whole number from 0 up"};
     }
     auto seeds = std::make_shared<engine::SeededRandom>(static_cast<std::uint64_t>(*seed));
     backend_.engine().set_random_factory([seeds]() -> std::unique_ptr<engine::RandomSource> {
@@ -301,8 +302,8 @@ std::optional<ScriptError> ScriptRun::seed(const std::vector<std::string>& words
     return std::nullopt;
 }
 
-std::optional<ScriptError> ScriptRun::settle() {
-    std::optional<ScriptError> error;
+std::optional<ScriptFailure> ScriptRun::settle() {
+    std::optional<ScriptFailure> error;
     if (!with_controller([&](auto& match) {
             for (int frame = 0; frame <= kSettleFrameLimit; ++frame) {
                 if (match.result != MatchResult::None ||
@@ -314,14 +315,16 @@ std::optional<ScriptError> ScriptRun::settle() {
                 }
                 backend_.step();
             }
-            error = ScriptError{"settle gave up after " + std::to_string(kSettleFrameLimit) +
+            error = ScriptFailure{"settle gave up after " + std::to_string(kSettleFrameLimit) +
                                     " frames",
-                                false};
+                                1};
         })) {
-        return ScriptError{"settle needs a board scene; start one with 'scene NAME'"};
+        return ScriptFailure{"settle needs a board scene; start one with 'scene NAME'"};
     }
     return error;
 }
+
+namespace {
 
 const char* result_word(MatchResult result) {
     switch (result) {
@@ -351,6 +354,8 @@ const char* why_word(EndReason why) {
     return "none";
 }
 
+}  // namespace
+
 template <class V>
 void ScriptRun::print_match(const MatchController<V>& match) {
     out_ << "board " << Position<V>::format(match, match.is_white_turn ? -1 : 1) << '\n';
@@ -364,31 +369,38 @@ void ScriptRun::print_match(const MatchController<V>& match) {
     out_ << '\n';
 }
 
-std::optional<ScriptError> ScriptRun::print() {
+std::optional<ScriptFailure> ScriptRun::print() {
     if (!with_controller([&](const auto& match) { print_match(match); })) {
-        return ScriptError{"print needs a board scene; start one with 'scene NAME'"};
+        return ScriptFailure{"print needs a board scene; start one with 'scene NAME'"};
     }
     return std::nullopt;
 }
 
-}  // namespace
+
+ScriptSession::ScriptSession(std::ostream& out) : run_(std::make_unique<ScriptRun>(out)) {}
+
+ScriptSession::~ScriptSession() = default;
+
+std::optional<ScriptFailure> ScriptSession::run_line(std::string_view line) {
+    std::istringstream split{std::string(line)};
+    std::vector<std::string> words;
+    for (std::string word; split >> word;) {
+        words.push_back(word);
+    }
+    if (words.empty() || words.front().front() == '#') {
+        return std::nullopt;
+    }
+    return run_->run_line(words);
+}
 
 int run_script(std::istream& in, const std::string& source, std::ostream& out, std::ostream& err) {
-    ScriptRun run(out);
+    ScriptSession session(out);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        std::istringstream split(line);
-        std::vector<std::string> words;
-        for (std::string word; split >> word;) {
-            words.push_back(word);
-        }
-        if (words.empty() || words.front().front() == '#') {
-            continue;
-        }
-        if (std::optional<ScriptError> error = run.run_line(words)) {
+        if (std::optional<ScriptFailure> failure = session.run_line(line)) {
             err << "alquerque: " << printable_excerpt(source) << " line " << number << ": "
-                << error->message << '\n';
-            return error->malformed ? kExitBadInput : 1;
+                << failure->message << '\n';
+            return failure->exit_code;
         }
     }
     return kExitOk;

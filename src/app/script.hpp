@@ -15,10 +15,38 @@
 #pragma once
 
 #include <istream>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace alq::app {
+
+// Why a script line could not run: the message, and the exit code it earns (2 for a malformed
+// line, 1 for one that could not be carried out).
+struct ScriptFailure {
+    std::string message;
+    int exit_code = 2;
+};
+
+class ScriptRun;
+
+// One headless run driven a line at a time; its output (printed lines and the debug log) goes
+// to `out`.
+class ScriptSession {
+public:
+    explicit ScriptSession(std::ostream& out);
+    ScriptSession(const ScriptSession&) = delete;
+    ScriptSession& operator=(const ScriptSession&) = delete;
+    ~ScriptSession();
+
+    // Runs one line of the script language; blank and '#' lines do nothing.
+    std::optional<ScriptFailure> run_line(std::string_view line);
+
+private:
+    std::unique_ptr<ScriptRun> run_;
+};
 
 // Runs the script read from `in`; `source` names it in messages. Returns the exit code: 0 when
 // every line ran, 2 for a malformed line, 1 when a line could not be carried out (a `settle`

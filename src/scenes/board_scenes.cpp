@@ -293,13 +293,13 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
 
     add_page(canvas_object, "PausePage", "Paused");
     add_page(canvas_object, "RulesPage", "How to play");
-    GameObject& results = canvas_object.add_child("Results");
     GameObject& settings_page = add_page(canvas_object, "SettingsPage", "Settings");
     add_text(settings_page, "VolumeLabel", {{250.0f, 400.0f}, {700.0f, 60.0f}}, "Volume", 48.0f);
     GameObject& volume = settings_page.add_child("VolumeSlider");
     auto& volume_slider = volume.add_component<engine::Slider>();
     volume_slider.rect = {{250.0f, 480.0f}, {700.0f, 64.0f}};
     volume_slider.set_value_without_notify(1.0f);
+    GameObject& results = canvas_object.add_child("Results");
     GameObject& outside_tiles = results.add_child("OutsideTiles");
     add_panel(outside_tiles, {{0.0f, 0.0f}, kCanvasSize}, kBackdropColour, true);
     outside_tiles.set_active(false);
