@@ -75,7 +75,8 @@ TEST_F(AdManagerTest, ShowsTheVideoAdvertOnlyWhenOneIsReady) {
         {"content of another kind",
          [](ScriptedAdClient& c) {
              c.set_ready("video", true);
-             c.set_content("video", engine::PlacementContent{"video", engine::PlacementKind::Other});
+             c.set_content("video",
+                           engine::PlacementContent{"video", engine::PlacementKind::Other});
          },
          {"is_ready(video)", "get_placement_content(video)"}},
         {"an advert ready",

@@ -2,6 +2,7 @@
 // manager, on the headless audio device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +57,8 @@ public:
     // The clips played from the `from`-th play on.
     Names played_since(std::size_t from) {
         Names all = audio().played_clips();
-        return Names(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end());
+        const auto skipped = static_cast<std::ptrdiff_t>(std::min(from, all.size()));
+        return Names(all.begin() + skipped, all.end());
     }
     int audio_managers() {
         int count = 0;
