@@ -3,6 +3,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
+#include "shell/log_lines.hpp"
 
 namespace alq {
 
@@ -24,7 +25,7 @@ void GlobalControlScript::awake() {
 
 // Every run starts from the same values; nothing is kept between runs.
 void GlobalControlScript::start() {
-    engine().debug_log("STARTINGGNGNGNG");
+    engine().debug_log(log_line::kSettingsStarting);
     difficulty = 1;
     volume = 1.0f;
     sfx = 0;
@@ -41,7 +42,7 @@ void GlobalControlScript::update() {
     if (holder != nullptr) {
         volume_slider = engine::Ref<engine::Slider>(holder->get_component<engine::Slider>());
     } else {
-        engine().debug_log("IT IS NULLLLLLLLLLLLl");
+        engine().debug_log(log_line::kNoVolumeSliderPath);
     }
     GlobalControlScript* settings = Instance.get();
     engine::Slider* slider = volume_slider.get();
