@@ -11,6 +11,7 @@
 #include "platform/widgets.hpp"
 #include "rules/geometry.hpp"
 #include "scenes/camera_rig.hpp"
+#include "scenes/ui_parts.hpp"
 
 namespace alq {
 
@@ -21,6 +22,13 @@ using engine::Finish;
 using engine::GameObject;
 using engine::Look;
 using engine::Shape;
+using ui::add_button;
+using ui::add_page;
+using ui::add_panel;
+using ui::add_text;
+using ui::kBackdropColour;
+using ui::kCanvasSize;
+using ui::kPanelColour;
 
 // --- Measures and colours of the scene ---------------------------------------------------
 
@@ -41,12 +49,6 @@ constexpr Colour kWhiteStone{0.93f, 0.91f, 0.86f, 1.0f};
 constexpr Colour kBlackStone{0.10f, 0.10f, 0.12f, 1.0f};
 constexpr Colour kMarkerColour{0.98f, 0.78f, 0.15f, 1.0f};
 
-constexpr Colour kPanelColour{0.10f, 0.08f, 0.06f, 0.80f};
-constexpr Colour kBackdropColour{0.05f, 0.05f, 0.07f, 0.92f};
-constexpr Colour kButtonColour{0.55f, 0.36f, 0.18f, 0.95f};
-
-// The canvas is authored on a square, so that it fits portrait and wide windows alike.
-constexpr glm::vec2 kCanvasSize{1200.0f, 1200.0f};
 
 // The variant's stone classes and scene texts.
 template <class V>
@@ -95,44 +97,6 @@ GameObject& add_child_at(GameObject& parent, std::string name, glm::vec3 world) 
     GameObject& child = parent.add_child(std::move(name));
     child.set_position(world);
     return child;
-}
-
-engine::Text& add_text(GameObject& parent, std::string name, engine::Rect rect, std::string text,
-                       float font_size) {
-    GameObject& object = parent.add_child(std::move(name));
-    auto& label = object.add_component<engine::Text>();
-    label.rect = rect;
-    label.text = std::move(text);
-    label.font_size = font_size;
-    return label;
-}
-
-engine::Button& add_button(GameObject& parent, std::string name, engine::Rect rect,
-                           std::string label) {
-    GameObject& object = parent.add_child(std::move(name));
-    auto& button = object.add_component<engine::Button>();
-    button.rect = rect;
-    button.label = std::move(label);
-    button.font_size = 44.0f;
-    button.colour = kButtonColour;
-    return button;
-}
-
-engine::Panel& add_panel(GameObject& object, engine::Rect rect, Colour colour, bool blocks) {
-    auto& panel = object.add_component<engine::Panel>();
-    panel.rect = rect;
-    panel.colour = colour;
-    panel.blocks_pointer = blocks;
-    return panel;
-}
-
-// A hidden page of the canvas: a panel that takes the pointer, with a title.
-GameObject& add_page(GameObject& canvas, std::string name, std::string title) {
-    GameObject& page = canvas.add_child(std::move(name));
-    add_panel(page, {{150.0f, 200.0f}, {900.0f, 800.0f}}, kPanelColour, true);
-    add_text(page, "Title", {{150.0f, 240.0f}, {900.0f, 90.0f}}, std::move(title), 64.0f);
-    page.set_active(false);
-    return page;
 }
 
 // A result screen: its title, the line that says why, and the way on.
