@@ -11,6 +11,8 @@
 #include "platform/widgets.hpp"
 #include "rules/geometry.hpp"
 #include "scenes/camera_rig.hpp"
+#include "scenes/rules_pages.hpp"
+#include "shell/PauseMenu.hpp"
 #include "scenes/ui_parts.hpp"
 
 namespace alq {
@@ -106,8 +108,8 @@ GameObject& add_result_screen(GameObject& results, std::string_view name, std::s
     add_text(screen, "Title", {{200.0f, 360.0f}, {800.0f, 100.0f}}, std::move(title), 80.0f);
     add_text(screen, std::string(board_scene::kWhyLine), {{200.0f, 480.0f}, {800.0f, 60.0f}}, "",
              44.0f);
-    add_button(screen, "Restart", {{300.0f, 620.0f}, {600.0f, 96.0f}}, "Play again");
-    add_button(screen, "Menu", {{300.0f, 740.0f}, {600.0f, 96.0f}}, "Main menu");
+    add_button(screen, "Restart", ui::button_row(0, 620.0f), "Play again");
+    add_button(screen, "Menu", ui::button_row(1, 620.0f), "Main menu");
     screen.set_active(false);
     return screen;
 }
@@ -120,6 +122,7 @@ GameObject& add_result_screen(GameObject& results, std::string_view name, std::s
 // Step 3. Both stone groups, standing in their trays: those places become the parking slots.
 // Step 4. The canvas: counters and decorations, the pause menu's pages, the result screens.
 // Step 5. The controller's references.
+// Step 6. The pause menu and its controls.
 template <class V>
 void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     using Traits = SceneTraits<V>;
@@ -236,39 +239,52 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     canvas_object.add_component<engine::Canvas>(kCanvasSize);
     GameObject& hud = canvas_object.add_child("GameView");
     GameObject& title_tiles = hud.add_child("TitleTiles");
-    add_panel(title_tiles, {{300.0f, 0.0f}, {600.0f, 90.0f}}, kPanelColour, false);
+    add_panel(title_tiles, {{300.0f, 0.0f}, {600.0f, 96.0f}}, kPanelColour, false);
     GameObject& title_block = hud.add_child("TitleBlock");
-    title_block.add_component<engine::Text>().text = Traits::title;
-    title_block.get_component<engine::Text>()->rect = {{300.0f, 5.0f}, {600.0f, 60.0f}};
+    engine::Text& title = title_block.add_component<engine::Text>();
+    title.rect = {{300.0f, 5.0f}, {600.0f, 60.0f}};
+    title.text = Traits::title;
     GameObject& title_block2 = hud.add_child("TitleBlock2");
     auto& subtitle = title_block2.add_component<engine::Text>();
-    subtitle.rect = {{300.0f, 58.0f}, {600.0f, 30.0f}};
+    subtitle.rect = {{300.0f, 60.0f}, {600.0f, 32.0f}};
     subtitle.font_size = 28.0f;
     subtitle.text = face_to_face_scene ? "White against Black" : "You play White";
     GameObject& title_tiles2 = hud.add_child("TitleTiles2");
-    add_panel(title_tiles2, {{0.0f, 1110.0f}, {1200.0f, 90.0f}}, kPanelColour, false);
-    engine::Text& white_count = add_text(hud, "Player1Remain", {{40.0f, 1120.0f}, {500.0f, 70.0f}},
+    add_panel(title_tiles2, {{0.0f, 1104.0f}, {1200.0f, 96.0f}}, kPanelColour, false);
+    engine::Text& white_count = add_text(hud, "Player1Remain", {{40.0f, 1116.0f}, {300.0f, 70.0f}},
                                          "", 52.0f);
     white_count.alignment = engine::TextAlignment::Left;
-    engine::Text& black_count = add_text(hud, "Player2Remain", {{660.0f, 1120.0f}, {500.0f, 70.0f}},
+    add_text(*white_count.game_object(), "Caption", {{140.0f, 1126.0f}, {400.0f, 50.0f}},
+             "white stones", 34.0f)
+        .alignment = engine::TextAlignment::Left;
+    engine::Text& black_count = add_text(hud, "Player2Remain", {{860.0f, 1116.0f}, {300.0f, 70.0f}},
                                          "", 52.0f);
     black_count.alignment = engine::TextAlignment::Right;
-    add_button(hud, "PauseButton", {{1060.0f, 10.0f}, {120.0f, 80.0f}}, "II");
+    add_text(*black_count.game_object(), "Caption", {{660.0f, 1126.0f}, {400.0f, 50.0f}},
+             "black stones", 34.0f)
+        .alignment = engine::TextAlignment::Right;
+    engine::Button& pause_button =
+        add_button(hud, "PauseButton", {{1060.0f, 8.0f}, {120.0f, 80.0f}}, "II");
 
-    add_page(canvas_object, "PausePage", "Paused");
-    add_page(canvas_object, "RulesPage", "How to play");
+    GameObject& resume_tiles = canvas_object.add_child("ResumeTiles");
+    add_panel(resume_tiles, {{0.0f, 0.0f}, kCanvasSize}, kBackdropColour, true);
+    resume_tiles.set_active(false);
+    GameObject& pause_page = add_page(canvas_object, "PausePage", "Paused");
     GameObject& settings_page = add_page(canvas_object, "SettingsPage", "Settings");
-    add_text(settings_page, "VolumeLabel", {{250.0f, 400.0f}, {700.0f, 60.0f}}, "Volume", 48.0f);
-    GameObject& volume = settings_page.add_child("VolumeSlider");
-    auto& volume_slider = volume.add_component<engine::Slider>();
-    volume_slider.rect = {{250.0f, 480.0f}, {700.0f, 64.0f}};
-    volume_slider.set_value_without_notify(1.0f);
+    add_text(settings_page, "VolumeLabel", {{250.0f, 380.0f}, {700.0f, 60.0f}}, "Volume", 48.0f);
+    engine::Slider& volume_slider =
+        ui::add_slider(settings_page, "VolumeSlider", {{250.0f, 460.0f}, {700.0f, 72.0f}}, 0.0f,
+                       1.0f, false, 1.0f);
+    engine::Button& settings_close =
+        add_button(settings_page, "Close", ui::button_row(3), "Back to the game");
+    RulesPages rules = add_rules_pages(canvas_object);
+
     GameObject& results = canvas_object.add_child("Results");
     GameObject& outside_tiles = results.add_child("OutsideTiles");
     add_panel(outside_tiles, {{0.0f, 0.0f}, kCanvasSize}, kBackdropColour, true);
     outside_tiles.set_active(false);
     GameObject& declaration = results.add_child("Declaration");
-    add_text(declaration, "Banner", {{200.0f, 150.0f}, {800.0f, 100.0f}}, "Game over", 72.0f);
+    add_text(declaration, "Banner", {{200.0f, 180.0f}, {800.0f, 100.0f}}, "Game over", 72.0f);
     declaration.set_active(false);
     GameObject& win_menu = add_result_screen(results, board_scene::kWinMenu, "You win!");
     GameObject& loss_menu =
@@ -295,6 +311,73 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     controller.title_block2 = Ref(&title_block2);
     controller.title_tiles = Ref(&title_tiles);
     controller.title_tiles2 = Ref(&title_tiles2);
+
+    // Step 6. The pause menu of the scene's mode, and the controls that call it.
+    GameObject& pause_object = engine.create_object("PauseMenu");
+    PauseMenuBase& pause = face_to_face_scene
+                               ? static_cast<PauseMenuBase&>(
+                                     pause_object.add_component<PauseFaceToFace>())
+                               : static_cast<PauseMenuBase&>(pause_object.add_component<PauseMenu>());
+    pause.pause_menu_ui = Ref(&pause_page);
+    pause.resume_tiles = Ref(&resume_tiles);
+    pause.win_menu = controller.win_menu;
+    pause.loss_menu = controller.loss_menu;
+    pause.draw_menu = controller.draw_menu;
+    pause.player_1_stones = controller.player_1_stones;
+    pause.player_2_stones = controller.player_2_stones;
+    pause.the_board = controller.the_board;
+    pause.player_1_remain = controller.player_1_remain;
+    pause.player_2_remain = controller.player_2_remain;
+    pause.title_block2 = controller.title_block2;
+    pause.title_tiles = controller.title_tiles;
+    pause.title_block = controller.title_block;
+    pause.declaration = controller.declaration;
+    pause.outside_tiles = controller.outside_tiles;
+    pause.rules_ui = Ref(&rules.first_part);
+    pause.rules_layout = Ref(&rules.second_part);
+    pause.setting_ui = Ref(&settings_page);
+    pause.volume_slider = engine::Ref<engine::Slider>(&volume_slider);
+    if (auto* face_to_face = dynamic_cast<PauseFaceToFace*>(&pause)) {
+        face_to_face->title_tiles2 = controller.title_tiles2;
+        face_to_face->player_1_win = controller.player_1_win;
+        face_to_face->player_2_win = controller.player_2_win;
+    }
+    engine::Ref<PauseMenuBase> pause_ref(&pause);
+    volume_slider.add_listener([pause_ref](float value) {
+        if (PauseMenuBase* live = pause_ref.get()) {
+            live->set_volume(value);
+        }
+    });
+    pause_button.add_call(pause, &PauseMenuBase::pause);
+    settings_close.add_call(pause, &PauseMenuBase::settings);
+    rules.close.add_call(pause, &PauseMenuBase::rules);
+    struct PauseControl {
+        const char* name;
+        const char* label;
+        void (PauseMenuBase::*handler)();
+    };
+    const PauseControl controls[] = {
+        {"Resume", "Resume", &PauseMenuBase::resume},
+        {"Rules", "How to play", &PauseMenuBase::rules},
+        {"Settings", "Settings", &PauseMenuBase::settings},
+        {"Restart", "Restart", &PauseMenuBase::restart},
+        {"Menu", "Main menu", &PauseMenuBase::menu},
+        {"Quit", "Quit", &PauseMenuBase::quit},
+    };
+    for (int c = 0; c < 6; ++c) {
+        add_button(pause_page, controls[c].name, ui::button_row(c, 300.0f), controls[c].label)
+            .add_call(pause, controls[c].handler);
+    }
+    for (GameObject* screen : {&win_menu, &loss_menu, &draw_menu, &player_1_win, &player_2_win}) {
+        for (int c = 0; c < screen->child_count(); ++c) {
+            auto* button = screen->child(c)->get_component<engine::Button>();
+            if (button != nullptr) {
+                button->add_call(pause, screen->child(c)->name() == "Restart"
+                                            ? &PauseMenuBase::restart
+                                            : &PauseMenuBase::menu);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "platform/audio.hpp"
 #include "platform/engine.hpp"
 #include "scenes/board_scenes.hpp"
-#include "scenes/rules_text.hpp"
+#include "scenes/rules_pages.hpp"
 #include "scenes/ui_parts.hpp"
 #include "shell/AdManager.hpp"
 #include "shell/AudioManager.hpp"
@@ -121,27 +121,8 @@ void build_menu_scene(engine::Engine& engine) {
     }
     add_page_change(boards, "Back", ui::button_row(2), "Back", main_page);
 
-    GameObject& rules_ui = canvas.add_child("RulesUi");
-    ui::add_panel(rules_ui, {{60.0f, 60.0f}, {1080.0f, 640.0f}}, ui::kPanelColour, true);
-    ui::add_text(rules_ui, "Title", {{60.0f, 80.0f}, {1080.0f, 80.0f}}, "How to play", 64.0f);
-    for (std::size_t p = 0; p < kRulesOfMoving.size(); ++p) {
-        ui::add_text(rules_ui, "Moving" + std::to_string(p),
-                     {{90.0f, 180.0f + 100.0f * static_cast<float>(p)}, {1020.0f, 90.0f}},
-                     std::string(kRulesOfMoving[p]), 34.0f)
-            .alignment = engine::TextAlignment::Left;
-    }
-    rules_ui.set_active(false);
-    GameObject& rules_layout = canvas.add_child("RulesLayout");
-    ui::add_panel(rules_layout, {{60.0f, 720.0f}, {1080.0f, 420.0f}}, ui::kPanelColour, true);
-    for (std::size_t p = 0; p < kRulesOfWinning.size(); ++p) {
-        ui::add_text(rules_layout, "Winning" + std::to_string(p),
-                     {{90.0f, 740.0f + 80.0f * static_cast<float>(p)}, {1020.0f, 70.0f}},
-                     std::string(kRulesOfWinning[p]), 34.0f)
-            .alignment = engine::TextAlignment::Left;
-    }
-    ui::add_button(rules_layout, "Close", {{300.0f, 1000.0f}, {600.0f, ui::kButtonHeight}}, "Close")
-        .add_call(menu, &Menu::rules);
-    rules_layout.set_active(false);
+    RulesPages rules = add_rules_pages(canvas);
+    rules.close.add_call(menu, &Menu::rules);
     GameObject& about = ui::add_page(canvas, "OptionsMainPage", "About");
     ui::add_text(about, "Credits", {{150.0f, 330.0f}, {900.0f, 60.0f}},
                  "Alquerque 3D: music, sounds and board made for this game.", 34.0f);
@@ -165,8 +146,8 @@ void build_menu_scene(engine::Engine& engine) {
     menu.options_menu = engine::Ref<GameObject>(&options);
     menu.change_difficulty_12 = engine::Ref<GameObject>(difficulty_pages[0]);
     menu.change_difficulty_15 = engine::Ref<GameObject>(difficulty_pages[1]);
-    menu.rules_ui = engine::Ref<GameObject>(&rules_ui);
-    menu.rules_layout = engine::Ref<GameObject>(&rules_layout);
+    menu.rules_ui = engine::Ref<GameObject>(&rules.first_part);
+    menu.rules_layout = engine::Ref<GameObject>(&rules.second_part);
     menu.volume_slider = engine::Ref<engine::Slider>(&volume);
 }
 
