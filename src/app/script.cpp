@@ -2,12 +2,15 @@
 #include "app/script.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <variant>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "app/arguments.hpp"
@@ -18,6 +21,9 @@
 #include "platform/random.hpp"
 #include "rules/notation.hpp"
 #include "scenes/board_scenes.hpp"
+#include "scenes/menu_scene.hpp"
+#include "shell/scene_table.hpp"
+#include "platform/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
 
 namespace alq::app {
@@ -40,6 +46,13 @@ std::string printable_excerpt(std::string_view text) {
     return text.size() > 40 ? excerpt + "..." : excerpt;
 }
 
+// The shortest decimal text that reads back as the same float: 0.25, 1, 0.5.
+std::string number_text(float number) {
+    char buffer[32];
+    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return status == std::errc() ? std::string(buffer, end) : std::string("nan");
+}
+
 // Writes every debug-log line to the script's output as it happens.
 class PrefixedLog final : public engine::Log {
 public:
@@ -52,17 +65,12 @@ private:
 
 }  // namespace
 
-// The match controller of the loaded board scene, of either variant.
-using Controller = std::variant<std::monostate, engine::Ref<MatchController<Game12>>,
-                                engine::Ref<MatchController<Game15>>>;
-
-// One script run: the headless backend with the scenes registered, and the board scene's
-// controller once one is loaded.
+// One script run: the headless backend with every scene registered.
 class ScriptRun {
 public:
     explicit ScriptRun(std::ostream& out) : out_(out), log_(out) {
         backend_.engine().set_log(&log_);
-        register_board_scenes(backend_.engine());
+        register_all_scenes(backend_.engine());
         // A Canvas whose child 3 has a child 2 gives the settings their slider path (without a
         // slider), so that a run started on a board does not log a missing path.
         backend_.engine().register_scene(std::string(kSettingsScene), [](engine::Engine& e) {
@@ -78,6 +86,7 @@ public:
     }
 
     std::optional<ScriptFailure> run_line(const std::vector<std::string>& words);
+    bool quit_requested() { return backend_.engine().quit_requested(); }
 
 private:
     std::optional<ScriptFailure> scene(const std::vector<std::string>& words);
@@ -85,8 +94,12 @@ private:
     std::optional<ScriptFailure> tap(const std::vector<std::string>& words);
     std::optional<ScriptFailure> frames(const std::vector<std::string>& words);
     std::optional<ScriptFailure> seed(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> click(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> slider(const std::vector<std::string>& words);
     std::optional<ScriptFailure> settle();
     std::optional<ScriptFailure> print();
+    // Taps a widget's screen point and runs the frame that handles it.
+    void tap_and_step(glm::vec2 screen);
 
     template <class V>
     std::optional<ScriptFailure> tap_cell(MatchController<V>& match, std::int32_t x, std::int32_t z);
@@ -100,7 +113,6 @@ private:
     std::ostream& out_;
     PrefixedLog log_;
     engine::headless::HeadlessBackend backend_;
-    Controller controller_;
 };
 
 
@@ -124,20 +136,16 @@ engine::Ref<MatchController<V>> find_controller(const engine::Engine& engine) {
 
 template <class Visit>
 bool ScriptRun::with_controller(Visit&& visit) {
-    return std::visit(
-        [&](auto& held) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::monostate>) {
-                return false;
-            } else {
-                auto* match = held.get();
-                if (match == nullptr) {
-                    return false;
-                }
-                visit(*match);
-                return true;
-            }
-        },
-        controller_);
+    const engine::Engine& engine = backend_.engine();
+    if (auto* match12 = find_controller<Game12>(engine).get()) {
+        visit(*match12);
+        return true;
+    }
+    if (auto* match15 = find_controller<Game15>(engine).get()) {
+        visit(*match15);
+        return true;
+    }
+    return false;
 }
 
 std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>& words) {
@@ -157,6 +165,12 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
     if (command == "seed") {
         return seed(words);
     }
+    if (command == "click") {
+        return click(words);
+    }
+    if (command == "slider") {
+        return slider(words);
+    }
     if (command == "settle" || command == "print") {
         if (words.size() != 1) {
             return ScriptFailure{command + " takes no arguments"};
@@ -166,8 +180,9 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
     return ScriptFailure{"unknown command '" + printable_excerpt(command) + "'"};
 }
 
+// "Menu" starts a run as the application does, and runs its first frame. A board scene:
 // Step 1. Read the options.
-// Step 2. The run's settings object wakes and starts once, in a scene of its own.
+// Step 2. Without a run yet, the run's settings object wakes and starts, in a scene of its own.
 // Step 3. The settings take the line's values, and the board scene loads and runs its first
 //         frame, in which the match is laid out.
 std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& words) {
@@ -175,8 +190,16 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         return ScriptFailure{"scene needs a scene name"};
     }
     const std::string& name = words[1];
-    if (name != "_SCENE_" && name != "_SCENE_Face_To_Face" && name != "Bead_15" &&
-        name != "Bead_15_Face_To_Face") {
+    engine::Engine& engine = backend_.engine();
+    if (name == kMenuScene) {
+        if (words.size() > 2) {
+            return ScriptFailure{"scene Menu takes no options: the menu sets them"};
+        }
+        engine.load_scene_now(name);
+        backend_.step();
+        return std::nullopt;
+    }
+    if (!engine.has_scene(name) || name == kSettingsScene) {
         return ScriptFailure{"unknown scene '" + printable_excerpt(name) + "'"};
     }
     bool face_to_face = false;
@@ -199,7 +222,6 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
                                "' (face_to_face=0|1, difficulty=0..3)"};
         }
     }
-    engine::Engine& engine = backend_.engine();
     if (!GlobalControlScript::Instance) {
         engine.load_scene_now(kSettingsScene);
         backend_.step();
@@ -209,11 +231,6 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
     settings.difficulty = difficulty;
     engine.load_scene_now(name);
     backend_.step();
-    if (auto match12 = find_controller<Game12>(engine)) {
-        controller_ = match12;
-    } else {
-        controller_ = find_controller<Game15>(engine);
-    }
     return std::nullopt;
 }
 
@@ -302,6 +319,68 @@ std::optional<ScriptFailure> ScriptRun::seed(const std::vector<std::string>& wor
     return std::nullopt;
 }
 
+void ScriptRun::tap_and_step(glm::vec2 screen) {
+    backend_.tap(screen);
+    backend_.step();
+}
+
+// The widget of kind W on the shown object named `name`, or a failure that says what is wrong.
+template <class W>
+std::variant<W*, ScriptFailure> shown_widget(const engine::Engine& engine, const std::string& name,
+                                             const char* kind) {
+    engine::GameObject* object = engine.find(name);
+    if (object == nullptr) {
+        return ScriptFailure{"no shown object is named '" + printable_excerpt(name) + "'"};
+    }
+    W* widget = object->get_component<W>();
+    if (widget == nullptr) {
+        return ScriptFailure{"'" + printable_excerpt(name) + "' has no " + kind};
+    }
+    return widget;
+}
+
+// A click is a tap at the middle of the button, as a person's finger would land.
+std::optional<ScriptFailure> ScriptRun::click(const std::vector<std::string>& words) {
+    if (words.size() != 2) {
+        return ScriptFailure{"click needs one object name: click NAME"};
+    }
+    auto found = shown_widget<engine::Button>(backend_.engine(), words[1], "button");
+    if (auto* failure = std::get_if<ScriptFailure>(&found)) {
+        return *failure;
+    }
+    const engine::Button& button = *std::get<engine::Button*>(found);
+    tap_and_step(button.screen_rect(backend_.engine().screen_size()).center());
+    return std::nullopt;
+}
+
+// Moves a slider as a person would: a tap on its track where the value lies.
+std::optional<ScriptFailure> ScriptRun::slider(const std::vector<std::string>& words) {
+    std::optional<float> value;
+    if (words.size() == 3) {
+        char* end = nullptr;
+        const float parsed = std::strtof(words[2].c_str(), &end);
+        if (end != words[2].c_str() && *end == '\0' && std::isfinite(parsed)) {
+            value = parsed;
+        }
+    }
+    if (!value) {
+        return ScriptFailure{"slider needs an object name and a number: slider NAME VALUE"};
+    }
+    auto found = shown_widget<engine::Slider>(backend_.engine(), words[1], "slider");
+    if (auto* failure = std::get_if<ScriptFailure>(&found)) {
+        return *failure;
+    }
+    const engine::Slider& slider = *std::get<engine::Slider*>(found);
+    if (*value < std::min(slider.min, slider.max) || *value > std::max(slider.min, slider.max)) {
+        return ScriptFailure{"the slider runs from " + number_text(slider.min) + " to " +
+                             number_text(slider.max)};
+    }
+    const engine::Rect track = slider.screen_rect(backend_.engine().screen_size());
+    const float t = slider.max == slider.min ? 0.0f : (*value - slider.min) / (slider.max - slider.min);
+    tap_and_step({track.position.x + t * track.size.x, track.center().y});
+    return std::nullopt;
+}
+
 std::optional<ScriptFailure> ScriptRun::settle() {
     std::optional<ScriptFailure> error;
     if (!with_controller([&](auto& match) {
@@ -369,10 +448,28 @@ void ScriptRun::print_match(const MatchController<V>& match) {
     out_ << '\n';
 }
 
+// The match's lines in a board scene, then the scene, the settings and the shown buttons.
 std::optional<ScriptFailure> ScriptRun::print() {
-    if (!with_controller([&](const auto& match) { print_match(match); })) {
-        return ScriptFailure{"print needs a board scene; start one with 'scene NAME'"};
+    engine::Engine& engine = backend_.engine();
+    if (engine.current_scene().empty()) {
+        return ScriptFailure{"print needs a scene; start one with 'scene NAME'"};
     }
+    with_controller([&](const auto& match) { print_match(match); });
+    out_ << "scene " << engine.current_scene() << '\n';
+    if (const GlobalControlScript* settings = GlobalControlScript::Instance.get()) {
+        out_ << "settings difficulty=" << settings->difficulty
+             << " volume=" << number_text(settings->volume)
+             << " beads_12_or_15=" << settings->beads_12_or_15
+             << " face_to_face=" << (settings->face_to_face ? 1 : 0) << '\n';
+    }
+    out_ << "buttons";
+    engine.for_each_object([&](engine::GameObject& object) {
+        if (object.active_in_hierarchy() && object.get_component<engine::Button>() != nullptr) {
+            out_ << ' ' << object.name();
+        }
+        return true;
+    });
+    out_ << '\n';
     return std::nullopt;
 }
 
@@ -380,6 +477,8 @@ std::optional<ScriptFailure> ScriptRun::print() {
 ScriptSession::ScriptSession(std::ostream& out) : run_(std::make_unique<ScriptRun>(out)) {}
 
 ScriptSession::~ScriptSession() = default;
+
+bool ScriptSession::quit_requested() const { return run_->quit_requested(); }
 
 std::optional<ScriptFailure> ScriptSession::run_line(std::string_view line) {
     std::istringstream split{std::string(line)};
@@ -396,7 +495,7 @@ std::optional<ScriptFailure> ScriptSession::run_line(std::string_view line) {
 int run_script(std::istream& in, const std::string& source, std::ostream& out, std::ostream& err) {
     ScriptSession session(out);
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    for (int number = 1; !session.quit_requested() && std::getline(in, line); ++number) {
         if (std::optional<ScriptFailure> failure = session.run_line(line)) {
             err << "alquerque: " << printable_excerpt(source) << " line " << number << ": "
                 << failure->message << '\n';
