@@ -98,7 +98,8 @@ private:
     std::optional<ScriptFailure> slider(const std::vector<std::string>& words);
     std::optional<ScriptFailure> settle();
     std::optional<ScriptFailure> print();
-    // Taps a widget's screen point and runs the frame that handles it.
+    // Taps a screen point and runs the frame that handles it; when that frame loaded another
+    // scene, the new scene's first frame runs too, so that it is laid out.
     void tap_and_step(glm::vec2 screen);
 
     template <class V>
@@ -252,8 +253,7 @@ std::optional<ScriptFailure> ScriptRun::tap_cell(MatchController<V>& match, std:
             if (!screen) {
                 return ScriptFailure{"the point is not in view", 1};
             }
-            backend_.tap(*screen);
-            backend_.step();
+            tap_and_step(*screen);
             return std::nullopt;
         }
     }
@@ -288,8 +288,7 @@ std::optional<ScriptFailure> ScriptRun::tap(const std::vector<std::string>& word
                            "x" + std::to_string(static_cast<int>(screen.y)) +
                            " screen: tap PX PY"};
     }
-    backend_.tap({static_cast<float>(*px), static_cast<float>(*py)});
-    backend_.step();
+    tap_and_step({static_cast<float>(*px), static_cast<float>(*py)});
     return std::nullopt;
 }
 
@@ -320,8 +319,12 @@ std::optional<ScriptFailure> ScriptRun::seed(const std::vector<std::string>& wor
 }
 
 void ScriptRun::tap_and_step(glm::vec2 screen) {
+    const std::string scene = backend_.engine().current_scene();
     backend_.tap(screen);
     backend_.step();
+    if (backend_.engine().current_scene() != scene) {
+        backend_.step();
+    }
 }
 
 // The widget of kind W on the shown object named `name`, or a failure that says what is wrong.
