@@ -5,6 +5,7 @@
 
 #include "platform/ads.hpp"
 #include "platform/engine.hpp"
+#include "shell/run_long.hpp"
 
 #ifndef ALQ_STORE_ID
 #error "ALQ_STORE_ID (the advertising service's seven-digit game identifier) must be defined"
@@ -22,15 +23,7 @@ AdManager* live_ad_manager(const engine::Engine& engine) {
 
 // The first ad manager to wake becomes the run's and survives scene changes; any later one
 // removes its scene object and takes no further part.
-void AdManager::awake() {
-    AdManager* current = Instance.get();
-    if (current == nullptr) {
-        engine().dont_destroy_on_load(*game_object());
-        Instance = engine::Ref<AdManager>(this);
-    } else if (current != this) {
-        engine().destroy(*game_object());
-    }
-}
+void AdManager::awake() { claim_the_run(*this, Instance); }
 
 // Only the run's ad manager gets here, so the client is initialised once, with test mode off.
 void AdManager::start() {

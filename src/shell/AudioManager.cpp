@@ -6,6 +6,7 @@
 
 #include "platform/engine.hpp"
 #include "shell/GlobalControlScript.hpp"
+#include "shell/run_long.hpp"
 
 namespace alq {
 
@@ -34,13 +35,9 @@ AudioManager* live_audio_manager(const engine::Engine& engine) {
 // The first audio manager to wake becomes the run's, survives scene changes and takes the
 // first live audio output; any later one removes its scene object.
 void AudioManager::awake() {
-    AudioManager* current = Instance.get();
-    if (current != nullptr && current != this) {
-        engine().destroy(*game_object());
+    if (!claim_the_run(*this, Instance)) {
         return;
     }
-    Instance = engine::Ref<AudioManager>(this);
-    engine().dont_destroy_on_load(*game_object());
     audio = engine::Ref<engine::AudioOutput>(engine().find_first_of_kind<engine::AudioOutput>());
 }
 

@@ -4,6 +4,7 @@
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
 #include "shell/log_lines.hpp"
+#include "shell/run_long.hpp"
 
 namespace alq {
 
@@ -12,12 +13,7 @@ engine::Ref<GlobalControlScript> GlobalControlScript::Instance;
 // The first settings object to wake becomes the run's and survives scene changes; any later
 // one removes itself before it takes part.
 void GlobalControlScript::awake() {
-    GlobalControlScript* current = Instance.get();
-    if (current == nullptr) {
-        engine().dont_destroy_on_load(*game_object());
-        Instance = engine::Ref<GlobalControlScript>(this);
-    } else if (current != this) {
-        engine().destroy(*game_object());
+    if (!claim_the_run(*this, Instance)) {
         return;
     }
     volume = 1.0f;

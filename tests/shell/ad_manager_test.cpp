@@ -9,6 +9,7 @@
 #include "platform/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "shell/AdManager.hpp"
+#include "test_scenes.hpp"
 
 namespace alq {
 namespace {
@@ -27,14 +28,6 @@ protected:
     }
     engine::Engine& engine() { return backend.engine(); }
     ScriptedAdClient& ads() { return backend.ads(); }
-    int ad_managers() {
-        int count = 0;
-        engine().for_each_object([&](engine::GameObject& object) {
-            count += object.get_component<AdManager>() != nullptr ? 1 : 0;
-            return true;
-        });
-        return count;
-    }
 
     engine::headless::HeadlessBackend backend;
 };
@@ -53,7 +46,7 @@ TEST_F(AdManagerTest, ClientIsInitialisedOncePerRunWithTheStoreIdAndTestModeOff)
         backend.step_frames(2);
         EXPECT_EQ(AdManager::Instance.get(), first);
         EXPECT_EQ(live_ad_manager(engine()), first);
-        EXPECT_EQ(ad_managers(), 1);
+        EXPECT_EQ(test::objects_with<AdManager>(engine()), 1);
     }
     EXPECT_EQ(ads().count(ScriptedAdClient::CallKind::Initialize), 1);
 }

@@ -12,6 +12,7 @@
 #include "platform/headless/backend.hpp"
 #include "shell/AudioManager.hpp"
 #include "shell/GlobalControlScript.hpp"
+#include "test_scenes.hpp"
 
 namespace alq {
 namespace {
@@ -59,14 +60,6 @@ public:
         Names all = audio().played_clips();
         const auto skipped = static_cast<std::ptrdiff_t>(std::min(from, all.size()));
         return Names(all.begin() + skipped, all.end());
-    }
-    int audio_managers() {
-        int count = 0;
-        engine().for_each_object([&](engine::GameObject& object) {
-            count += object.get_component<AudioManager>() != nullptr ? 1 : 0;
-            return true;
-        });
-        return count;
     }
 
     engine::headless::HeadlessBackend backend;
@@ -209,7 +202,7 @@ TEST(AudioManagerRunLong, ALaterManagerGivesWayUntilTheFirstIsGone) {
         run.backend.step();
         EXPECT_EQ(AudioManager::Instance.get(), first) << scene;
         EXPECT_EQ(live_audio_manager(run.engine()), first) << scene;
-        EXPECT_EQ(run.audio_managers(), 1) << scene;
+        EXPECT_EQ(test::objects_with<AudioManager>(run.engine()), 1) << scene;
         EXPECT_EQ(run.audio().playing_clip(), "two") << scene;
     }
 
@@ -221,7 +214,7 @@ TEST(AudioManagerRunLong, ALaterManagerGivesWayUntilTheFirstIsGone) {
     run.backend.step();
     AudioManager* next = AudioManager::Instance.get();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(run.audio_managers(), 1);
+    EXPECT_EQ(test::objects_with<AudioManager>(run.engine()), 1);
     EXPECT_FALSE(run.audio().any_playing()) << "the first manager's output went with it";
     ASSERT_TRUE(run.play_until("one"));
     EXPECT_EQ(run.played_since(plays_before), (Names{"one"}));

@@ -2,7 +2,6 @@
 // and the scene table, in a headless menu scene.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "shell/Menu.hpp"
 #include "shell/menu_steps.hpp"
 #include "shell/scene_table.hpp"
+#include "test_scenes.hpp"
 
 namespace alq {
 namespace {
@@ -53,15 +53,7 @@ public:
                 menu.*page.field = engine::Ref<engine::GameObject>(&e.create_object(page.name));
             }
             e.create_object("HowDifficult").add_component<engine::Text>().text = "Start";
-            engine::Slider& slider = e.create_object("Volume").add_component<engine::Slider>();
-            slider.set_value_without_notify(1.0f);
-            engine::Ref<Menu> listener(&menu);
-            slider.add_listener([listener](float value) {
-                if (Menu* live = listener.get()) {
-                    live->set_volume(value);
-                }
-            });
-            menu.volume_slider = engine::Ref<engine::Slider>(&slider);
+            test::add_volume_slider(e, menu, 1.0f);
         });
         for (const GameScene& scene : kGameScenes) {
             engine().register_scene(std::string(scene.name), [](engine::Engine&) {});

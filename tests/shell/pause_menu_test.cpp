@@ -16,6 +16,7 @@
 #include "shell/GlobalControlScript.hpp"
 #include "shell/PauseMenu.hpp"
 #include "shell/scene_table.hpp"
+#include "test_scenes.hpp"
 
 namespace alq {
 namespace {
@@ -120,14 +121,6 @@ public:
     // "S" or "H" per page of kPages, and of kFaceToFacePages.
     std::string visibility() { return shown(kPages); }
     std::string own_visibility() { return shown(kFaceToFacePages); }
-    int objects_named(const std::string& name) {
-        int count = 0;
-        engine().for_each_object([&](engine::GameObject& object) {
-            count += object.name() == name ? 1 : 0;
-            return true;
-        });
-        return count;
-    }
 
     engine::headless::HeadlessBackend backend;
 
@@ -143,14 +136,7 @@ private:
                 menu.*page.field = engine::Ref<engine::GameObject>(&object);
             }
         }
-        engine::Slider& slider = e.create_object("Volume").add_component<engine::Slider>();
-        engine::Ref<Menu> listener(&menu);
-        slider.add_listener([listener](float value) {
-            if (Menu* live = listener.get()) {
-                live->set_volume(value);
-            }
-        });
-        menu.volume_slider = engine::Ref<engine::Slider>(&slider);
+        test::add_volume_slider(e, menu, 0.0f);
     }
     template <class Pages>
     std::string shown(const Pages& pages) {
@@ -397,7 +383,8 @@ TYPED_TEST(PauseMenuTest, MenuRemovesTheMusicPlayerOffersAnAdvertAndLoadsTheMenu
 
     EXPECT_EQ(run.engine().current_scene(), "Menu");
     EXPECT_FALSE(run.backend.audio().any_playing()) << "the old output went with its manager";
-    EXPECT_EQ(run.objects_named("Music"), 1) << "nothing of the old music player is left";
+    EXPECT_EQ(test::objects_named(run.engine(), "Music"), 1)
+        << "nothing of the old music player is left";
     ASSERT_TRUE(AudioManager::Instance);
     run.backend.step_seconds(1.1);
     ASSERT_EQ(run.backend.audio().plays().size(), plays_before + 1);
