@@ -319,10 +319,10 @@ std::optional<ScriptFailure> ScriptRun::seed(const std::vector<std::string>& wor
 }
 
 void ScriptRun::tap_and_step(glm::vec2 screen) {
-    const std::string scene = backend_.engine().current_scene();
+    const long loads = backend_.engine().scene_load_count();
     backend_.tap(screen);
     backend_.step();
-    if (backend_.engine().current_scene() != scene) {
+    if (backend_.engine().scene_load_count() != loads) {
         backend_.step();
     }
 }

@@ -46,10 +46,10 @@ protected:
     }
 
     void tap(glm::vec2 screen) {
-        const std::string scene = engine().current_scene();
+        const long loads = engine().scene_load_count();
         backend_.tap(screen);
         backend_.step();
-        if (engine().current_scene() != scene) {
+        if (engine().scene_load_count() != loads) {
             backend_.step();
         }
     }
