@@ -20,6 +20,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/ads.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/pointer.hpp"
@@ -28,7 +29,6 @@
 
 namespace engine {
 
-class AdClient;
 class AudioDevice;
 
 // Builds a scene's objects into the engine.
@@ -76,7 +76,9 @@ public:
     // Asks for a scene load; it takes effect at the end of the current frame. Returns false
     // (and logs) for an unknown scene.
     bool load_scene(std::string_view name);
-    // Loads a scene at once, outside a frame: used to open the first scene of a run.
+    // Loads a scene at once, outside a frame: used to open the first scene of a run. Refuses
+    // (logs and returns false) inside a frame, while Engine::step runs, and while another
+    // scene is being built or woken; use load_scene there.
     bool load_scene_now(std::string_view name);
     const std::string& current_scene() const { return current_scene_; }
 
@@ -89,6 +91,8 @@ public:
     double time() const { return time_; }
     double delta_time() const { return delta_time_; }
     long frame_count() const { return frame_count_; }
+    // True while step() runs (handlers, updates, tasks and the frame-end scene load included).
+    bool in_frame() const { return in_frame_; }
 
     // --- Input ------------------------------------------------------------------------------
 
@@ -111,8 +115,13 @@ public:
     const RandomFactory& random_factory() const { return random_factory_; }
     void set_random_factory(RandomFactory factory) { random_factory_ = std::move(factory); }
 
+    // Never null: an engine-owned NoAdClient until a backend sets another.
     AdClient* ad_client() const { return ad_client_; }
-    void set_ad_client(AdClient* client) { ad_client_ = client; }
+    // The client must outlive its use by the engine; nullptr restores the NoAdClient.
+    void set_ad_client(AdClient* client) {
+        ad_client_ = client != nullptr ? client : &no_ad_client_;
+    }
+    // Null means no audio: every AudioOutput is silent and reads as not playing.
     AudioDevice* audio_device() const { return audio_device_; }
     void set_audio_device(AudioDevice* device) { audio_device_ = device; }
 
@@ -146,6 +155,8 @@ private:
     std::string pending_scene_;
     bool scene_load_pending_ = false;
     bool scene_awake_ = false;
+    bool scene_loading_ = false;
+    bool in_frame_ = false;
     std::vector<std::unique_ptr<TaskSlot>> tasks_;
 
     double time_ = 0.0;
@@ -157,7 +168,8 @@ private:
     NullLog null_log_;
     Log* log_ = &null_log_;
     RandomFactory random_factory_ = clock_seeded_random();
-    AdClient* ad_client_ = nullptr;
+    NoAdClient no_ad_client_;
+    AdClient* ad_client_ = &no_ad_client_;
     AudioDevice* audio_device_ = nullptr;
     bool quit_requested_ = false;
 };

@@ -124,7 +124,7 @@ void Engine::dispatch_widget_input() {
         return;
     }
     // An advert drawn over everything takes the tap and closes.
-    if (ad_client_ != nullptr && ad_client_->overlay_showing()) {
+    if (ad_client_->overlay_showing()) {
         pointer_.taken_by_widget = true;
         ad_client_->dismiss_overlay();
         return;

@@ -89,6 +89,56 @@ TEST(Lifecycle, HiddenObjectGetsNoUpdate) {
     EXPECT_EQ(journal.events, (Events{"Child.update"}));
 }
 
+// --- One frame ----------------------------------------------------------------------------
+
+// Tries an immediate load of "Two" from its update (inside a frame) or from its awake (during
+// a load), and keeps what load_scene_now returned.
+class Loader : public Behaviour {
+public:
+    bool* result = nullptr;
+    bool in_awake = false;
+    void awake() override {
+        if (in_awake) {
+            *result = engine().load_scene_now("Two");
+        }
+    }
+    void update() override {
+        if (!in_awake) {
+            *result = engine().load_scene_now("Two");
+        }
+    }
+};
+
+TEST(FrameStep, LoadSceneNowIsRefusedInsideAFrameAndDuringALoad) {
+    HeadlessBackend backend;
+    Engine& e = backend.engine();
+    bool from_update = true;
+    bool from_awake = true;
+    e.register_scene("One", [&](Engine& engine) {
+        engine.create_object("Loader").add_component<Loader>().result = &from_update;
+    });
+    e.register_scene("Awake", [&](Engine& engine) {
+        Loader& loader = engine.create_object("Loader").add_component<Loader>();
+        loader.result = &from_awake;
+        loader.in_awake = true;
+    });
+    e.register_scene("Two", [](Engine& engine) { engine.create_object("Two"); });
+
+    ASSERT_TRUE(e.load_scene_now("One"));
+    backend.step();
+    EXPECT_FALSE(from_update);
+    EXPECT_EQ(e.current_scene(), "One");
+    EXPECT_EQ(e.find("Two"), nullptr);
+
+    ASSERT_TRUE(e.load_scene_now("Awake"));
+    EXPECT_FALSE(from_awake);
+    EXPECT_EQ(e.current_scene(), "Awake");
+    EXPECT_NE(e.find("Loader"), nullptr);
+    EXPECT_EQ(backend.log().lines(),
+              (std::vector<std::string>{"load_scene_now refused inside a frame: Two",
+                                        "load_scene_now refused during a scene load: Two"}));
+}
+
 // --- Scene loads --------------------------------------------------------------------------
 
 TEST(SceneLoad, LoadAskedByAButtonHappensAfterTheHandlerAndTheFramesUpdates) {

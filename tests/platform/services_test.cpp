@@ -156,6 +156,22 @@ TEST(Ads, DesktopDefaultIsNeverReadyAndDemoShowsAnInterstitial) {
     EXPECT_EQ(demo.shown_count(), 1);
 }
 
+TEST(Ads, EngineDefaultIsNoAdClientAndNullRestoresIt) {
+    Engine bare;
+    AdClient* fallback = bare.ad_client();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_NE(dynamic_cast<NoAdClient*>(fallback), nullptr);
+    EXPECT_FALSE(fallback->is_ready("video"));
+    bare.pointer().released = true;
+    bare.step(0.1);  // the input step asks the default client about its overlay
+
+    DemoAdClient demo;
+    bare.set_ad_client(&demo);
+    EXPECT_EQ(bare.ad_client(), &demo);
+    bare.set_ad_client(nullptr);
+    EXPECT_EQ(bare.ad_client(), fallback);
+}
+
 // --- Log ----------------------------------------------------------------------------------
 
 TEST(Log, BackendCapturesDebugLines) {
