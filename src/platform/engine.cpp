@@ -207,8 +207,7 @@ void Engine::step(double delta_seconds) {
         scene_load_pending_ = false;
         perform_scene_load(pending_scene_);
     }
-    pointer_.released = false;
-    pointer_.taken_by_widget = false;
+    pointer_.end_frame();
     in_frame_ = false;
 }
 

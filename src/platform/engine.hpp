@@ -3,7 +3,8 @@
 // source, advertising client, audio device, quit).
 //
 // The frame step runs, in this order:
-//   1. input, including the handlers of widgets (a release that lands on a widget is taken);
+//   1. input, including the handlers of widgets (a press, drag or release that a widget takes
+//      is no board tap; see widgets.hpp);
 //   2. pending start steps;
 //   3. update of the active behaviours;
 //   4. tasks whose wait is over;
@@ -30,6 +31,7 @@
 namespace engine {
 
 class AudioDevice;
+class Widget;
 
 // Builds a scene's objects into the engine.
 using SceneBuilder = std::function<void(Engine&)>;
@@ -100,7 +102,8 @@ public:
     const PointerState& pointer() const { return pointer_; }
     glm::vec2 screen_size() const { return screen_size_; }
     void set_screen_size(glm::vec2 size) { screen_size_ = size; }
-    // Lets the widgets take this frame's pointer release (defined with the widgets).
+    // Frame step 1: the widgets take this frame's press, drag and release (defined with the
+    // widgets, which describe the rules).
     void dispatch_widget_input();
 
     // --- Services ---------------------------------------------------------------------------
@@ -137,6 +140,13 @@ public:
     void add_task(Behaviour& owner, Task task);
 
 private:
+    // The pointer gesture from a press to its release: whether it is under way, whether it was
+    // pressed on a widget, and that widget (empty once destroyed).
+    struct PointerGesture {
+        bool open = false;
+        bool on_widget = false;
+        Ref<Widget> widget;
+    };
     struct TaskSlot {
         std::weak_ptr<Component> owner;
         Task task;
@@ -148,6 +158,8 @@ private:
     void free_destroyed();
     void perform_scene_load(const std::string& name);
     void collect_behaviours(std::vector<std::shared_ptr<Behaviour>>& out) const;
+    // The topmost widget that takes the pointer at a screen point, or nullptr.
+    std::shared_ptr<Widget> widget_at(glm::vec2 point) const;
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
@@ -163,6 +175,7 @@ private:
     double delta_time_ = 0.0;
     long frame_count_ = 0;
     PointerState pointer_;
+    PointerGesture gesture_;
     glm::vec2 screen_size_{1280.0f, 720.0f};
 
     NullLog null_log_;

@@ -162,7 +162,8 @@ TEST(Ads, EngineDefaultIsNoAdClientAndNullRestoresIt) {
     ASSERT_NE(fallback, nullptr);
     EXPECT_NE(dynamic_cast<NoAdClient*>(fallback), nullptr);
     EXPECT_FALSE(fallback->is_ready("video"));
-    bare.pointer().released = true;
+    bare.pointer().press_at({10.0f, 10.0f});
+    bare.pointer().release_at({10.0f, 10.0f});
     bare.step(0.1);  // the input step asks the default client about its overlay
 
     DemoAdClient demo;
