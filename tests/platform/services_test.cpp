@@ -18,6 +18,7 @@ using headless::ScriptedAdClient;
 // --- Audio --------------------------------------------------------------------------------
 
 struct ClipCase {
+    const char* name;
     double dt;
     double duration;
     long silent_from_frame;  // the first frame at which engine time reaches the clip's end
@@ -43,8 +44,10 @@ TEST_P(ClipPlayback, ClipPlaysForItsDurationThenStops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, ClipPlayback,
-                         ::testing::Values(ClipCase{1.0 / 60.0, 2.0, 120},
-                                           ClipCase{0.3, 2.0, 7}, ClipCase{0.5, 1.5, 3}));
+                         ::testing::Values(ClipCase{"sixtieths", 1.0 / 60.0, 2.0, 120},
+                                           ClipCase{"tenths_0_3", 0.3, 2.0, 7},
+                                           ClipCase{"halves", 0.5, 1.5, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Audio, StopEndsTheClipAtOnceAndVolumeReachesTheVoice) {
     HeadlessBackend backend;
