@@ -109,7 +109,17 @@ bool Engine::load_scene(std::string_view name) {
     return true;
 }
 
+// A load inside a frame would free objects that the running step still walks, and one inside
+// another load would tear down the scene that is being built; both are refused.
 bool Engine::load_scene_now(std::string_view name) {
+    if (in_frame_) {
+        debug_log("load_scene_now refused inside a frame: " + std::string(name));
+        return false;
+    }
+    if (scene_loading_) {
+        debug_log("load_scene_now refused during a scene load: " + std::string(name));
+        return false;
+    }
     if (!has_scene(name)) {
         debug_log("Unknown scene: " + std::string(name));
         return false;
@@ -119,6 +129,7 @@ bool Engine::load_scene_now(std::string_view name) {
 }
 
 void Engine::perform_scene_load(const std::string& name) {
+    scene_loading_ = true;
     // 1. Everything that does not survive scene changes goes, and is freed at once.
     for (const auto& root : roots_) {
         if (!root->survives_) {
@@ -138,6 +149,7 @@ void Engine::perform_scene_load(const std::string& name) {
         std::shared_ptr<GameObject> root = roots_[r];
         wake_tree(*root);
     }
+    scene_loading_ = false;
 }
 
 void Engine::wake_tree(GameObject& object) {
@@ -179,6 +191,7 @@ void Engine::collect_behaviours(std::vector<std::shared_ptr<Behaviour>>& out) co
 }
 
 void Engine::step(double delta_seconds) {
+    in_frame_ = true;
     delta_time_ = delta_seconds;
     time_ += delta_seconds;
     ++frame_count_;
@@ -195,8 +208,8 @@ void Engine::step(double delta_seconds) {
         scene_load_pending_ = false;
         perform_scene_load(pending_scene_);
     }
-    pointer_.released = false;
-    pointer_.taken_by_widget = false;
+    pointer_.end_frame();
+    in_frame_ = false;
 }
 
 void Engine::run_start_steps() {
