@@ -356,7 +356,8 @@ std::optional<ScriptFailure> ScriptRun::click(const std::vector<std::string>& wo
     return std::nullopt;
 }
 
-// Moves a slider as a person would: a tap on its track where the value lies.
+// Moves a slider as a person would: pressed on its handle, dragged to where the value lies,
+// released there; three frames.
 std::optional<ScriptFailure> ScriptRun::slider(const std::vector<std::string>& words) {
     std::optional<float> value;
     if (words.size() == 3) {
@@ -379,8 +380,16 @@ std::optional<ScriptFailure> ScriptRun::slider(const std::vector<std::string>& w
                              number_text(slider.max)};
     }
     const engine::Rect track = slider.screen_rect(backend_.engine().screen_size());
-    const float t = slider.max == slider.min ? 0.0f : (*value - slider.min) / (slider.max - slider.min);
-    tap_and_step({track.position.x + t * track.size.x, track.center().y});
+    auto x_of = [&](float v) {
+        const float t = slider.max == slider.min ? 0.0f : (v - slider.min) / (slider.max - slider.min);
+        // The track's right edge itself lies outside it.
+        return std::min(track.position.x + t * track.size.x, track.max().x - 1.0f);
+    };
+    const float y = track.center().y;
+    backend_.press({x_of(slider.value()), y});
+    backend_.move({x_of(*value), y});
+    backend_.release({x_of(*value), y});
+    backend_.step_frames(3);
     return std::nullopt;
 }
 

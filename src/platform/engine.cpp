@@ -16,6 +16,16 @@ constexpr double kTimeEpsilon = 1e-9;
 
 Engine::Engine() = default;
 
+void Engine::set_log(Log* log) {
+    log_ = log != nullptr ? log : &null_log_;
+    clips_->set_log(*log_);
+}
+
+void Engine::set_clips(ClipCatalogue* clips) {
+    clips_ = clips != nullptr ? clips : &own_clips_;
+    clips_->set_log(*log_);
+}
+
 Engine::~Engine() {
     tasks_.clear();
     roots_.clear();

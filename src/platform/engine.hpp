@@ -22,6 +22,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/ads.hpp"
+#include "platform/clips.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/pointer.hpp"
@@ -113,7 +114,8 @@ public:
     Log& log() const { return *log_; }
     // Writes one line to the debug log.
     void debug_log(std::string_view line) const { log_->write(line); }
-    void set_log(Log* log) { log_ = log != nullptr ? log : &null_log_; }
+    // Also the log of the clip catalogue in use.
+    void set_log(Log* log);
 
     // A new random source from the current factory (clock-seeded unless a test set another).
     std::unique_ptr<RandomSource> make_random() const { return random_factory_(); }
@@ -129,6 +131,11 @@ public:
     // Null means no audio: every AudioOutput is silent and reads as not playing.
     AudioDevice* audio_device() const { return audio_device_; }
     void set_audio_device(AudioDevice* device) { audio_device_ = device; }
+    // The clips by name, for the scenes. Never null: an engine-owned catalogue without a folder
+    // (every clip silent) until a backend sets one that loads the game's sound files.
+    ClipCatalogue& clips() const { return *clips_; }
+    // The catalogue must outlive its use by the engine; nullptr restores the engine's own.
+    void set_clips(ClipCatalogue* clips);
 
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
@@ -187,6 +194,8 @@ private:
     NoAdClient no_ad_client_;
     AdClient* ad_client_ = &no_ad_client_;
     AudioDevice* audio_device_ = nullptr;
+    ClipCatalogue own_clips_{null_log_};
+    ClipCatalogue* clips_ = &own_clips_;
     bool quit_requested_ = false;
 };
 

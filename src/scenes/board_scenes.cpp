@@ -342,12 +342,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
         face_to_face->player_1_win = controller.player_1_win;
         face_to_face->player_2_win = controller.player_2_win;
     }
-    engine::Ref<PauseMenuBase> pause_ref(&pause);
-    volume_slider.add_listener([pause_ref](float value) {
-        if (PauseMenuBase* live = pause_ref.get()) {
-            live->set_volume(value);
-        }
-    });
+    volume_slider.add_call(pause, &PauseMenuBase::set_volume);
     pause_button.add_call(pause, &PauseMenuBase::pause);
     settings_close.add_call(pause, &PauseMenuBase::settings);
     rules.close.add_call(pause, &PauseMenuBase::rules);

@@ -13,6 +13,7 @@ HeadlessBackend::HeadlessBackend(HeadlessConfig config)
     engine_.set_log(&log_);
     engine_.set_audio_device(&audio_);
     engine_.set_ad_client(&ads_);
+    engine_.set_clips(&clips_);
 }
 
 HeadlessBackend::~HeadlessBackend() = default;

@@ -50,6 +50,8 @@ public:
     CapturedLog& log() { return log_; }
     HeadlessAudioDevice& audio() { return audio_; }
     ScriptedAdClient& ads() { return ads_; }
+    // The game's clips from the sound files of the data folder; each plays for its length.
+    ClipCatalogue& clips() { return clips_; }
 
     double time_step() const { return time_step_; }
     void set_time_step(double seconds) { time_step_ = seconds; }
@@ -95,6 +97,7 @@ private:
     CapturedLog log_;
     ScriptedAdClient ads_;
     HeadlessAudioDevice audio_;
+    ClipCatalogue clips_{default_sounds_folder(), log_};
     Engine engine_;
     double time_step_;
     std::deque<PointerEvent> pending_;
