@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace engine {
 
@@ -205,8 +206,10 @@ void Engine::step(double delta_seconds) {
     delta_time_ = delta_seconds;
     time_ += delta_seconds;
     ++frame_count_;
-    // 1. Input: the widgets see the pointer first.
+    // 1. Input: the widgets see the pointer and the keys first.
+    keys_ = std::exchange(pending_keys_, {});
     dispatch_widget_input();
+    dispatch_key_input();
     // 2. and 3. Start steps, then updates.
     run_start_steps();
     run_updates();

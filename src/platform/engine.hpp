@@ -105,6 +105,10 @@ public:
     const PointerState& pointer() const { return pointer_; }
     glm::vec2 screen_size() const { return screen_size_; }
     void set_screen_size(glm::vec2 size) { screen_size_ = size; }
+    // A key press for the next frame's input step (from a backend or a script).
+    void key_pressed(Key key) { pending_keys_.push_back(key); }
+    // The keys pressed for this frame, in order; read by behaviours during the frame.
+    const std::vector<Key>& keys_this_frame() const { return keys_; }
     // Frame step 1: the widgets take this frame's press, drag and release (defined with the
     // widgets, which describe the rules).
     void dispatch_widget_input();
@@ -169,6 +173,8 @@ private:
     void collect_behaviours(std::vector<std::shared_ptr<Behaviour>>& out) const;
     // The topmost widget that takes the pointer at a screen point, or nullptr.
     std::shared_ptr<Widget> widget_at(glm::vec2 point) const;
+    // Escape presses the topmost shown cancel button.
+    void dispatch_key_input();
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
@@ -185,6 +191,8 @@ private:
     double delta_time_ = 0.0;
     long frame_count_ = 0;
     PointerState pointer_;
+    std::vector<Key> pending_keys_;
+    std::vector<Key> keys_;
     PointerGesture gesture_;
     glm::vec2 screen_size_{1280.0f, 720.0f};
 

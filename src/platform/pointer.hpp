@@ -9,6 +9,10 @@
 
 namespace engine {
 
+// The keys that the game understands. Escape is the way back: it presses the topmost shown
+// button marked as its page's cancel button.
+enum class Key { Escape, Tab, Left, Right, Up, Down, Enter, Space, T };
+
 // Screen coordinates are in pixels, origin at the top left, y growing downward.
 struct PointerState {
     // Current position; for a touch, the position of the current or last touch.

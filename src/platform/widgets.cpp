@@ -198,4 +198,27 @@ void Engine::dispatch_widget_input() {
     }
 }
 
+// Escape presses the last shown, interactable cancel button in scene order, the one drawn on
+// top; nothing while the advert overlay shows.
+void Engine::dispatch_key_input() {
+    for (const Key key : keys_) {
+        if (key != Key::Escape || ad_client_->overlay_showing()) {
+            continue;
+        }
+        Button* cancel = nullptr;
+        for_each_object([&](GameObject& object) {
+            if (object.active_in_hierarchy()) {
+                if (auto* button = object.get_component<Button>();
+                    button != nullptr && button->cancel && button->interactable) {
+                    cancel = button;
+                }
+            }
+            return true;
+        });
+        if (cancel != nullptr) {
+            cancel->click();
+        }
+    }
+}
+
 }  // namespace engine

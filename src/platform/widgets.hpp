@@ -133,6 +133,8 @@ public:
     // A button that is not interactable takes taps (it still covers what is below) but runs
     // no handler.
     bool interactable = true;
+    // The page's way back: Escape presses the topmost shown cancel button.
+    bool cancel = false;
 
     // Adds a handler. Handlers may load scenes (that happens at frame end), show and hide
     // objects, or destroy objects, this button included.

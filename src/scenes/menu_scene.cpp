@@ -21,12 +21,14 @@ namespace {
 
 using engine::GameObject;
 
-// A button that leaves one page for another.
+// A button that leaves one page for another; a "Back" is the page's cancel button, which
+// Escape presses.
 void add_page_change(GameObject& page, std::string name, engine::Rect rect, std::string label,
                      GameObject& to) {
     engine::Button& button = ui::add_button(page, std::move(name), rect, std::move(label));
     button.add_set_active(page, false);
     button.add_set_active(to, true);
+    button.cancel = button.game_object()->name() == "Back";
 }
 
 }  // namespace
@@ -120,6 +122,7 @@ void build_menu_scene(engine::Engine& engine) {
 
     RulesPages rules = add_rules_pages(canvas);
     rules.close.add_call(menu, &Menu::rules);
+    rules.close.cancel = true;
     GameObject& about = ui::add_page(canvas, "OptionsMainPage", "About");
     ui::add_text(about, "Credits", {{150.0f, 330.0f}, {900.0f, 60.0f}},
                  "Alquerque 3D: music, sounds and board made for this game.", 34.0f);
