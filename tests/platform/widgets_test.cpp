@@ -406,3 +406,48 @@ TEST(WidgetTaps, DemoInterstitialTakesTheTapThatClosesIt) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Escape presses the last shown, interactable cancel button in scene order, and only that one;
+// other keys press nothing.
+TEST(Keys, EscapePressesTheTopmostShownCancelButton) {
+    HeadlessBackend backend;
+    std::vector<std::string> pressed;
+    GameObject* covered_page = nullptr;
+    backend.engine().register_scene("Pages", [&](Engine& e) {
+        GameObject& canvas = e.create_object("Canvas");
+        canvas.add_component<Canvas>(glm::vec2(100.0f, 100.0f));
+        auto add = [&](GameObject& parent, const std::string& name, bool cancel) -> Button& {
+            Button& button = parent.add_child(name).add_component<Button>();
+            button.cancel = cancel;
+            button.add_handler([&pressed, name] { pressed.push_back(name); });
+            return button;
+        };
+        GameObject& first = canvas.add_child("First");
+        add(first, "FirstBack", true);
+        add(first, "NotCancel", false);
+        GameObject& second = canvas.add_child("Second");
+        add(second, "SecondBack", true);
+        add(second, "Disabled", true).interactable = false;
+        GameObject& hidden = canvas.add_child("Hidden");
+        add(hidden, "HiddenBack", true);
+        hidden.set_active(false);
+        covered_page = &second;
+    });
+    ASSERT_TRUE(backend.engine().load_scene_now("Pages"));
+    backend.engine().key_pressed(Key::Escape);
+    backend.engine().key_pressed(Key::Enter);
+    backend.step();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"SecondBack"}));
+    covered_page->set_active(false);
+    backend.engine().key_pressed(Key::Escape);
+    backend.step();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"SecondBack", "FirstBack"}));
+    backend.step();
+    EXPECT_EQ(pressed.size(), 2u) << "a key is handled once";
+}
+
+}  // namespace
+}  // namespace engine::testing
