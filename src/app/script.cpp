@@ -104,6 +104,7 @@ private:
     std::optional<ScriptFailure> seed(const std::vector<std::string>& words);
     std::optional<ScriptFailure> click(const std::vector<std::string>& words);
     std::optional<ScriptFailure> key(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> where(const std::vector<std::string>& words);
     std::optional<ScriptFailure> slider(const std::vector<std::string>& words);
     std::optional<ScriptFailure> settle();
     std::optional<ScriptFailure> print();
@@ -117,8 +118,11 @@ private:
     // Taps a screen point and runs the frame that handles it.
     void tap_and_step(glm::vec2 screen);
 
+    // The screen point of the board point of cell (x, z), into `point`.
     template <class V>
-    std::optional<ScriptFailure> tap_cell(MatchController<V>& match, std::int32_t x, std::int32_t z);
+    std::optional<ScriptFailure> screen_point_of_cell(const MatchController<V>& match,
+                                                      std::int32_t x, std::int32_t z,
+                                                      std::optional<glm::vec2>& point);
     template <class V>
     void print_match(const MatchController<V>& match);
 
@@ -190,6 +194,9 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
     if (command == "key") {
         return key(words);
     }
+    if (command == "where") {
+        return where(words);
+    }
     if (command == "slider") {
         return slider(words);
     }
@@ -257,24 +264,25 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
 }
 
 template <class V>
-std::optional<ScriptFailure> ScriptRun::tap_cell(MatchController<V>& match, std::int32_t x,
-                                               std::int32_t z) {
+std::optional<ScriptFailure> ScriptRun::screen_point_of_cell(const MatchController<V>& match,
+                                                             std::int32_t x, std::int32_t z,
+                                                             std::optional<glm::vec2>& point) {
     if (!V::is_point(x, z)) {
         return ScriptFailure{"(" + std::to_string(x) + ", " + std::to_string(z) +
-                           ") is no board point"};
+                             ") is no board point"};
     }
     for (const auto& edge : match.edges) {
-        const engine::GameObject* point = edge.get();
-        if (point == nullptr) {
+        const engine::GameObject* object = edge.get();
+        if (object == nullptr) {
             continue;
         }
-        const glm::vec3 at = point->position();
+        const glm::vec3 at = object->position();
         if (MatchController<V>::get_index_from_position(at.x, at.z) == CellIndex{x, z}) {
             const engine::Camera* camera = engine::main_camera(engine_);
             if (camera == nullptr || !camera->is_in_front(at)) {
                 return ScriptFailure{"the point is not in view", 1};
             }
-            tap_and_step(camera->world_to_screen_point(engine_, at));
+            point = camera->world_to_screen_point(engine_, at);
             return std::nullopt;
         }
     }
@@ -289,7 +297,12 @@ std::optional<ScriptFailure> ScriptRun::cell(const std::vector<std::string>& wor
     }
     std::optional<ScriptFailure> error;
     if (!with_controller([&](auto& match) {
-            error = tap_cell(match, static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*z));
+            std::optional<glm::vec2> point;
+            error = screen_point_of_cell(match, static_cast<std::int32_t>(*x),
+                                         static_cast<std::int32_t>(*z), point);
+            if (!error) {
+                tap_and_step(*point);
+            }
         })) {
         return ScriptFailure{"cell needs a board scene; start one with 'scene NAME'"};
     }
@@ -391,6 +404,44 @@ std::optional<ScriptFailure> ScriptRun::click(const std::vector<std::string>& wo
     }
     const engine::Button& button = *std::get<engine::Button*>(found);
     tap_and_step(button.screen_rect(engine_.screen_size()).center());
+    return std::nullopt;
+}
+
+// Where a person would tap: the middle of the widget on the shown object NAME, or the screen
+// point of the board point of cell (X, Z); printed as "where ... PX PY" in screen pixels.
+std::optional<ScriptFailure> ScriptRun::where(const std::vector<std::string>& words) {
+    std::optional<glm::vec2> point;
+    std::string what;
+    if (words.size() == 4 && words[1] == "cell") {
+        std::optional<std::int64_t> x = parse_integer(words[2], 0, 99);
+        std::optional<std::int64_t> z = parse_integer(words[3], 0, 99);
+        if (!x || !z) {
+            return ScriptFailure{"where cell needs two whole numbers: where cell X Z"};
+        }
+        std::optional<ScriptFailure> failure;
+        if (!with_controller([&](auto& match) {
+                failure = screen_point_of_cell(match, static_cast<std::int32_t>(*x),
+                                               static_cast<std::int32_t>(*z), point);
+            })) {
+            return ScriptFailure{"where cell needs a board scene; start one with 'scene NAME'"};
+        }
+        if (failure) {
+            return failure;
+        }
+        what = "cell " + words[2] + " " + words[3];
+    } else if (words.size() == 2) {
+        engine::GameObject* object = engine_.find(words[1]);
+        auto* widget = object != nullptr ? object->get_component<engine::Widget>() : nullptr;
+        if (widget == nullptr) {
+            return ScriptFailure{"no shown widget is named '" + printable_excerpt(words[1]) + "'"};
+        }
+        point = widget->screen_rect(engine_.screen_size()).center();
+        what = words[1];
+    } else {
+        return ScriptFailure{"where needs an object name, or: where cell X Z"};
+    }
+    out_ << "where " << what << ' ' << static_cast<int>(std::lround(point->x)) << ' '
+         << static_cast<int>(std::lround(point->y)) << '\n';
     return std::nullopt;
 }
 

@@ -10,6 +10,8 @@
 //                                                   glides, or the match has ended
 //   click NAME                                      press the button on the shown object NAME
 //   slider NAME VALUE                               move the slider on the shown object NAME
+//   key NAME                                        press a key (escape, tab, arrows, enter...)
+//   where NAME | where cell X Z                     print where a person would tap it
 //   print                                           board, value, result, why, shown (in a
 //                                                   board scene), scene, settings, buttons
 //
