@@ -141,6 +141,47 @@ TYPED_TEST(LiveGeometryTest, EveryPointAndStoneIsReachedThroughTheCamera) {
     }
 }
 
+// On a landscape, a portrait and a very wide window, a tap on any board point picks the stone
+// standing there: the camera frames the whole board and no widget takes the tap.
+TYPED_TEST(LiveGeometryTest, EveryPointTakesATapOnAnyWindow) {
+    using V = TypeParam;
+    for (const glm::vec2 screen : {glm::vec2{1280.0f, 720.0f}, glm::vec2{720.0f, 1280.0f},
+                                   glm::vec2{2560.0f, 1080.0f}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        LiveMatch<V> live({.screen = screen});
+        for (int x = 0; x < V::rows; ++x) {
+            for (int z = 0; z < V::columns; ++z) {
+                if (!V::is_point(x, z)) {
+                    continue;
+                }
+                // One white stone on the point, one black stone on the middle of the first or
+                // the last row, whichever is the other.
+                const int black_row = x == V::rows - 1 ? 0 : V::rows - 1;
+                std::string rows;
+                for (int r = 0; r < V::rows; ++r) {
+                    for (int c = 0; c < V::columns; ++c) {
+                        rows += !V::is_point(r, c)           ? '-'
+                                : r == x && c == z           ? 'W'
+                                : r == black_row && c == 2 ? 'B'
+                                                             : '.';
+                    }
+                    rows += r + 1 < V::rows ? "/" : " w";
+                }
+                ASSERT_TRUE(live.install(rows));
+                const std::optional<glm::vec2> at =
+                    live.backend.screen_point_of(*live.point_position(x, z));
+                ASSERT_TRUE(at.has_value());
+                EXPECT_TRUE(at->x >= 0.0f && at->x < screen.x && at->y >= 0.0f &&
+                            at->y < screen.y)
+                    << "point " << x << "," << z << " is off screen";
+                live.tap_cell(x, z);
+                EXPECT_EQ(live.match().selected_stone, live.stone_at(x, z))
+                    << "the tap on " << x << "," << z << " picked nothing";
+            }
+        }
+    }
+}
+
 // A pointer over empty space keeps the last hit on the board; before the first hit a tap there
 // finds nothing.
 TYPED_TEST(LiveGeometryTest, EmptySpaceKeepsTheLastHit) {

@@ -62,6 +62,7 @@ struct MatchSetup {
     std::int32_t difficulty = 1;    // the settings' level, 0 to 3
     bool with_settings = true;      // false: no settings object and no audio manager at all
     double time_step = 1.0 / 60.0;  // seconds per frame
+    glm::vec2 screen{1280.0f, 720.0f};  // the window, in pixels
 };
 
 // The tray slot on which the n-th captured stone of a colour (n from 0) is parked: captured
@@ -89,7 +90,7 @@ public:
     using Stone = StoneOf<V>;
 
     explicit LiveMatch(MatchSetup setup = {})
-        : backend(engine::headless::HeadlessConfig{setup.time_step, {1280.0f, 720.0f}}),
+        : backend(engine::headless::HeadlessConfig{setup.time_step, setup.screen}),
           setup_(setup),
           scene_(setup.face_to_face ? BoardSceneNames<V>::face_to_face
                                     : BoardSceneNames<V>::against_computer) {
