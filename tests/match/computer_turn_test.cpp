@@ -2,24 +2,13 @@
 // move on the next, the 15 game's two log lines, and a seeded game that replays move for move.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <random>
 #include <sstream>
 
 #include "live_match.hpp"
-#include "platform/random.hpp"
 
 namespace alq::testing {
 namespace {
-
-// Every source made draws from its own seed, taken in turn from one generator seeded once.
-engine::RandomFactory seeded_factory(std::uint64_t seed) {
-    auto seeds = std::make_shared<engine::SeededRandom>(seed);
-    return [seeds]() -> std::unique_ptr<engine::RandomSource> {
-        return std::make_unique<engine::SeededRandom>(
-            static_cast<std::uint64_t>(seeds->next() * 9007199254740992.0));
-    };
-}
 
 template <class M>
 std::string move_text(const M& move) {
@@ -89,8 +78,7 @@ TYPED_TEST(ComputerTurnTest, SearchesOnOneFrameAndMovesOnTheNext) {
 TYPED_TEST(ComputerTurnTest, NoChoiceSearchesAgainNextFrame) {
     using V = TypeParam;
     LiveMatch<V> live({.face_to_face = false});
-    live.engine().set_random_factory(
-        [] { return std::make_unique<engine::ConstantRandom>(0.99); });
+    live.engine().set_random_factory(constant_factory(0.99));
     auto& match = live.match();
     live.tap_cell(V::centre_x, V::centre_z + 1);
     live.tap_cell(V::centre_x, V::centre_z);
@@ -105,7 +93,7 @@ TYPED_TEST(ComputerTurnTest, NoChoiceSearchesAgainNextFrame) {
         EXPECT_EQ(match.result, MatchResult::None) << "a computer with moves is not blocked";
     }
     EXPECT_EQ(live.board_text(), board);
-    live.engine().set_random_factory([] { return std::make_unique<engine::ConstantRandom>(0.0); });
+    live.engine().set_random_factory(constant_factory(0.0));
     live.step(2);
     EXPECT_TRUE(match.is_moving);
 }

@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <random>
 
 #include "live_match.hpp"
-#include "platform/random.hpp"
 
 namespace alq::testing {
 namespace {
@@ -33,11 +31,7 @@ T median_of(std::vector<T> values) {
 template <class V>
 FrameTimes time_frames() {
     LiveMatch<V> live({.face_to_face = false, .difficulty = 3});
-    auto seeds = std::make_shared<engine::SeededRandom>(3);
-    live.engine().set_random_factory([seeds]() -> std::unique_ptr<engine::RandomSource> {
-        return std::make_unique<engine::SeededRandom>(
-            static_cast<std::uint64_t>(seeds->next() * 9007199254740992.0));
-    });
+    live.engine().set_random_factory(seeded_factory(3));
     std::mt19937 white_choice(99);
     FrameTimes times;
     auto timed_step = [&] {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "platform/audio.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/backend.hpp"
+#include "platform/random.hpp"
 #include "platform/widgets.hpp"
 #include "rules/geometry.hpp"
 #include "rules/notation.hpp"
@@ -53,8 +55,29 @@ inline constexpr std::string_view kLossClip = "loss-clip";
 inline constexpr std::string_view kDrawClip = "draw-clip";
 inline constexpr std::string_view kMusicClip = "music-clip";
 
+// The debug-log lines of the three results.
+inline constexpr const char* kWhiteWins = "PLAYER1 WINNSSSS !!!!!!!!!!!!";
+inline constexpr const char* kBlackWins = "AI WINSSSSSSS !!!!!!!!!!!!!!";
+inline constexpr const char* kDrawn = "DRAW";
+
 // The scene that holds only the run-long objects: the settings and the audio manager.
 inline constexpr std::string_view kRunObjectsScene = "MatchTestRunObjects";
+
+// A factory whose every source draws from its own seed, taken in turn from one generator seeded
+// with `seed`: a run replays exactly, and no two searches share their draws.
+inline engine::RandomFactory seeded_factory(std::uint64_t seed) {
+    auto seeds = std::make_shared<engine::SeededRandom>(seed);
+    return [seeds]() -> std::unique_ptr<engine::RandomSource> {
+        return std::make_unique<engine::SeededRandom>(
+            static_cast<std::uint64_t>(seeds->next() * 9007199254740992.0));
+    };
+}
+
+// A factory whose sources always draw `value`: with 0 the computer accepts every candidate that
+// scores at least as well as the best so far, with 0.99 none.
+inline engine::RandomFactory constant_factory(double value) {
+    return [value] { return std::make_unique<engine::ConstantRandom>(value); };
+}
 
 // How a match is started.
 struct MatchSetup {

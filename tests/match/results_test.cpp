@@ -3,20 +3,14 @@
 // log line, declared once. Also when the quiet-move count does not end the match.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "live_match.hpp"
-#include "platform/random.hpp"
 
 namespace alq::testing {
 namespace {
-
-constexpr const char* kWhiteWins = "PLAYER1 WINNSSSS !!!!!!!!!!!!";
-constexpr const char* kBlackWins = "AI WINSSSSSSS !!!!!!!!!!!!!!";
-constexpr const char* kDrawn = "DRAW";
 
 using CellMove = std::pair<CellIndex, CellIndex>;
 
@@ -136,7 +130,7 @@ void MatchResults::run() {
     const ResultCase& c = GetParam();
     LiveMatch<V> live({.face_to_face = c.face_to_face});
     // The computer's candidates are always accepted: its best move is its choice.
-    live.engine().set_random_factory([] { return std::make_unique<engine::ConstantRandom>(0.0); });
+    live.engine().set_random_factory(constant_factory(0.0));
     auto& match = live.match();
     ASSERT_TRUE(live.install(c.position));
     match.quiet_moves = c.quiet_before;
@@ -198,6 +192,11 @@ void MatchResults::run() {
         return;
     }
     EXPECT_EQ(moving_when_declared, c.in_the_frame_of_the_move);
+    // An ending that follows a person's move comes before the computer would search; the
+    // computer searches only when it is to move in the installed position with nothing picked.
+    const bool computer_chooses =
+        !c.face_to_face && std::string_view(c.position).ends_with(" b") && !c.computer_pick;
+    EXPECT_EQ(match.search_nodes > 0, computer_chooses);
     if (c.in_the_frame_of_the_move) {
         // The labels still show the count before the capture: they are hidden in that frame.
         EXPECT_NE(white_count_when_declared, "0");
@@ -276,6 +275,34 @@ TYPED_TEST(QuietDraw, TwentyMovesByTapsWithOneStoneASide) {
     EXPECT_EQ(live.why_line("DrawMenu"), "No capture in 20 moves");
     EXPECT_EQ(live.plays_of(kDrawClip), 1);
     EXPECT_EQ(live.log_count(kDrawn), 1);
+}
+
+// Without an audio manager the result is declared and shown all the same, without a sound.
+TEST(MatchResultsWithoutAudio, ScreenWithoutSound) {
+    LiveMatch<Game12> live({.face_to_face = false, .with_settings = false});
+    ASSERT_EQ(live.engine().find_first_of_kind<AudioManager>(), nullptr);
+    ASSERT_TRUE(live.install("...../...../..BW./...../W.... w"));
+    live.tap_cell(2, 3);
+    live.tap_cell(2, 1);
+    EXPECT_EQ(live.match().result, MatchResult::White);
+    EXPECT_EQ(live.shown_screens(), std::vector<std::string>{"WinMenu"});
+    EXPECT_TRUE(live.backend.audio().plays().empty());
+}
+
+// Without its stone-count label the scene's turn loop does nothing at all: no pick, no glide,
+// no computer, no result.
+TEST(MatchWithoutCountLabel, FrameStepDoesNothing) {
+    LiveMatch<Game12> live({.face_to_face = false});
+    auto& match = live.match();
+    ASSERT_TRUE(live.install("...../...../..BW./...../W.... w"));
+    match.player_1_remain = {};
+    live.tap_cell(2, 3);
+    EXPECT_EQ(match.selected_stone, nullptr);
+    match.selected_stone = live.stone_at(2, 3);
+    live.tap_cell(2, 1);
+    EXPECT_FALSE(match.is_moving);
+    EXPECT_EQ(match.result, MatchResult::None);
+    EXPECT_EQ(live.stone_at(2, 2)->is_active, true);
 }
 
 }  // namespace

@@ -7,12 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
-#include <memory>
 #include <random>
 
 #include "live_match.hpp"
 #include "opponent/weights.hpp"
-#include "platform/random.hpp"
 
 namespace alq::testing {
 namespace {
@@ -37,11 +35,7 @@ public:
 
     explicit Soak(bool face_to_face)
         : live_({.face_to_face = face_to_face, .difficulty = 2}), taps_(20240611) {
-        auto seeds = std::make_shared<engine::SeededRandom>(77);
-        live_.engine().set_random_factory([seeds]() -> std::unique_ptr<engine::RandomSource> {
-            return std::make_unique<engine::SeededRandom>(
-                static_cast<std::uint64_t>(seeds->next() * 9007199254740992.0));
-        });
+        live_.engine().set_random_factory(seeded_factory(77));
         begin_match();
     }
 
@@ -80,8 +74,8 @@ public:
     }
     // Each ending has written its log line exactly once.
     int result_lines() {
-        return live_.log_count("PLAYER1 WINNSSSS !!!!!!!!!!!!") +
-               live_.log_count("AI WINSSSSSSS !!!!!!!!!!!!!!") + live_.log_count("DRAW");
+        return live_.log_count(kWhiteWins) + live_.log_count(kBlackWins) +
+               live_.log_count(kDrawn);
     }
 
 private:

@@ -20,11 +20,35 @@ int frames_to_arrive(LiveMatch<V>& live, int limit = 500) {
     return frames;
 }
 
+// The positions of the tests below, per variant; each is built around the centre point.
+template <class V>
+struct TurnBoards;
+template <>
+struct TurnBoards<Game12> {
+    // White on the centre with black beside it, white above it and empty points below.
+    static constexpr const char* centre = "...../..W../..WB./...../..... w";
+    // Black above two white stones standing one point apart in the centre's column.
+    static constexpr const char* column = "..B../..W../...../..W../W.... b";
+    // White on the centre can jump black on its right, and from there black below.
+    static constexpr const char* double_capture = "...../...../..WB./....B/W.... w";
+    // A white stone in a corner of the square, free to step to the right.
+    static constexpr CellIndex spare_white{4, 0};
+};
+template <>
+struct TurnBoards<Game15> {
+    static constexpr const char* centre = "-...-/...../..W../..WB./...../...../-...- w";
+    static constexpr const char* column = "-...-/..B../..W../...../..W../W..../-...- b";
+    static constexpr const char* double_capture = "-...-/...../...../..WB./....B/W..../-...- w";
+    static constexpr CellIndex spare_white{5, 0};
+};
+
 template <class V>
 class PersonTurnTest : public ::testing::Test {
 protected:
+    using Boards = TurnBoards<V>;
     static constexpr int cx = V::centre_x;
     static constexpr int cz = V::centre_z;
+    static constexpr CellIndex spare_step{Boards::spare_white[0], Boards::spare_white[1] + 1};
     LiveMatch<V> live;  // face to face: taps play both sides
 };
 TYPED_TEST_SUITE(PersonTurnTest, BothVariants, VariantName);
@@ -102,11 +126,8 @@ TYPED_TEST(PersonTurnTest, LaterCapturesFillTheTrayInOrder) {
     constexpr int cz = TestFixture::cz;
     auto& live = this->live;
     auto& match = live.match();
-    // Two white stones in a column below the centre, black stones above: black captures twice,
-    // with white stepping aside in between.
-    ASSERT_TRUE(live.install(std::is_same_v<V, Game12>
-                                 ? "..B../..W../...../..W../W.... b"
-                                 : "-...-/..B../..W../...../..W../W..../-...- b"));
+    // Black captures twice down the column, with white stepping aside in between.
+    ASSERT_TRUE(live.install(TestFixture::Boards::column));
     const int top = cx - 2;
     auto* first = live.stone_at(top + 1, cz);
     auto* second = live.stone_at(top + 3, cz);
@@ -114,8 +135,7 @@ TYPED_TEST(PersonTurnTest, LaterCapturesFillTheTrayInOrder) {
     const int parked = match.index_2 + 1;
     ASSERT_EQ(parked, V::stones_per_side - 3);
     live.play({top, cz}, {top + 2, cz});
-    live.play({V::rows - 1 - (std::is_same_v<V, Game12> ? 0 : 1), 0},
-              {V::rows - 1 - (std::is_same_v<V, Game12> ? 0 : 1), 1});
+    live.play(TestFixture::Boards::spare_white, TestFixture::spare_step);
     live.play({top + 2, cz}, {top + 4, cz});
     ASSERT_FALSE(first->is_active);
     ASSERT_FALSE(second->is_active);
@@ -168,9 +188,7 @@ TYPED_TEST(PersonTurnTest, RefusedTapsChangeNothing) {
     using V = TypeParam;
     constexpr int cx = TestFixture::cx;
     constexpr int cz = TestFixture::cz;
-    const char* position = std::is_same_v<V, Game12>
-                               ? "...../..W../..WB./...../..... w"
-                               : "-...-/...../..W../..WB./...../...../-...- w";
+    const char* position = TestFixture::Boards::centre;
     enum class Tap { Cell, Nothing };
     struct Case {
         const char* name;
@@ -223,14 +241,11 @@ TYPED_TEST(PersonTurnTest, RefusedTapsChangeNothing) {
 // With nothing picked, a tap on an enemy stone, an empty point or nothing picks nothing; a tap
 // on another own stone while one is picked picks that one instead.
 TYPED_TEST(PersonTurnTest, PickingOnlyTakesOwnStones) {
-    using V = TypeParam;
     constexpr int cx = TestFixture::cx;
     constexpr int cz = TestFixture::cz;
     auto& live = this->live;
     auto& match = live.match();
-    ASSERT_TRUE(live.install(std::is_same_v<V, Game12>
-                                 ? "...../..W../..WB./...../..... w"
-                                 : "-...-/...../..W../..WB./...../...../-...- w"));
+    ASSERT_TRUE(live.install(TestFixture::Boards::centre));
     live.tap_cell(cx, cz + 1);
     EXPECT_EQ(match.selected_stone, nullptr) << "an enemy stone";
     live.tap_cell(cx + 1, cz);
@@ -256,19 +271,12 @@ TYPED_TEST(PersonTurnTest, CapturingIsOptionalAndOnePerMove) {
     constexpr int cz = TestFixture::cz;
     auto& live = this->live;
     auto& match = live.match();
-    // White on the centre can jump the black stone on its right, and from there the black stone
-    // below: two captures in a row are on offer.
-    ASSERT_TRUE(live.install(std::is_same_v<V, Game12>
-                                 ? "...../...../..WB./....B/W.... w"
-                                 : "-...-/...../...../..WB./....B/W..../-...- w"));
-    live.play({V::rows - 1 - (std::is_same_v<V, Game12> ? 0 : 1), 0},
-              {V::rows - 1 - (std::is_same_v<V, Game12> ? 0 : 1), 1});
+    ASSERT_TRUE(live.install(TestFixture::Boards::double_capture));
+    live.play(TestFixture::Boards::spare_white, TestFixture::spare_step);
     EXPECT_FALSE(match.is_white_turn) << "a step while a capture was open";
     EXPECT_EQ(match.value, 0);
 
-    ASSERT_TRUE(live.install(std::is_same_v<V, Game12>
-                                 ? "...../...../..WB./....B/W.... w"
-                                 : "-...-/...../...../..WB./....B/W..../-...- w"));
+    ASSERT_TRUE(live.install(TestFixture::Boards::double_capture));
     live.play({cx, cz}, {cx, cz + 2});
     EXPECT_FALSE(match.is_white_turn) << "the turn passes after one capture";
     EXPECT_EQ(match.index_1, V::stones_per_side - 2) << "one more black stone parked";
