@@ -18,6 +18,8 @@ namespace {
 constexpr int kSoakFrames = 10'000;
 // Frames a finished match is watched before the next one starts.
 constexpr int kFramesAfterTheEnd = 30;
+// The frame of the soak at which the first match is left, midway, for a new one.
+constexpr int kRestartMidwayAt = 777;
 
 struct SoakScene {
     const char* name;
@@ -35,6 +37,13 @@ public:
 
     explicit Soak(bool face_to_face)
         : live_({.face_to_face = face_to_face, .difficulty = 2}), taps_(20240611) {
+        for (int x = 0; x < V::rows; ++x) {
+            for (int z = 0; z < V::columns; ++z) {
+                if (V::is_point(x, z)) {
+                    points_.push_back({x, z});
+                }
+            }
+        }
         live_.engine().set_random_factory(seeded_factory(77));
         begin_match();
     }
@@ -44,8 +53,17 @@ public:
         int watched_after_end = 0;
         while (frames_ < frames) {
             const auto& match = live_.match();
-            if (match.result != MatchResult::None && watched_after_end++ == kFramesAfterTheEnd) {
-                record_end();
+            const bool ended = match.result != MatchResult::None &&
+                               watched_after_end++ == kFramesAfterTheEnd;
+            // Once the player restarts in the middle of a match.
+            const bool abandoned = match.result == MatchResult::None && frames_ == kRestartMidwayAt;
+            if (ended || abandoned) {
+                if (ended) {
+                    record_end();
+                } else {
+                    moves_total_ += match.moves_played;
+                    ++abandoned_;
+                }
                 live_.restart();
                 ++frames_;
                 begin_match();
@@ -69,7 +87,7 @@ public:
                " invariant checks, " + std::to_string(ended()) + " matches ended (white " +
                std::to_string(white_wins_) + ", black " + std::to_string(black_wins_) +
                ", drawn " + std::to_string(draws_) + "; " + std::to_string(blocked_) +
-               " by a blocked side), " + std::to_string(captures_total_) + " captures, " +
+               " by a blocked side), " + std::to_string(abandoned_) + " restarted midway, " + std::to_string(captures_total_) + " captures, " +
                std::to_string(moves_total_ + live_.match().moves_played) + " completed moves";
     }
     // Each ending has written its log line exactly once.
@@ -114,7 +132,11 @@ private:
         if (roll < 0.10) {
             return;
         }
-        std::vector<CellIndex> points;
+        // During a glide every tap is ignored: any point will do, without the move lists.
+        if (match.is_moving) {
+            tap_where_it_stands(pick(points_));
+            return;
+        }
         std::vector<CellIndex> own;
         std::vector<CellIndex> capturers;
         std::vector<CellIndex> reached;
@@ -128,7 +150,6 @@ private:
                 if (!V::is_point(x, z)) {
                     continue;
                 }
-                points.push_back({x, z});
                 const Stone* stone = match.stones_on_board[x][z];
                 if (stone != nullptr && stone->is_white == match.is_white_turn) {
                     own.push_back({x, z});
@@ -150,7 +171,7 @@ private:
                 (move.removed_stone != nullptr ? captures : legal).push_back({move.to_x, move.to_z});
             }
         }
-        CellIndex cell = pick(points);
+        CellIndex cell = pick(points_);
         if (picked == nullptr) {
             if (roll < 0.73 && !capturers.empty()) {
                 cell = pick(capturers);
@@ -166,10 +187,14 @@ private:
         } else if (roll >= 0.90 && !own.empty()) {
             cell = pick(own);
         }
-        // A stone is tapped where it stands, a point at its place on the board.
-        const Stone* there = match.stones_on_board[cell[0]][cell[1]];
+        tap_where_it_stands(cell);
+    }
+
+    // Taps a stone where it stands, an empty point at its place on the board.
+    void tap_where_it_stands(CellIndex cell) {
+        const Stone* there = live_.stone_at(cell[0], cell[1]);
         const glm::vec3 world = there != nullptr ? there->game_object()->position()
-                                                 : *live_.point_position(cell[0], cell[1]);
+                                                 : world_of_cell<V>(cell[0], cell[1]);
         live_.backend.tap_world(world);
     }
 
@@ -267,6 +292,7 @@ private:
 
     LiveMatch<V> live_;
     std::mt19937 taps_;
+    std::vector<CellIndex> points_;  // every board point
     std::vector<const Stone*> captured_[2];  // in the order of capture: [0] black, [1] white
     std::int32_t expected_value_ = 0;
     long frames_ = 0;
@@ -275,6 +301,7 @@ private:
     int black_wins_ = 0;
     int draws_ = 0;
     int blocked_ = 0;
+    int abandoned_ = 0;
     long captures_total_ = 0;
     long moves_total_ = 0;
 };

@@ -119,6 +119,21 @@ TYPED_TEST(PersonTurnTest, RoadOfACaptureFromTheStart) {
     EXPECT_EQ(live.log_count("MOVING STONE..... "), 3);
 }
 
+// At the top level the flat table is in force: every capture moves `value` by 11, wherever it
+// is made.
+TYPED_TEST(PersonTurnTest, TopLevelCapturesWeighAlike) {
+    constexpr int cx = TestFixture::cx;
+    constexpr int cz = TestFixture::cz;
+    LiveMatch<TypeParam> live({.difficulty = 3});
+    auto& match = live.match();
+    ASSERT_TRUE(live.install(TestFixture::Boards::double_capture));
+    live.play({cx, cz}, {cx, cz + 2});
+    EXPECT_EQ(match.value, -11) << "white took a black stone from the centre's neighbour";
+    ASSERT_TRUE(live.install(TestFixture::Boards::column));
+    live.play({cx - 2, cz}, {cx, cz});
+    EXPECT_EQ(match.value, 11) << "black took a white stone from beside the centre";
+}
+
 // Later captures of a colour take the next slot of the same tray.
 TYPED_TEST(PersonTurnTest, LaterCapturesFillTheTrayInOrder) {
     using V = TypeParam;
