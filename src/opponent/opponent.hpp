@@ -16,6 +16,11 @@
 
 namespace alq {
 
+// MINALPHA is this times the computer's team number, set before every search: the root's
+// starting best. A node starts from MINALPHA times minus the team that moved into it, so a side
+// without a move keeps +5000 (the person) or -5000 (the computer).
+inline constexpr std::int32_t kMinAlphaFactor = -5000;
+
 // The fields that differ in name between the two variants: the flat table of the top level,
 // and in the 15 game the grid's size.
 template <class V>
