@@ -77,8 +77,8 @@ std::optional<std::int64_t> read_integer(std::string_view what, std::string_view
                                          std::int64_t low, std::int64_t high, std::string& error) {
     std::optional<std::int64_t> number = parse_integer(text, low, high);
     if (!number) {
-        error = std::string(what) + " must be a whole number from " + std::to_string(low) +
-                " to " + std::to_string(high) + ", not " + quoted_excerpt(text);
+        error = std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
+                std::to_string(high) + ", not " + quoted_excerpt(text);
     }
     return number;
 }

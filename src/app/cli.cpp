@@ -115,7 +115,11 @@ int run_perft(const Arguments& arguments, int depth, std::ostream& out, std::ost
     if (!position) {
         return bad_input(err, "--position: bad position: " + error);
     }
-    ComputerOpponent<V> board;
+    // Only the rules: the board needs position weights for its captures, and perft counts
+    // moves, whatever the weights.
+    const WeightTable<V> weights = WeightTables<V>::default_table;
+    RulesBoard<V> board;
+    board.extra_values = &weights;
     position->install(board);
     if (arguments.has("divide")) {
         std::uint64_t total = 0;

@@ -66,14 +66,14 @@ TEST(PerftCommand, LastLineGivesTheCountAndDivideSplitsIt) {
     EXPECT_EQ(lines.back(), "perft 4: 210");
 
     CliRun from_position = run({"perft", "--variant", "12", "--depth", "1", "--position",
-                             "...../..B../..W../...../..... b"});
+                                "...../..B../..W../...../..... b"});
     EXPECT_EQ(from_position.out, "perft 1: 4\n") << "black: three steps and one capture";
 }
 
 TEST(AnalyseCommand, ReportsEveryCandidateThenTheChoice) {
     // Black at (1,2) can capture the white stone at the centre or step; white has one stone.
     CliRun result = run({"analyse", "--variant", "12", "--level", "1", "--position",
-                      "...../..B../..W../...../..... w", "--value", "5"});
+                         "...../..B../..W../...../..... w", "--value", "5"});
     ASSERT_EQ(result.code, 0) << result.err;
     const std::vector<std::string> lines = result.lines();
     ASSERT_GE(lines.size(), 5u);
@@ -82,8 +82,9 @@ TEST(AnalyseCommand, ReportsEveryCandidateThenTheChoice) {
     // worth 10 plus the centre's weight 6.
     EXPECT_EQ(lines[1], "1,2-0,2 5");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "1,2-3,2x 21"), lines.end());
-    const auto choice = std::find_if(lines.begin(), lines.end(),
-                                     [](const std::string& l) { return l.rfind("choice ", 0) == 0; });
+    const auto choice = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("choice ", 0) == 0;
+    });
     ASSERT_NE(choice, lines.end());
     EXPECT_EQ(*choice, "choice 1,2-3,2x") << "every draw is 0, so the best later candidate wins";
     EXPECT_TRUE(std::regex_match(*(choice + 1), std::regex(R"(nodes \d+)")));
@@ -91,7 +92,7 @@ TEST(AnalyseCommand, ReportsEveryCandidateThenTheChoice) {
     EXPECT_EQ(result.out.substr(result.out.size() - 2), "\n\n") << "a blank line closes it";
 
     CliRun no_black = run({"analyse", "--variant", "15", "--level", "3", "--position",
-                        "-WWW-/...../...../...../...../...../-...- w"});
+                           "-WWW-/...../...../...../...../...../-...- w"});
     ASSERT_EQ(no_black.code, 0);
     EXPECT_EQ(no_black.lines()[1], "choice none");
     EXPECT_EQ(no_black.lines()[2], "nodes 0");
@@ -101,7 +102,8 @@ TEST(AnalyseCommand, PositionsFileSkipsCommentsAndBlankLines) {
     const std::string path = testing::TempDir() + "alquerque_positions.txt";
     {
         std::ofstream file(path);
-        file << "# two positions\n\n" << kStart12 << "\n   \n"
+        file << "# two positions\n\n"
+             << kStart12 << "\n   \n"
              << "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW b -7\n";
     }
     CliRun result = run({"analyse", "--variant", "12", "--level", "2", "--positions", path});
@@ -112,8 +114,9 @@ TEST(AnalyseCommand, PositionsFileSkipsCommentsAndBlankLines) {
             headers.push_back(line);
         }
     }
-    EXPECT_EQ(headers, (std::vector<std::string>{"position " + kStart12 + " value 0",
-                                                 "position BBBBB/BBBBB/BB.WW/WWWWW/WWWWW b value -7"}));
+    EXPECT_EQ(headers,
+              (std::vector<std::string>{"position " + kStart12 + " value 0",
+                                        "position BBBBB/BBBBB/BB.WW/WWWWW/WWWWW b value -7"}));
     std::remove(path.c_str());
 }
 
@@ -138,9 +141,9 @@ TEST(BenchCommand, PrintsItsFiveLinesWithTheSignature) {
 TEST(AnalyseCommand, ValueRangeEndsAreSearched) {
     for (const long value : {1'000'000L, -1'000'000L}) {
         SCOPED_TRACE(value);
-        CliRun result = run({"analyse", "--variant", "15", "--level", "3", "--position",
-                             "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- b", "--value",
-                             std::to_string(value)});
+        CliRun result =
+            run({"analyse", "--variant", "15", "--level", "3", "--position",
+                 "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- b", "--value", std::to_string(value)});
         ASSERT_EQ(result.code, 0) << result.err;
         const std::vector<std::string> lines = result.lines();
         ASSERT_GE(lines.size(), 2u);
@@ -201,6 +204,10 @@ TEST(CommandLine, BadInputGetsOneShortLineAndExitCodeTwo) {
         words.insert(words.end(), more.begin(), more.end());
         return words;
     };
+    auto perft_from = [](std::string variant, std::string position) {
+        return std::vector<std::string>{"perft", "--variant",  variant, "--depth",
+                                        "2",     "--position", position};
+    };
     const BadInputCase cases[] = {
         {"no perft options", {"perft"}},
         {"unknown variant", {"perft", "--variant", "13", "--depth", "2"}},
@@ -209,26 +216,30 @@ TEST(CommandLine, BadInputGetsOneShortLineAndExitCodeTwo) {
         {"negative depth", {"perft", "--variant", "12", "--depth", "-1"}},
         {"depth twice", {"perft", "--variant", "12", "--depth", "2", "--depth", "3"}},
         {"stray word", {"perft", "--variant", "12", "--depth", "2", "stray"}},
-        {"four rows", {"perft", "--variant", "12", "--depth", "2", "--position", "BBBBB/BBBBB/BB.WW/WWWWW w"}},
-        {"short row", {"perft", "--variant", "12", "--depth", "2", "--position", "BBBBB/BBBBB/BB.WW/WWWWW/WWWW w"}},
-        {"stone on a corner", {"perft", "--variant", "15", "--depth", "2", "--position",
-                               "BBBBB/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w"}},
-        {"bad side", {"perft", "--variant", "12", "--depth", "2", "--position", kStart12.substr(0, 29) + " x"}},
-        {"unknown cell", {"perft", "--variant", "12", "--depth", "2", "--position", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWQ w"}},
-        {"control byte in a cell", {"perft", "--variant", "12", "--depth", "2", "--position",
-                                    "BBBBB/BBBBB/BB\x1bWW/WWWWW/WWWWW w"}, std::nullopt, "'\\x1B'"},
-        {"ten-megabyte side to move", {"perft", "--variant", "12", "--depth", "2", "--position",
-                                       kStart12.substr(0, 29) + " " + ten_megabytes}},
+        {"four rows", perft_from("12", "BBBBB/BBBBB/BB.WW/WWWWW w")},
+        {"short row", perft_from("12", "BBBBB/BBBBB/BB.WW/WWWWW/WWWW w")},
+        {"stone on a corner", perft_from("15", "BBBBB/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w")},
+        {"bad side", perft_from("12", kStart12.substr(0, 29) + " x")},
+        {"unknown cell", perft_from("12", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWQ w")},
+        {"control byte in a cell", perft_from("12", "BBBBB/BBBBB/BB\x1bWW/WWWWW/WWWWW w"),
+         std::nullopt, "'\\x1B'"},
+        {"ten-megabyte side to move",
+         perft_from("12", kStart12.substr(0, 29) + " " + ten_megabytes)},
         {"ten-megabyte option name", {"perft", "--" + ten_megabytes}},
         {"depth without its value", {"perft", "--variant", "12", "--depth"}},
-        {"level out of range", analyse_with({"--level", "4", "--position", kStart12})},
-        {"level not a number", analyse_with({"--level", "x", "--position", kStart12})},
+        {"level out of range",
+         {"analyse", "--variant", "12", "--level", "4", "--position", kStart12},
+         std::nullopt,
+         "--level must be a whole number from 0 to 3"},
+        {"level not a number",
+         {"analyse", "--variant", "12", "--level", "x", "--position", kStart12}},
         {"no position", analyse},
         {"value not whole", analyse_with({"--position", kStart12, "--value", "1.5"})},
         {"value above the range", analyse_with({"--position", kStart12, "--value", "1000001"}),
          std::nullopt, "--value must be a whole number from -1000000 to 1000000"},
         {"value below the range", analyse_with({"--position", kStart12, "--value", "-1000001"})},
-        {"value of the smallest int32", analyse_with({"--position", kStart12, "--value", "-2147483648"})},
+        {"value of the smallest int32",
+         analyse_with({"--position", kStart12, "--value", "-2147483648"})},
         {"position and positions", analyse_with({"--position", kStart12, "--positions", "f"})},
         {"missing positions file", analyse_with({"--positions", missing_file})},
         {"positions file is a folder", analyse_with({"--positions", testing::TempDir()})},
