@@ -315,7 +315,7 @@ int analyse_command(std::span<const std::string> words, std::ostream& out, std::
     if (!level_text) {
         return bad_input(err, "--level is required (0 to 3)");
     }
-    std::optional<std::int64_t> level = read_integer("--level", *level_text, 0, 3, error);
+    std::optional<std::int64_t> level = read_integer("--level", *level_text, 0, kTopLevel, error);
     if (!level) {
         return bad_input(err, error);
     }
@@ -370,7 +370,7 @@ void bench_variant(BenchTotals& totals) {
             continue;
         }
         ComputerOpponent<V> board;
-        prepare_search(board, *position, 3, bench.value);
+        prepare_search(board, *position, kTopLevel, bench.value);
         const Clock::time_point begin = Clock::now();
         board.get_ai_move_black(1);
         const Clock::duration elapsed = Clock::now() - begin;

@@ -22,6 +22,15 @@ namespace alq {
 // without a move keeps +5000 (the person) or -5000 (the computer).
 inline constexpr std::int32_t kMinAlphaFactor = -5000;
 
+// The settings' top level, which is stored as a difficulty of 4 and plays with the flat table.
+inline constexpr std::int32_t kTopLevel = 3;
+inline constexpr std::int32_t kTopDifficulty = 4;
+
+// The chance of a switch to an equal or better candidate: at the start of a match, and once the
+// repeated-stone rule has lowered it.
+inline constexpr double kStartingSwitchOdds = 0.8;
+inline constexpr double kRepeatedStoneOdds = 0.5;
+
 // The fields that differ in name between the two variants: the flat table of the top level,
 // and in the 15 game the grid's size.
 template <class V>
@@ -65,7 +74,7 @@ public:
     std::int32_t AI = 0;                 // the team the search plays for (+1 in play)
     // The chance of taking a candidate that scores at least the best so far; the repeated-stone
     // rule lowers it to 0.5 for the rest of the match.
-    double switchOdds = 0.8;
+    double switchOdds = kStartingSwitchOdds;
     std::optional<MoveType> ai_move;     // the move chosen on the computer's previous turn
     std::array<bool, 2> ai_player{};     // [1]: the computer plays player 2; [0] stays false
 

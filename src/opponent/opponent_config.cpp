@@ -37,8 +37,8 @@ void ComputerOpponent<V>::configure(std::int32_t level, bool face_to_face) {
 
 template <class V>
 void ComputerOpponent<V>::set_difficulty(std::int32_t x) {
-    if (x == 3) {
-        difficulty = 4;
+    if (x == kTopLevel) {
+        difficulty = kTopDifficulty;
         this->extra_values = &this->flat_values();
     } else {
         difficulty = x;

@@ -403,13 +403,14 @@ typename ComputerOpponent<V>::MoveType ComputerOpponent<V>::get_ai_move_black(
         if constexpr (V::writes_search_debug_lines) {
             write_log(decimal_text(random->next()));
         }
-        if (ai_move.has_value() && ai_move->name == candidate.name && difficulty != 4) {
-            switchOdds = 0.5;
+        if (ai_move.has_value() && ai_move->name == candidate.name &&
+            difficulty != kTopDifficulty) {
+            switchOdds = kRepeatedStoneOdds;
             if constexpr (V::writes_search_debug_lines) {
                 write_log(opponent_log::kRepeatedStone);
             }
         } else if (!ai_move.has_value()) {
-            switchOdds = 0.8;
+            switchOdds = kStartingSwitchOdds;
         }
         if (candidate_observer) {
             candidate_observer(candidate, score);
