@@ -1,11 +1,21 @@
 // notation.cpp: reading and writing positions as text.
 #include "rules/notation.hpp"
 
+#include <charconv>
+
 #include "rules/excerpt.hpp"
 
 namespace alq {
 
 namespace {
+
+// A stone's name: its colour's letter and its number, "W0", "B3". Written into a buffer: GCC
+// 12 at -O3 warns falsely about a short string extended by another.
+std::string stone_name(char letter, int number) {
+    char text[16] = {letter};
+    const auto [end, status] = std::to_chars(text + 1, text + sizeof text, number);
+    return std::string(text, status == std::errc() ? end : text + 1);
+}
 
 // A cell as messages name it, "(x,z)". Built by appending: GCC 12 at -O3 warns falsely about
 // a string literal added in front of a temporary string.
@@ -141,8 +151,7 @@ void Position<V>::install(RulesBoard<V>& board) {
             stone->is_white = letter == 'W';
             stone->is_active = true;
             stone->value = stone->is_white ? -kStoneValue : kStoneValue;
-            stone->name = stone->is_white ? "W" : "B";
-            stone->name += std::to_string(stone->is_white ? white++ : black++);
+            stone->name = stone_name(letter, stone->is_white ? white++ : black++);
             stone->set_position(x, z);
             board.stones_on_board[x][z] = stone.get();
             stones_.push_back(std::move(stone));
