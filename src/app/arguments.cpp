@@ -52,10 +52,6 @@ std::optional<std::string> Arguments::value(std::string_view name) const {
     return found->second;
 }
 
-namespace {
-
-// A whole decimal integer within [low, high], an optional '+' in front; nullopt for anything
-// else.
 std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t low,
                                           std::int64_t high) {
     std::int64_t number = 0;
@@ -70,8 +66,6 @@ std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t lo
     }
     return number;
 }
-
-}  // namespace
 
 std::optional<std::int64_t> read_integer(std::string_view what, std::string_view text,
                                          std::int64_t low, std::int64_t high, std::string& error) {

@@ -31,9 +31,14 @@ private:
     std::set<std::string, std::less<>> flags_;
 };
 
-// Reads a whole decimal integer within [low, high] for the option or field called `what`. For
-// anything else returns nullopt and sets `error` to "WHAT must be a whole number from LOW to
-// HIGH, not 'TEXT'", quoting a short printable excerpt of the text.
+// Reads a whole decimal integer within [low, high], an optional '+' in front; nullopt for
+// anything else.
+std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t low,
+                                          std::int64_t high);
+
+// The same for the option or field called `what`; for anything else returns nullopt and sets
+// `error` to "WHAT must be a whole number from LOW to HIGH, not 'TEXT'", quoting a short
+// printable excerpt of the text.
 std::optional<std::int64_t> read_integer(std::string_view what, std::string_view text,
                                          std::int64_t low, std::int64_t high, std::string& error);
 

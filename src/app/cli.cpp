@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -17,6 +18,7 @@
 #include "app/arguments.hpp"
 #include "app/bench_positions.hpp"
 #include "app/move_text.hpp"
+#include "app/script.hpp"
 #include "app/search_setup.hpp"
 #include "opponent/opponent.hpp"
 #include "opponent/weights.hpp"
@@ -35,13 +37,11 @@ constexpr std::string_view kUsage =
     "usage: alquerque perft --variant 12|15 --depth N [--position P] [--divide]\n"
     "       alquerque analyse --variant 12|15 --level L (--position P [--value V] | "
     "--positions FILE)\n"
-    "       alquerque bench\n";
+    "       alquerque bench\n"
+    "       alquerque script FILE|-\n";
 
 // Deepest perft the command accepts; deeper trees take hours.
 constexpr std::int64_t kMaxPerftDepth = 12;
-
-// How much of a file name a message quotes.
-constexpr std::size_t kPathExcerptLimit = 100;
 
 // The largest capture balance, either way, that analyse accepts. Every score the search works
 // with stays near the balance it starts from or near zero: a capture moves the balance by 10
@@ -149,7 +149,8 @@ int perft_command(std::span<const std::string> words, std::ostream& out, std::os
     if (!depth_text) {
         return bad_input(err, "--depth is required");
     }
-    std::optional<std::int64_t> depth = read_integer("--depth", *depth_text, 0, kMaxPerftDepth, error);
+    std::optional<std::int64_t> depth =
+        read_integer("--depth", *depth_text, 0, kMaxPerftDepth, error);
     if (!depth) {
         return bad_input(err, error);
     }
@@ -189,7 +190,8 @@ void analyse_one(const AnalyseJob& job, Position<V>& position, int level, std::o
     };
     const Clock::time_point begin = Clock::now();
     const MoveOf<V> choice = board.get_ai_move_black(1);
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
 
     out << "position " << job.position << " value " << job.value << '\n';
     out << candidates.str();
@@ -262,8 +264,8 @@ std::optional<std::vector<AnalyseJob>> read_jobs(const std::string& path, std::s
         return std::nullopt;
     }
     if (jobs.empty()) {
-        error = "the positions file " + quoted_excerpt(path, kPathExcerptLimit) +
-                " holds no position";
+        error =
+            "the positions file " + quoted_excerpt(path, kPathExcerptLimit) + " holds no position";
         return std::nullopt;
     }
     return jobs;
@@ -302,8 +304,8 @@ int run_analyse(const std::vector<AnalyseJob>& jobs, int level, std::ostream& ou
 
 int analyse_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
     std::string error;
-    std::optional<Arguments> arguments = Arguments::parse(
-        words, {"variant", "level", "position", "value", "positions"}, {}, error);
+    std::optional<Arguments> arguments =
+        Arguments::parse(words, {"variant", "level", "position", "value", "positions"}, {}, error);
     if (!arguments) {
         return bad_input(err, error);
     }
@@ -325,7 +327,8 @@ int analyse_command(std::span<const std::string> words, std::ostream& out, std::
         return bad_input(err, "give either --position P or --positions FILE");
     }
     if (file && arguments->has("value")) {
-        return bad_input(err, "--value goes with --position; a positions file gives values per line");
+        return bad_input(err,
+                         "--value goes with --position; a positions file gives values per line");
     }
     std::vector<AnalyseJob> jobs;
     if (one) {
@@ -339,7 +342,8 @@ int analyse_command(std::span<const std::string> words, std::ostream& out, std::
         }
         jobs.push_back(std::move(job));
     } else {
-        std::optional<std::vector<AnalyseJob>> read = read_jobs(*arguments->value("positions"), error);
+        std::optional<std::vector<AnalyseJob>> read =
+            read_jobs(*arguments->value("positions"), error);
         if (!read) {
             return bad_input(err, error);
         }
@@ -377,8 +381,8 @@ void bench_variant(BenchTotals& totals) {
         totals.positions += 1;
         totals.nodes += static_cast<std::uint64_t>(board.search_nodes);
         totals.time += elapsed;
-        totals.worst = std::max(totals.worst,
-                                std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed));
+        totals.worst =
+            std::max(totals.worst, std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed));
     }
 }
 
@@ -395,12 +399,27 @@ int bench_command(std::span<const std::string> words, std::ostream& out, std::os
     out << "nodes " << totals.nodes << '\n';
     out << "time_ms " << static_cast<long long>(seconds * 1e3 + 0.5) << '\n';
     out << "nodes_per_s "
-        << (seconds > 0.0 ? static_cast<long long>(static_cast<double>(totals.nodes) / seconds)
-                          : 0)
+        << (seconds > 0.0 ? static_cast<long long>(static_cast<double>(totals.nodes) / seconds) : 0)
         << '\n';
     out << "worst_us " << static_cast<long long>(duration<double, std::micro>(totals.worst).count())
         << '\n';
     return kExitOk;
+}
+
+// Runs a script file, or standard input for "-".
+int script_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
+    if (words.size() != 1) {
+        return bad_input(err, "script takes one file name, or - for standard input");
+    }
+    if (words.front() == "-") {
+        return run_script(std::cin, "standard input", out, err);
+    }
+    std::ifstream file(words.front());
+    if (!file) {
+        return bad_input(
+            err, "cannot read the script file " + quoted_excerpt(words.front(), kPathExcerptLimit));
+    }
+    return run_script(file, words.front(), out, err);
 }
 
 }  // namespace
@@ -420,6 +439,9 @@ int run_command_line(std::span<const std::string> words, std::ostream& out, std:
     }
     if (command == "bench") {
         return bench_command(rest, out, err);
+    }
+    if (command == "script") {
+        return script_command(rest, out, err);
     }
     if (command == "--help" || command == "-h" || command == "help") {
         out << kUsage;

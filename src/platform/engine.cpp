@@ -129,6 +129,7 @@ void Engine::perform_scene_load(const std::string& name) {
     // 2. The new scene is built without waking anything.
     scene_awake_ = false;
     current_scene_ = name;
+    ++scene_load_count_;
     SceneBuilder builder = scenes_.at(name);
     builder(*this);
     // 3. Then everything active wakes in scene order; survivors woke long ago.

@@ -79,6 +79,8 @@ public:
     // Loads a scene at once, outside a frame: used to open the first scene of a run.
     bool load_scene_now(std::string_view name);
     const std::string& current_scene() const { return current_scene_; }
+    // How many scene loads have taken effect; a reload of the same scene counts too.
+    long scene_load_count() const { return scene_load_count_; }
 
     // --- Frame loop -------------------------------------------------------------------------
 
@@ -143,6 +145,7 @@ private:
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::string current_scene_;
+    long scene_load_count_ = 0;
     std::string pending_scene_;
     bool scene_load_pending_ = false;
     bool scene_awake_ = false;

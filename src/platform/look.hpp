@@ -1,8 +1,8 @@
 // look.hpp: what a scene object looks like, for any renderer.
 //
 // A Look is a component that names a shape from a small closed set, its size, colour and
-// finish. The shape stands at the owning object's world position, upright (its height along
-// world Y); nothing is rotated or scaled. The headless backend ignores looks; the real one
+// finish. The shape stands at the owning object's world position plus `offset`, upright (its
+// height along world Y); nothing is rotated or scaled. The headless backend ignores looks; the real one
 // draws exactly them. Game code never draws.
 #pragma once
 
@@ -45,6 +45,7 @@ public:
     glm::vec3 size{1.0f};
     Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
     Finish finish = Finish::Matte;
+    glm::vec3 offset{0.0f};         // from the object's position to the shape's centre
     std::vector<Segment> segments;  // Lines only
 };
 

@@ -8,8 +8,9 @@
 
 namespace alq {
 
-// How many characters of user text a message quotes.
+// How many characters of user text a message quotes; of a file name, a little more.
 inline constexpr std::size_t kExcerptLimit = 40;
+inline constexpr std::size_t kPathExcerptLimit = 100;
 
 // At most `limit` characters standing for the start of `text`: printable ASCII as it is, a
 // backslash as "\\", every other byte as "\xNN" (never split); "..." follows when the text was

@@ -3,6 +3,8 @@
 
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
+#include "shell/log_lines.hpp"
+#include "shell/run_long.hpp"
 
 namespace alq {
 
@@ -11,12 +13,7 @@ engine::Ref<GlobalControlScript> GlobalControlScript::Instance;
 // The first settings object to wake becomes the run's and survives scene changes; any later
 // one removes itself before it takes part.
 void GlobalControlScript::awake() {
-    GlobalControlScript* current = Instance.get();
-    if (current == nullptr) {
-        engine().dont_destroy_on_load(*game_object());
-        Instance = engine::Ref<GlobalControlScript>(this);
-    } else if (current != this) {
-        engine().destroy(*game_object());
+    if (!claim_the_run(*this, Instance)) {
         return;
     }
     volume = 1.0f;
@@ -24,7 +21,7 @@ void GlobalControlScript::awake() {
 
 // Every run starts from the same values; nothing is kept between runs.
 void GlobalControlScript::start() {
-    engine().debug_log("STARTINGGNGNGNG");
+    engine().debug_log(log_line::kSettingsStarting);
     difficulty = 1;
     volume = 1.0f;
     sfx = 0;
@@ -41,7 +38,7 @@ void GlobalControlScript::update() {
     if (holder != nullptr) {
         volume_slider = engine::Ref<engine::Slider>(holder->get_component<engine::Slider>());
     } else {
-        engine().debug_log("IT IS NULLLLLLLLLLLLl");
+        engine().debug_log(log_line::kNoVolumeSliderPath);
     }
     GlobalControlScript* settings = Instance.get();
     engine::Slider* slider = volume_slider.get();

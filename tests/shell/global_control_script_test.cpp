@@ -4,6 +4,7 @@
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
+#include "test_scenes.hpp"
 
 namespace alq {
 namespace {
@@ -86,12 +87,7 @@ TEST_F(SettingsTest, LaterSettingsObjectsGiveWayAndChoicesSurviveSceneChanges) {
         EXPECT_EQ(first->beads_12_or_15, 2);
         EXPECT_TRUE(first->face_to_face);
     }
-    int settings_objects = 0;
-    engine.for_each_object([&](engine::GameObject& object) {
-        settings_objects += object.get_component<GlobalControlScript>() != nullptr ? 1 : 0;
-        return true;
-    });
-    EXPECT_EQ(settings_objects, 1);
+    EXPECT_EQ(test::objects_with<GlobalControlScript>(engine), 1);
     EXPECT_EQ(log.count("STARTINGGNGNGNG"), 1);
 }
 

@@ -1,0 +1,520 @@
+// script.cpp: the script runner: a headless run of the game driven line by line.
+#include "app/script.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <variant>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "app/arguments.hpp"
+#include "app/cli.hpp"
+#include "match/match_controller.hpp"
+#include "platform/engine.hpp"
+#include "platform/headless/backend.hpp"
+#include "platform/random.hpp"
+#include "rules/notation.hpp"
+#include "scenes/board_scenes.hpp"
+#include "scenes/menu_scene.hpp"
+#include "shell/scene_table.hpp"
+#include "platform/widgets.hpp"
+#include "shell/GlobalControlScript.hpp"
+
+namespace alq::app {
+
+namespace {
+
+// The longest a `settle` waits.
+constexpr int kSettleFrameLimit = 3000;
+// The most frames one `frames` line may ask for.
+constexpr std::int64_t kMaxFrames = 1'000'000;
+// The scene that only holds the run's settings object, for a run that starts on a board.
+constexpr std::string_view kSettingsScene = "ScriptSettings";
+
+// At most 40 printable characters of user text, for messages.
+std::string printable_excerpt(std::string_view text) {
+    std::string excerpt;
+    for (char c : text.substr(0, 40)) {
+        excerpt += (c >= 0x20 && c < 0x7f) ? c : '?';
+    }
+    return text.size() > 40 ? excerpt + "..." : excerpt;
+}
+
+// The shortest decimal text that reads back as the same float: 0.25, 1, 0.5.
+std::string number_text(float number) {
+    char buffer[32];
+    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return status == std::errc() ? std::string(buffer, end) : std::string("nan");
+}
+
+// Writes every debug-log line to the script's output as it happens.
+class PrefixedLog final : public engine::Log {
+public:
+    explicit PrefixedLog(std::ostream& out) : out_(out) {}
+    void write(std::string_view line) override { out_ << "log: " << line << '\n'; }
+
+private:
+    std::ostream& out_;
+};
+
+}  // namespace
+
+// One script run: the headless backend with every scene registered.
+class ScriptRun {
+public:
+    explicit ScriptRun(std::ostream& out) : out_(out), log_(out) {
+        backend_.engine().set_log(&log_);
+        register_all_scenes(backend_.engine());
+        // A Canvas whose child 3 has a child 2 gives the settings their slider path (without a
+        // slider), so that a run started on a board does not log a missing path.
+        backend_.engine().register_scene(std::string(kSettingsScene), [](engine::Engine& e) {
+            e.create_object("Settings").add_component<GlobalControlScript>();
+            engine::GameObject& canvas = e.create_object("Canvas");
+            for (int c = 0; c < 4; ++c) {
+                engine::GameObject& page = canvas.add_child("Page" + std::to_string(c));
+                for (int k = 0; c == 3 && k < 3; ++k) {
+                    page.add_child("Item" + std::to_string(k));
+                }
+            }
+        });
+    }
+
+    std::optional<ScriptFailure> run_line(const std::vector<std::string>& words);
+    bool quit_requested() { return backend_.engine().quit_requested(); }
+
+private:
+    std::optional<ScriptFailure> scene(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> cell(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> tap(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> frames(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> seed(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> click(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> slider(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> settle();
+    std::optional<ScriptFailure> print();
+    // Taps a screen point and runs the frame that handles it; when that frame loaded another
+    // scene, the new scene's first frame runs too, so that it is laid out.
+    void tap_and_step(glm::vec2 screen);
+
+    template <class V>
+    std::optional<ScriptFailure> tap_cell(MatchController<V>& match, std::int32_t x, std::int32_t z);
+    template <class V>
+    void print_match(const MatchController<V>& match);
+
+    // Runs `visit(controller)` on the live controller; false when no board scene is loaded.
+    template <class Visit>
+    bool with_controller(Visit&& visit);
+
+    std::ostream& out_;
+    PrefixedLog log_;
+    engine::headless::HeadlessBackend backend_;
+};
+
+
+namespace {
+
+// The first match controller of kind V among the live objects, shown or hidden.
+template <class V>
+engine::Ref<MatchController<V>> find_controller(const engine::Engine& engine) {
+    engine::Ref<MatchController<V>> found;
+    engine.for_each_object([&](engine::GameObject& object) {
+        if (auto* match = object.get_component<MatchController<V>>()) {
+            found = engine::Ref<MatchController<V>>(match);
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+}  // namespace
+
+template <class Visit>
+bool ScriptRun::with_controller(Visit&& visit) {
+    const engine::Engine& engine = backend_.engine();
+    if (auto* match12 = find_controller<Game12>(engine).get()) {
+        visit(*match12);
+        return true;
+    }
+    if (auto* match15 = find_controller<Game15>(engine).get()) {
+        visit(*match15);
+        return true;
+    }
+    return false;
+}
+
+std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>& words) {
+    const std::string& command = words.front();
+    if (command == "scene") {
+        return scene(words);
+    }
+    if (command == "cell") {
+        return cell(words);
+    }
+    if (command == "tap") {
+        return tap(words);
+    }
+    if (command == "frames") {
+        return frames(words);
+    }
+    if (command == "seed") {
+        return seed(words);
+    }
+    if (command == "click") {
+        return click(words);
+    }
+    if (command == "slider") {
+        return slider(words);
+    }
+    if (command == "settle" || command == "print") {
+        if (words.size() != 1) {
+            return ScriptFailure{command + " takes no arguments"};
+        }
+        return command == "settle" ? settle() : print();
+    }
+    return ScriptFailure{"unknown command '" + printable_excerpt(command) + "'"};
+}
+
+// "Menu" starts a run as the application does, and runs its first frame. A board scene:
+// Step 1. Read the options.
+// Step 2. Without a run yet, the run's settings object wakes and starts, in a scene of its own.
+// Step 3. The settings take the line's values, and the board scene loads and runs its first
+//         frame, in which the match is laid out.
+std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& words) {
+    if (words.size() < 2) {
+        return ScriptFailure{"scene needs a scene name"};
+    }
+    const std::string& name = words[1];
+    engine::Engine& engine = backend_.engine();
+    if (name == kMenuScene) {
+        if (words.size() > 2) {
+            return ScriptFailure{"scene Menu takes no options: the menu sets them"};
+        }
+        engine.load_scene_now(name);
+        backend_.step();
+        return std::nullopt;
+    }
+    if (!engine.has_scene(name) || name == kSettingsScene) {
+        return ScriptFailure{"unknown scene '" + printable_excerpt(name) + "'"};
+    }
+    bool face_to_face = false;
+    std::int32_t difficulty = 1;
+    std::vector<std::string> seen;
+    for (std::size_t w = 2; w < words.size(); ++w) {
+        const std::size_t equals = words[w].find('=');
+        const std::string key = words[w].substr(0, equals);
+        const std::string text = equals == std::string::npos ? "" : words[w].substr(equals + 1);
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+            return ScriptFailure{"'" + printable_excerpt(key) + "' is given twice"};
+        }
+        seen.push_back(key);
+        if (key == "face_to_face" && (text == "0" || text == "1")) {
+            face_to_face = text == "1";
+        } else if (key == "difficulty" && parse_integer(text, 0, 3)) {
+            difficulty = static_cast<std::int32_t>(*parse_integer(text, 0, 3));
+        } else {
+            return ScriptFailure{"bad scene option '" + printable_excerpt(words[w]) +
+                               "' (face_to_face=0|1, difficulty=0..3)"};
+        }
+    }
+    if (!GlobalControlScript::Instance) {
+        engine.load_scene_now(kSettingsScene);
+        backend_.step();
+    }
+    GlobalControlScript& settings = *GlobalControlScript::Instance;
+    settings.face_to_face = face_to_face;
+    settings.difficulty = difficulty;
+    engine.load_scene_now(name);
+    backend_.step();
+    return std::nullopt;
+}
+
+template <class V>
+std::optional<ScriptFailure> ScriptRun::tap_cell(MatchController<V>& match, std::int32_t x,
+                                               std::int32_t z) {
+    if (!V::is_point(x, z)) {
+        return ScriptFailure{"(" + std::to_string(x) + ", " + std::to_string(z) +
+                           ") is no board point"};
+    }
+    for (const auto& edge : match.edges) {
+        const engine::GameObject* point = edge.get();
+        if (point == nullptr) {
+            continue;
+        }
+        const glm::vec3 at = point->position();
+        if (MatchController<V>::get_index_from_position(at.x, at.z) == CellIndex{x, z}) {
+            std::optional<glm::vec2> screen = backend_.screen_point_of(at);
+            if (!screen) {
+                return ScriptFailure{"the point is not in view", 1};
+            }
+            tap_and_step(*screen);
+            return std::nullopt;
+        }
+    }
+    return ScriptFailure{"the scene has no point at that cell", 1};
+}
+
+std::optional<ScriptFailure> ScriptRun::cell(const std::vector<std::string>& words) {
+    std::optional<std::int64_t> x = words.size() == 3 ? parse_integer(words[1], 0, 99) : std::nullopt;
+    std::optional<std::int64_t> z = words.size() == 3 ? parse_integer(words[2], 0, 99) : std::nullopt;
+    if (!x || !z) {
+        return ScriptFailure{"cell needs two whole numbers: cell X Z"};
+    }
+    std::optional<ScriptFailure> error;
+    if (!with_controller([&](auto& match) {
+            error = tap_cell(match, static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*z));
+        })) {
+        return ScriptFailure{"cell needs a board scene; start one with 'scene NAME'"};
+    }
+    return error;
+}
+
+std::optional<ScriptFailure> ScriptRun::tap(const std::vector<std::string>& words) {
+    const glm::vec2 screen = backend_.engine().screen_size();
+    std::optional<std::int64_t> px =
+        words.size() == 3 ? parse_integer(words[1], 0, static_cast<std::int64_t>(screen.x) - 1)
+                          : std::nullopt;
+    std::optional<std::int64_t> py =
+        words.size() == 3 ? parse_integer(words[2], 0, static_cast<std::int64_t>(screen.y) - 1)
+                          : std::nullopt;
+    if (!px || !py) {
+        return ScriptFailure{"tap needs a pixel of the " + std::to_string(static_cast<int>(screen.x)) +
+                           "x" + std::to_string(static_cast<int>(screen.y)) +
+                           " screen: tap PX PY"};
+    }
+    tap_and_step({static_cast<float>(*px), static_cast<float>(*py)});
+    return std::nullopt;
+}
+
+std::optional<ScriptFailure> ScriptRun::frames(const std::vector<std::string>& words) {
+    std::optional<std::int64_t> count =
+        words.size() == 2 ? parse_integer(words[1], 0, kMaxFrames) : std::nullopt;
+    if (!count) {
+        return ScriptFailure{"frames needs a whole number from 0 to " + std::to_string(kMaxFrames)};
+    }
+    backend_.step_frames(static_cast<int>(*count));
+    return std::nullopt;
+}
+
+// Every source made from now on draws from its own seed, taken in turn from one generator
+// seeded with N: a run replays exactly, and no two searches share their draws.
+std::optional<ScriptFailure> ScriptRun::seed(const std::vector<std::string>& words) {
+    std::optional<std::int64_t> seed =
+        words.size() == 2 ? parse_integer(words[1], 0, INT64_MAX) : std::nullopt;
+    if (!seed) {
+        return ScriptFailure{"seed needs a whole number from 0 up"};
+    }
+    auto seeds = std::make_shared<engine::SeededRandom>(static_cast<std::uint64_t>(*seed));
+    backend_.engine().set_random_factory([seeds]() -> std::unique_ptr<engine::RandomSource> {
+        const auto next_seed = static_cast<std::uint64_t>(seeds->next() * 9007199254740992.0);
+        return std::make_unique<engine::SeededRandom>(next_seed);
+    });
+    return std::nullopt;
+}
+
+void ScriptRun::tap_and_step(glm::vec2 screen) {
+    const long loads = backend_.engine().scene_load_count();
+    backend_.tap(screen);
+    backend_.step();
+    if (backend_.engine().scene_load_count() != loads) {
+        backend_.step();
+    }
+}
+
+// The widget of kind W on the shown object named `name`, or a failure that says what is wrong.
+template <class W>
+std::variant<W*, ScriptFailure> shown_widget(const engine::Engine& engine, const std::string& name,
+                                             const char* kind) {
+    engine::GameObject* object = engine.find(name);
+    if (object == nullptr) {
+        return ScriptFailure{"no shown object is named '" + printable_excerpt(name) + "'"};
+    }
+    W* widget = object->get_component<W>();
+    if (widget == nullptr) {
+        return ScriptFailure{"'" + printable_excerpt(name) + "' has no " + kind};
+    }
+    return widget;
+}
+
+// A click is a tap at the middle of the button, as a person's finger would land.
+std::optional<ScriptFailure> ScriptRun::click(const std::vector<std::string>& words) {
+    if (words.size() != 2) {
+        return ScriptFailure{"click needs one object name: click NAME"};
+    }
+    auto found = shown_widget<engine::Button>(backend_.engine(), words[1], "button");
+    if (auto* failure = std::get_if<ScriptFailure>(&found)) {
+        return *failure;
+    }
+    const engine::Button& button = *std::get<engine::Button*>(found);
+    tap_and_step(button.screen_rect(backend_.engine().screen_size()).center());
+    return std::nullopt;
+}
+
+// Moves a slider as a person would: pressed on its handle, dragged to where the value lies,
+// released there; three frames.
+std::optional<ScriptFailure> ScriptRun::slider(const std::vector<std::string>& words) {
+    std::optional<float> value;
+    if (words.size() == 3) {
+        char* end = nullptr;
+        const float parsed = std::strtof(words[2].c_str(), &end);
+        if (end != words[2].c_str() && *end == '\0' && std::isfinite(parsed)) {
+            value = parsed;
+        }
+    }
+    if (!value) {
+        return ScriptFailure{"slider needs an object name and a number: slider NAME VALUE"};
+    }
+    auto found = shown_widget<engine::Slider>(backend_.engine(), words[1], "slider");
+    if (auto* failure = std::get_if<ScriptFailure>(&found)) {
+        return *failure;
+    }
+    const engine::Slider& slider = *std::get<engine::Slider*>(found);
+    if (*value < std::min(slider.min, slider.max) || *value > std::max(slider.min, slider.max)) {
+        return ScriptFailure{"the slider runs from " + number_text(slider.min) + " to " +
+                             number_text(slider.max)};
+    }
+    const engine::Rect track = slider.screen_rect(backend_.engine().screen_size());
+    auto x_of = [&](float v) {
+        const float t = slider.max == slider.min ? 0.0f : (v - slider.min) / (slider.max - slider.min);
+        // The track's right edge itself lies outside it.
+        return std::min(track.position.x + t * track.size.x, track.max().x - 1.0f);
+    };
+    const float y = track.center().y;
+    backend_.press({x_of(slider.value()), y});
+    backend_.move({x_of(*value), y});
+    backend_.release({x_of(*value), y});
+    backend_.step_frames(3);
+    return std::nullopt;
+}
+
+std::optional<ScriptFailure> ScriptRun::settle() {
+    std::optional<ScriptFailure> error;
+    if (!with_controller([&](auto& match) {
+            for (int frame = 0; frame <= kSettleFrameLimit; ++frame) {
+                if (match.result != MatchResult::None ||
+                    (match.is_settled() && match.person_to_move())) {
+                    return;
+                }
+                if (frame == kSettleFrameLimit) {
+                    break;
+                }
+                backend_.step();
+            }
+            error = ScriptFailure{"settle gave up after " + std::to_string(kSettleFrameLimit) +
+                                    " frames",
+                                1};
+        })) {
+        return ScriptFailure{"settle needs a board scene; start one with 'scene NAME'"};
+    }
+    return error;
+}
+
+namespace {
+
+const char* result_word(MatchResult result) {
+    switch (result) {
+        case MatchResult::White:
+            return "white";
+        case MatchResult::Black:
+            return "black";
+        case MatchResult::Draw:
+            return "draw";
+        case MatchResult::None:
+            break;
+    }
+    return "none";
+}
+
+const char* why_word(EndReason why) {
+    switch (why) {
+        case EndReason::Captured:
+            return "captured";
+        case EndReason::Blocked:
+            return "blocked";
+        case EndReason::Quiet:
+            return "quiet";
+        case EndReason::None:
+            break;
+    }
+    return "none";
+}
+
+}  // namespace
+
+template <class V>
+void ScriptRun::print_match(const MatchController<V>& match) {
+    out_ << "board " << Position<V>::format(match, match.is_white_turn ? -1 : 1) << '\n';
+    out_ << "value " << match.value << '\n';
+    out_ << "result " << result_word(match.result) << '\n';
+    out_ << "why " << why_word(match.why) << '\n';
+    out_ << "shown";
+    for (const engine::GameObject* screen : match.shown_result_screens()) {
+        out_ << ' ' << screen->name();
+    }
+    out_ << '\n';
+}
+
+// The match's lines in a board scene, then the scene, the settings and the shown buttons.
+std::optional<ScriptFailure> ScriptRun::print() {
+    engine::Engine& engine = backend_.engine();
+    if (engine.current_scene().empty()) {
+        return ScriptFailure{"print needs a scene; start one with 'scene NAME'"};
+    }
+    with_controller([&](const auto& match) { print_match(match); });
+    out_ << "scene " << engine.current_scene() << '\n';
+    if (const GlobalControlScript* settings = GlobalControlScript::Instance.get()) {
+        out_ << "settings difficulty=" << settings->difficulty
+             << " volume=" << number_text(settings->volume)
+             << " beads_12_or_15=" << settings->beads_12_or_15
+             << " face_to_face=" << (settings->face_to_face ? 1 : 0) << '\n';
+    }
+    out_ << "buttons";
+    engine.for_each_object([&](engine::GameObject& object) {
+        if (object.active_in_hierarchy() && object.get_component<engine::Button>() != nullptr) {
+            out_ << ' ' << object.name();
+        }
+        return true;
+    });
+    out_ << '\n';
+    return std::nullopt;
+}
+
+
+ScriptSession::ScriptSession(std::ostream& out) : run_(std::make_unique<ScriptRun>(out)) {}
+
+ScriptSession::~ScriptSession() = default;
+
+bool ScriptSession::quit_requested() const { return run_->quit_requested(); }
+
+std::optional<ScriptFailure> ScriptSession::run_line(std::string_view line) {
+    std::istringstream split{std::string(line)};
+    std::vector<std::string> words;
+    for (std::string word; split >> word;) {
+        words.push_back(word);
+    }
+    if (words.empty() || words.front().front() == '#') {
+        return std::nullopt;
+    }
+    return run_->run_line(words);
+}
+
+int run_script(std::istream& in, const std::string& source, std::ostream& out, std::ostream& err) {
+    ScriptSession session(out);
+    std::string line;
+    for (int number = 1; !session.quit_requested() && std::getline(in, line); ++number) {
+        if (std::optional<ScriptFailure> failure = session.run_line(line)) {
+            err << "alquerque: " << printable_excerpt(source) << " line " << number << ": "
+                << failure->message << '\n';
+            return failure->exit_code;
+        }
+    }
+    return kExitOk;
+}
+
+}  // namespace alq::app

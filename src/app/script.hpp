@@ -1,0 +1,63 @@
+// script.hpp: `alquerque script FILE`, which replays a run without a window. A script is read
+// line by line; blank lines and lines starting with '#' are skipped:
+//
+//   scene NAME [face_to_face=0|1] [difficulty=N]   start a run in the scene NAME
+//   seed N                                          seed every random source from N
+//   cell X Z                                        release the pointer over the point (X, Z)
+//   tap PX PY                                       release the pointer at pixel (PX, PY)
+//   frames N                                        step N frames of 1/60 s
+//   settle                                          step until a person is to move and nothing
+//                                                   glides, or the match has ended
+//   click NAME                                      press the button on the shown object NAME
+//   slider NAME VALUE                               move the slider on the shown object NAME
+//   print                                           board, value, result, why, shown (in a
+//                                                   board scene), scene, settings, buttons
+//
+// "scene Menu" starts a run as the application does. A script ends where the game quits.
+// Every debug-log line is printed as it happens, prefixed "log: ". A malformed line gets a
+// message naming its line number and exit code 2.
+#pragma once
+
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace alq::app {
+
+// Why a script line could not run: the message, and the exit code it earns (2 for a malformed
+// line, 1 for one that could not be carried out).
+struct ScriptFailure {
+    std::string message;
+    int exit_code = 2;
+};
+
+class ScriptRun;
+
+// One headless run driven a line at a time; its output (printed lines and the debug log) goes
+// to `out`.
+class ScriptSession {
+public:
+    explicit ScriptSession(std::ostream& out);
+    ScriptSession(const ScriptSession&) = delete;
+    ScriptSession& operator=(const ScriptSession&) = delete;
+    ~ScriptSession();
+
+    // Runs one line of the script language; blank and '#' lines do nothing.
+    std::optional<ScriptFailure> run_line(std::string_view line);
+    // True once the game has asked to quit (the menu's or a pause menu's quit): a script ends
+    // there.
+    bool quit_requested() const;
+
+private:
+    std::unique_ptr<ScriptRun> run_;
+};
+
+// Runs the script read from `in`; `source` names it in messages. Returns the exit code: 0 when
+// every line ran, 2 for a malformed line, 1 when a line could not be carried out (a `settle`
+// that never settles).
+int run_script(std::istream& in, const std::string& source, std::ostream& out, std::ostream& err);
+
+}  // namespace alq::app

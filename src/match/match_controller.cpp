@@ -1,0 +1,461 @@
+// match_controller.cpp: match setup, pointer and board geometry, and the turn loop of both
+// variants.
+#include "match/match_controller.hpp"
+
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "match/log_lines.hpp"
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/physics.hpp"
+#include "platform/smoothing.hpp"
+#include "platform/widgets.hpp"
+#include "shell/AudioManager.hpp"
+#include "shell/GlobalControlScript.hpp"
+
+namespace alq {
+
+namespace {
+
+// The cell of the k-th board point in row-major order, or [-1, -1] past the last point.
+template <class V>
+CellIndex cell_of_point(int k) {
+    for (int x = 0; x < V::rows; ++x) {
+        for (int z = 0; z < V::columns; ++z) {
+            if (V::is_point(x, z) && k-- == 0) {
+                return {x, z};
+            }
+        }
+    }
+    return {-1, -1};
+}
+
+// The child of `parent` with that name, hidden or not, or nullptr.
+engine::GameObject* child_named(const engine::GameObject& parent, std::string_view name) {
+    for (int c = 0; c < parent.child_count(); ++c) {
+        engine::GameObject* child = parent.child(c);
+        if (child->name() == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void set_shown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* live = object.get()) {
+        live->set_active(shown);
+    }
+}
+
+// The text shown under a result: why the match ended.
+std::string reason_text(MatchResult outcome, EndReason reason, int quiet_moves) {
+    const std::string loser = outcome == MatchResult::White ? "Black" : "White";
+    switch (reason) {
+        case EndReason::Captured:
+            return loser + " has no stones left";
+        case EndReason::Blocked:
+            return loser + " has no move left";
+        case EndReason::Quiet:
+            return "No capture in " + std::to_string(quiet_moves) + " moves";
+        case EndReason::None:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
+// Step 1. The weight tables, an empty grid, no captures, nobody played by the computer yet,
+//         the selection point at DEFAULT_POS.
+// Step 2. The settings decide the difficulty and whether the computer plays player 2.
+// Step 3. The board's layout: points, stones, parking slots.
+template <class V>
+void MatchController<V>::start() {
+    this->log_sink = &engine().log();
+    engine::Engine* owner = &engine();
+    this->random_factory = [owner] { return owner->make_random(); };
+
+    this->load_weight_tables();
+    this->stones_on_board = {};
+    this->value = 0;
+    this->ai_player = {false, false};
+    selection_x = selection_y = selection_z = static_cast<float>(DEFAULT_POS);
+    check_saved_data();
+    initialize_board();
+}
+
+template <class V>
+void MatchController<V>::check_saved_data() {
+    const GlobalControlScript* settings = GlobalControlScript::Instance.get();
+    this->configure(settings != nullptr ? settings->difficulty : 3,
+                    settings != nullptr && settings->face_to_face);
+}
+
+// Step 1. The board's first child groups the points, in row-major order.
+// Step 2. Player 2's stone k goes onto point k; the centre point stays empty.
+// Step 3. Player 1's stone m goes onto the point after the centre plus m.
+// A scene that lacks an object is logged and laid out as far as it goes.
+template <class V>
+void MatchController<V>::initialize_board() {
+    using Names = MatchSceneNames<V>;
+    engine::GameObject* board = engine().find(Names::board);
+    engine::GameObject* points = board != nullptr ? board->child(0) : nullptr;
+    if (points == nullptr) {
+        engine().debug_log(std::string(match_log::kSetupMissing) + std::string(Names::board));
+        return;
+    }
+    edges.clear();
+    for (int k = 0; k < points->child_count(); ++k) {
+        edges.emplace_back(points->child(k));
+    }
+
+    // Puts the stones of one group on consecutive points from `first_point` on.
+    auto lay_out = [&](std::string_view group_name, int first_point, std::int32_t stone_value,
+                       std::vector<glm::vec3>& slots) {
+        engine::GameObject* group = engine().find(group_name);
+        slots.clear();
+        if (group == nullptr) {
+            engine().debug_log(std::string(match_log::kSetupMissing) + std::string(group_name));
+            return;
+        }
+        for (int k = 0; k < group->child_count(); ++k) {
+            engine::GameObject* child = group->child(k);
+            slots.push_back(child->position());
+            const int point = first_point + k;
+            engine::GameObject* edge =
+                point < static_cast<int>(edges.size()) ? edges[point].get() : nullptr;
+            Stone* stone = child->get_component<Stone>();
+            const CellIndex cell = cell_of_point<V>(point);
+            if (edge == nullptr || stone == nullptr || cell[0] < 0) {
+                continue;
+            }
+            child->set_position(edge->position());
+            this->stones_on_board[cell[0]][cell[1]] = stone;
+            stone->set_position(cell[0], cell[1]);
+            stone->name = child->name();
+            stone->is_active = true;
+            stone->value = stone_value;
+        }
+    };
+    lay_out(Names::player_2_stones, 0, 10, this->player_stones_2_pos);
+    lay_out(Names::player_1_stones, V::stones_per_side + 1, -10, this->player_stones_1_pos);
+}
+
+template <class V>
+void MatchController<V>::update_selection() {
+    const engine::Camera* camera = engine::main_camera(engine());
+    if (camera == nullptr) {
+        return;
+    }
+    const engine::Ray ray = camera->screen_point_to_ray(engine(), engine().pointer().position);
+    if (const std::optional<engine::RayHit> hit = engine::ray_cast(engine(), ray, kRayLength)) {
+        selection_x = hit->point.x;
+        selection_y = hit->point.y;
+        selection_z = hit->point.z;
+    }
+}
+
+template <class V>
+CellIndex MatchController<V>::get_min_dis_stone() const {
+    CellIndex found{DEFAULT_POS, DEFAULT_POS};
+    double best = 1e16;
+    for (int x = 0; x < V::rows; ++x) {
+        for (int z = 0; z < V::columns; ++z) {
+            const Stone* stone = this->stones_on_board[x][z];
+            const engine::GameObject* object = stone != nullptr ? stone->game_object() : nullptr;
+            if (object == nullptr) {
+                continue;
+            }
+            const glm::vec3 at = object->position();
+            const float dx = at.x - selection_x;
+            const float dz = at.z - selection_z;
+            const double distance = dx * dx + dz * dz;
+            if (distance < kPickRadiusSquared && distance < best) {
+                best = distance;
+                found = {x, z};
+            }
+        }
+    }
+    return found;
+}
+
+template <class V>
+CellIndex MatchController<V>::get_min_dis_edge() const {
+    const engine::GameObject* nearest = nullptr;
+    double best = 1e17;
+    for (const ObjectRef& edge : edges) {
+        const engine::GameObject* object = edge.get();
+        if (object == nullptr) {
+            continue;
+        }
+        const glm::vec3 at = object->position();
+        const float dx = at.x - selection_x;
+        const float dz = at.z - selection_z;
+        const double distance = dx * dx + dz * dz;
+        if (distance < kPickRadiusSquared && distance < best) {
+            best = distance;
+            nearest = object;
+        }
+    }
+    if (nearest == nullptr) {
+        return {DEFAULT_POS, DEFAULT_POS};
+    }
+    const glm::vec3 at = nearest->position();
+    return get_index_from_position(at.x, at.z);
+}
+
+// Step 1. Nothing runs without the scene's counters.
+// Step 2. Refresh both stone counts.
+// Step 3. Advance a glide (passing the turn when it arrives) and follow the pointer.
+// Step 4. While a stone glides nothing else happens.
+// Step 5. With the glide over, a blocked side to move loses, then the draw counts apply.
+// Step 6. The computer's turn: search on one frame, move on the next.
+// Step 7. A person's tap picks a stone or plays the picked one.
+// Step 8. The end of the game when one side has no stone left.
+template <class V>
+void MatchController<V>::update() {
+    if (!player_1_remain || result != MatchResult::None) {
+        return;
+    }
+    int white = 0;
+    int black = 0;
+    for (const auto& row : this->stones_on_board) {
+        for (const Stone* stone : row) {
+            if (stone != nullptr && stone->is_active) {
+                (stone->is_white ? white : black) += 1;
+            }
+        }
+    }
+    set_count_label(player_1_remain, white);
+    set_count_label(player_2_remain, black);
+
+    add_animations();
+    update_selection();
+    if (this->selected_stone != nullptr && this->selected_stone->animating) {
+        return;
+    }
+    if (check_blocked_or_quiet()) {
+        return;
+    }
+
+    if (!this->is_white_turn && this->ai_player[1]) {
+        if (this->selected_stone == nullptr) {
+            const MoveType move = this->select_stone_ai(1);
+            if (is_no_move(move)) {
+                return;
+            }
+            this->ai_move = move;
+        } else if (this->ai_move) {
+            this->move_stone_ai(*this->ai_move);
+        }
+    }
+
+    if (engine().pointer().released_on_scene() && person_to_move()) {
+        if (this->selected_stone == nullptr) {
+            select_stone();
+        } else {
+            move_stone();
+        }
+    }
+
+    switch (this->game_over()) {
+        case -1:
+            declare(MatchResult::White, EndReason::Captured);
+            break;
+        case 1:
+            declare(MatchResult::Black, EndReason::Captured);
+            break;
+        default:
+            break;
+    }
+}
+
+template <class V>
+void MatchController<V>::set_count_label(const ObjectRef& holder, int count) {
+    engine::GameObject* object = holder.get();
+    engine::Text* label = object != nullptr ? object->get_component<engine::Text>() : nullptr;
+    if (label != nullptr) {
+        label->text = std::to_string(count);
+    }
+}
+
+template <class V>
+void MatchController<V>::select_stone() {
+    const CellIndex cell = get_min_dis_stone();
+    if (cell[0] == DEFAULT_POS && cell[1] == DEFAULT_POS) {
+        return;
+    }
+    Stone* stone = this->stones_on_board[cell[0]][cell[1]];
+    if (stone == nullptr || stone->is_white != this->is_white_turn || stone->animating ||
+        !stone->is_active) {
+        return;
+    }
+    engine().debug_log(std::string(match_log::kStoneSelected) + std::to_string(cell[0]) + " " +
+                       std::to_string(cell[1]));
+    this->selected_stone = stone;
+}
+
+// Step 1. The picked stone must be in play, and the tap must find a point.
+// Step 2. An own stone there is picked instead; an enemy stone there refuses the tap.
+// Step 3. The point must be in the stone's reach; a jump must capture.
+// Step 4. The capture and the glide.
+template <class V>
+void MatchController<V>::move_stone() {
+    Stone* picked = this->selected_stone;
+    if (!picked->is_active) {
+        return;
+    }
+    const CellIndex cell = get_min_dis_edge();
+    if (cell[0] == DEFAULT_POS && cell[1] == DEFAULT_POS) {
+        return;
+    }
+    const std::int32_t nx = cell[0];
+    const std::int32_t nz = cell[1];
+    if (!V::is_point(nx, nz)) {
+        return;
+    }
+    const ReachGrid<V> reach = picked->all_possible_move(picked->current_x, picked->current_z);
+    if (Stone* there = this->stones_on_board[nx][nz]) {
+        if (there->is_white == picked->is_white) {
+            this->selected_stone = there;
+        }
+        return;
+    }
+    if (!reach[nx][nz]) {
+        return;
+    }
+    Stone* captured = nullptr;
+    if (!this->take_jumped_stone(nx, nz, captured)) {
+        return;
+    }
+    engine().debug_log(match_log::kMovingStone);
+    this->start_glide(nx, nz, captured);
+}
+
+// The stone moves one critically damped step toward its target, with a velocity that starts at
+// zero in every frame; it is not snapped onto the target when it arrives.
+template <class V>
+void MatchController<V>::add_animations() {
+    if (!this->is_moving) {
+        return;
+    }
+    Stone* stone = this->selected_stone;
+    engine::GameObject* object = stone != nullptr ? stone->game_object() : nullptr;
+    if (object == nullptr) {
+        this->is_moving = false;
+        return;
+    }
+    glm::vec3 velocity{0.0f};
+    const glm::vec3 next =
+        engine::smooth_damp(object->position(), this->final_position, velocity, kGlideSmoothTime,
+                            static_cast<float>(engine().delta_time()));
+    object->set_position(next);
+    const glm::vec3 offset = next - this->final_position;
+    if (glm::dot(offset, offset) < kArrivedSquared) {
+        this->is_moving = false;
+        stone->animating = false;
+        this->selected_stone = nullptr;
+        this->is_white_turn = !this->is_white_turn;
+        ++moves_played;
+        quiet_moves = this->last_captured != nullptr ? 0 : quiet_moves + 1;
+        this->last_captured = nullptr;
+    }
+}
+
+template <class V>
+bool MatchController<V>::check_blocked_or_quiet() {
+    const std::int32_t side = this->is_white_turn ? -1 : 1;
+    bool has_stones = false;
+    for (const auto& row : this->stones_on_board) {
+        for (const Stone* stone : row) {
+            has_stones = has_stones || (stone != nullptr && stone->is_white == this->is_white_turn);
+        }
+    }
+    if (has_stones && this->all_moves(side).empty()) {
+        declare(this->is_white_turn ? MatchResult::Black : MatchResult::White, EndReason::Blocked);
+        return true;
+    }
+    if (quiet_moves >= kQuietMovesAnyDraw ||
+        (quiet_moves >= kQuietMovesBareDraw && this->check_draw())) {
+        declare(MatchResult::Draw, EndReason::Quiet);
+        return true;
+    }
+    return false;
+}
+
+template <class V>
+void MatchController<V>::stop_rendering() {
+    for (const ObjectRef* hidden : {&player_1_stones, &player_2_stones, &the_board,
+                                    &player_1_remain, &player_2_remain, &title_block,
+                                    &title_block2, &title_tiles, &title_tiles2}) {
+        set_shown(*hidden, false);
+    }
+    set_shown(outside_tiles, true);
+    set_shown(declaration, true);
+}
+
+// Step 1. The log line of the result.
+// Step 2. The game view goes; the result backdrop comes.
+// Step 3. The result screen for the mode, with its reason.
+// Step 4. The sound, from the live audio manager if there is one.
+template <class V>
+void MatchController<V>::declare(MatchResult outcome, EndReason reason) {
+    result = outcome;
+    why = reason;
+    const bool against_computer = this->ai_player[1];
+    const ObjectRef* screen = &draw_menu;
+    switch (outcome) {
+        case MatchResult::White:
+            engine().debug_log(match_log::kPlayerOneWins);
+            screen = against_computer ? &win_menu : &player_1_win;
+            break;
+        case MatchResult::Black:
+            engine().debug_log(match_log::kPlayerTwoWins);
+            screen = against_computer ? &loss_menu : &player_2_win;
+            break;
+        case MatchResult::Draw:
+        case MatchResult::None:
+            engine().debug_log(match_log::kDraw);
+            break;
+    }
+    stop_rendering();
+    if (engine::GameObject* shown = screen->get()) {
+        shown->set_active(true);
+        if (engine::GameObject* line = child_named(*shown, "Why")) {
+            if (auto* text = line->get_component<engine::Text>()) {
+                text->text = reason_text(outcome, reason, quiet_moves);
+            }
+        }
+    }
+    AudioManager* audio = live_audio_manager(engine());
+    if (audio == nullptr) {
+        return;
+    }
+    if (outcome == MatchResult::Draw) {
+        audio->play_draw();
+    } else if (outcome == MatchResult::Black && against_computer) {
+        audio->play_loss();
+    } else {
+        audio->play_win();
+    }
+}
+
+template <class V>
+std::vector<const engine::GameObject*> MatchController<V>::shown_result_screens() const {
+    std::vector<const engine::GameObject*> shown;
+    for (const ObjectRef* screen : {&win_menu, &loss_menu, &draw_menu, &player_1_win,
+                                    &player_2_win}) {
+        const engine::GameObject* object = screen->get();
+        if (object != nullptr && object->active_in_hierarchy()) {
+            shown.push_back(object);
+        }
+    }
+    return shown;
+}
+
+template class MatchController<Game12>;
+template class MatchController<Game15>;
+
+}  // namespace alq

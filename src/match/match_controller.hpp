@@ -1,0 +1,147 @@
+// match_controller.hpp: the board scene's controller of either variant. It lays the match out
+// from the scene, turns the pointer into board points and board points into world positions,
+// and runs the per-frame turn loop: counters, the glide, the computer's turn, a person's taps,
+// and the end of the match with its result screen and sound.
+//
+// BoardManager (12 game) and BoardManager16 (15 game) are its two instantiations. The
+// controller sits on the board object, so hiding the board (pause, result) halts the loop.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "opponent/computer_turn.hpp"
+#include "platform/object.hpp"
+#include "rules/geometry.hpp"
+
+namespace alq {
+
+// How a match ended, from player 1's side of the board.
+enum class MatchResult { None, White, Black, Draw };
+
+// Why it ended: the loser has no stone left, the side to move has no move, or no capture came
+// for too long.
+enum class EndReason { None, Captured, Blocked, Quiet };
+
+// The scene object names that the setup looks up, per variant.
+template <class V>
+struct MatchSceneNames;
+template <>
+struct MatchSceneNames<Game12> {
+    static constexpr std::string_view board = "TheBoard";
+    static constexpr std::string_view player_2_stones = "Player2Stones";
+    static constexpr std::string_view player_1_stones = "Player1Stones";
+};
+template <>
+struct MatchSceneNames<Game15> {
+    static constexpr std::string_view board = "TheBoard16";
+    static constexpr std::string_view player_2_stones = "Player16_2Stones";
+    static constexpr std::string_view player_1_stones = "Player16_1Stones";
+};
+
+// Consecutive completed moves without a capture after which a match is drawn: the short count
+// while both sides are down to two stones each (or one each), the long one in any position.
+inline constexpr int kQuietMovesBareDraw = 20;
+inline constexpr int kQuietMovesAnyDraw = 100;
+
+// The match controller. Its public references are filled in by the scene.
+template <class V>
+class MatchController : public engine::Behaviour, public ComputerTurn<V> {
+public:
+    using Stone = StoneOf<V>;
+    using MoveType = MoveOf<V>;
+    using ObjectRef = engine::Ref<engine::GameObject>;
+
+    // Both coordinates of a search that found nothing; also where the selection point starts.
+    static constexpr std::int32_t DEFAULT_POS = -1000;
+    // The pointer must hit within this squared distance of a stone's or point's centre.
+    static constexpr double kPickRadiusSquared = 0.3;
+    // How far the pointer's ray reaches into the scene.
+    static constexpr float kRayLength = 25.0f;
+    // The glide's smoothing time, and how close counts as arrived (squared distance).
+    static constexpr float kGlideSmoothTime = 0.04f;
+    static constexpr float kArrivedSquared = 1e-10f;
+
+    std::vector<ObjectRef> edges;  // the board points in row-major order
+    float selection_x = -1000.0f;  // where the pointer's ray last hit the scene
+    float selection_y = -1000.0f;
+    float selection_z = -1000.0f;
+
+    // --- Scene references ---
+    ObjectRef win_menu, loss_menu, draw_menu;
+    ObjectRef player_1_stones, player_2_stones, the_board;
+    ObjectRef declaration, outside_tiles;
+    ObjectRef player_1_remain, player_2_remain;  // carry the stone-count text labels
+    ObjectRef title_block, title_block2, title_tiles, title_tiles2;
+    ObjectRef player_1_win, player_2_win;
+
+    // --- The end of the match ---
+    MatchResult result = MatchResult::None;
+    EndReason why = EndReason::None;
+    int quiet_moves = 0;  // consecutive completed moves without a capture
+    int moves_played = 0; // completed moves of both sides
+
+    // Start-up step: the grid, the weight tables, the settings, then the board's layout.
+    void start() override;
+    // The turn loop, once per frame.
+    void update() override;
+
+    // Reads the settings object (the top level against the computer without one) and hands the
+    // difficulty and the mode to the opponent.
+    void check_saved_data();
+    // Collects the board points and puts every stone on its start point; the places where the
+    // stones stood become the trays' parking slots.
+    void initialize_board();
+
+    // --- Pointer and board geometry ---
+    // Casts the pointer's ray; a hit becomes the selection point, a miss keeps the last one.
+    void update_selection();
+    // The cell of the stone nearest the selection point within the pick radius, or
+    // [DEFAULT_POS, DEFAULT_POS].
+    CellIndex get_min_dis_stone() const;
+    // The cell of the board point nearest the selection point within the pick radius, or
+    // [DEFAULT_POS, DEFAULT_POS]; occupied or not.
+    CellIndex get_min_dis_edge() const;
+    static CellIndex get_index_from_position(float mx, float mz) {
+        return cell_of_world<V>(mx, mz);
+    }
+    static std::array<float, 3> get_postion_from_index(std::int32_t x, std::int32_t z) {
+        const glm::vec3 world = world_of_cell<V>(x, z);
+        return {world.x, world.y, world.z};
+    }
+
+    // True while the match goes on and nothing glides: a person may act or the computer think.
+    bool is_settled() const { return result == MatchResult::None && !this->is_moving; }
+    // True when a person is to move (player 1, or player 2 face to face).
+    bool person_to_move() const { return this->is_white_turn || !this->ai_player[1]; }
+    // The result screens now shown.
+    std::vector<const engine::GameObject*> shown_result_screens() const;
+
+private:
+    // A person's tap with nothing picked: pick the nearest own stone.
+    void select_stone();
+    // A person's tap with a stone picked: move it to the nearest point, or pick another stone.
+    void move_stone();
+    // Advances the gliding stone; passes the turn when it arrives.
+    void add_animations();
+    // Hides the game view and shows the result backdrop.
+    void stop_rendering();
+    // The endings that follow a completed move: a blocked side to move, then the draw counts.
+    bool check_blocked_or_quiet();
+    // Logs, hides the game view, shows the screen with its reason and asks for the sound.
+    void declare(MatchResult outcome, EndReason reason);
+    // The stone-count label of one side.
+    void set_count_label(const ObjectRef& holder, int count);
+};
+
+// The 12 game's controller.
+class BoardManager : public MatchController<Game12> {};
+// The 15 game's controller.
+class BoardManager16 : public MatchController<Game15> {};
+
+extern template class MatchController<Game12>;
+extern template class MatchController<Game15>;
+
+}  // namespace alq

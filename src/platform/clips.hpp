@@ -1,0 +1,92 @@
+// clips.hpp: the clip catalogue, the one place where scenes get their sounds by name, and the
+// WAV format that the sound files are kept in (16-bit PCM, mono or stereo).
+//
+// Both backends serve the same catalogue: the real one plays the samples it loads, the headless
+// one plays each clip for its duration. A clip whose file is missing or unreadable is silent
+// (duration 0, no samples) and is logged once; nothing else changes.
+//
+//   engine::ClipCatalogue clips(engine::default_sounds_folder(), engine.log());
+//   output.set_clip(clips.get(engine::kWinClip));
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio.hpp"
+#include "platform/log.hpp"
+
+namespace engine {
+
+// The game's clips, by name; each is the file NAME.wav in the sounds folder.
+inline constexpr std::array<std::string_view, 3> kMusicClips{"music_1", "music_2", "music_3"};
+inline constexpr std::string_view kWinClip = "win";
+inline constexpr std::string_view kLossClip = "loss";
+inline constexpr std::string_view kDrawClip = "draw";
+inline constexpr std::string_view kClipFileExtension = ".wav";
+// The sounds sit in this subfolder of the data folder.
+inline constexpr std::string_view kSoundsSubfolder = "sounds";
+
+// The folder of the game's data files: the environment variable ALQUERQUE_DATA when it is set
+// and not empty, else the data folder of the build that made this binary.
+std::filesystem::path default_data_folder();
+// default_data_folder() / "sounds".
+std::filesystem::path default_sounds_folder();
+
+// A decoded WAV file: mono samples in [-1, 1), or why the bytes are not a sound.
+struct DecodedWav {
+    std::vector<float> samples;
+    int sample_rate = 0;
+    // Empty when the bytes were read.
+    std::string error;
+
+    bool ok() const { return error.empty(); }
+};
+
+// Reads 16-bit PCM WAV bytes, mono or stereo (stereo is averaged to mono). Every chunk size and
+// offset is checked against the length of `bytes`; malformed or unsupported input gives an
+// error and no samples.
+DecodedWav decode_wav(std::span<const std::uint8_t> bytes);
+
+// Reads and decodes a WAV file; a missing, unreadable or oversized file gives an error.
+DecodedWav read_wav_file(const std::filesystem::path& path);
+
+// The bytes of a 16-bit PCM WAV file holding `interleaved` samples of `channels` channels.
+std::vector<std::uint8_t> encode_wav(std::span<const std::int16_t> interleaved, int channels,
+                                     int sample_rate);
+
+// Clips by name, each loaded once from NAME.wav in a folder and kept. A name with no readable
+// file gets a silent clip of that name (duration 0, no samples) and one line in the debug log,
+// the first time it is asked for.
+class ClipCatalogue {
+public:
+    // Loads from `folder`; writes its one-line notices to `log`, which must outlive it.
+    ClipCatalogue(std::filesystem::path folder, Log& log);
+    // No folder: only the clips given to add() sound (headless tests).
+    explicit ClipCatalogue(Log& log);
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // The clip of that name: a registered or already loaded one, else loaded from its file now,
+    // else silent. Never empty.
+    ClipHandle get(std::string_view name);
+    // Registers a clip under its own name, in place of any clip of that name; an empty handle
+    // is ignored.
+    void add(ClipHandle clip);
+
+private:
+    // Loads NAME.wav, or makes the silent clip and logs why.
+    ClipHandle load(std::string_view name) const;
+
+    std::filesystem::path folder_;
+    Log* log_;
+    std::map<std::string, ClipHandle, std::less<>> clips_;
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+// menu_scene.cpp: the main menu scene and its pages. A first-time player goes from the main
+// page to the board, then the mode, then (against the computer) the difficulty, then starts.
+#include "scenes/menu_scene.hpp"
+
+#include <string>
+
+#include "platform/audio.hpp"
+#include "platform/engine.hpp"
+#include "scenes/board_scenes.hpp"
+#include "scenes/rules_pages.hpp"
+#include "scenes/ui_parts.hpp"
+#include "shell/AdManager.hpp"
+#include "shell/AudioManager.hpp"
+#include "shell/GlobalControlScript.hpp"
+#include "shell/Menu.hpp"
+#include "shell/scene_table.hpp"
+
+namespace alq {
+
+namespace {
+
+using engine::GameObject;
+
+// A button that leaves one page for another.
+void add_page_change(GameObject& page, std::string name, engine::Rect rect, std::string label,
+                     GameObject& to) {
+    engine::Button& button = ui::add_button(page, std::move(name), rect, std::move(label));
+    button.add_set_active(page, false);
+    button.add_set_active(to, true);
+}
+
+// Calls a handler of the menu from a slider, through a weak handle.
+void listen(engine::Slider& slider, Menu& menu, void (Menu::*handler)(float)) {
+    engine::Ref<Menu> target(&menu);
+    slider.add_listener([target, handler](float value) {
+        if (Menu* live = target.get()) {
+            (live->*handler)(value);
+        }
+    });
+}
+
+}  // namespace
+
+// Step 1. The three run-long objects and the menu controller.
+// Step 2. The canvas and its pages, child 3 being the options page with the volume slider at
+//         its child 2; per variant a mode page (against the computer goes on to the
+//         difficulty, face to face starts at once) and a difficulty page, whose start first
+//         clears a face-to-face choice made earlier in the run.
+// Step 3. The main page's controls, and the controller's references.
+void build_menu_scene(engine::Engine& engine) {
+    // Step 1.
+    engine.create_object("Settings").add_component<GlobalControlScript>();
+    GameObject& music = engine.create_object("AudioManager");
+    music.add_component<engine::AudioOutput>();
+    music.add_component<AudioManager>();
+    engine.create_object("AdManager").add_component<AdManager>();
+    Menu& menu = engine.create_object("MenuController").add_component<Menu>();
+
+    // Step 2.
+    GameObject& canvas = engine.create_object("Canvas");
+    canvas.add_component<engine::Canvas>(ui::kCanvasSize);
+    GameObject& layout = canvas.add_child("MenuLayout");
+    ui::add_panel(layout, {{0.0f, 0.0f}, ui::kCanvasSize}, ui::kBackdropColour, false);
+    ui::add_text(layout, "Title", {{100.0f, 40.0f}, {1000.0f, 110.0f}}, "Alquerque 3D", 96.0f);
+    GameObject& main_page = ui::add_page(canvas, std::string(menu_scene::kMainMenu), "Main menu");
+    GameObject& boards = ui::add_page(canvas, std::string(menu_scene::kBoards), "Choose a board");
+    GameObject& options = ui::add_page(canvas, std::string(menu_scene::kOptionsMenu), "Options");
+    ui::add_text(options, "VolumeLabel", {{250.0f, 380.0f}, {700.0f, 60.0f}}, "Volume", 48.0f);
+    engine::Slider& volume = ui::add_slider(options, "VolumeSlider",
+                                            {{250.0f, 460.0f}, {700.0f, 72.0f}}, 0.0f, 1.0f,
+                                            false, 1.0f);
+    listen(volume, menu, &Menu::set_volume);
+    add_page_change(options, "Back", ui::button_row(3), "Back", main_page);
+
+    struct Variant {
+        std::string number;
+        std::string board;
+        void (Menu::*start)();
+        void (Menu::*start_face_to_face)();
+    };
+    const Variant variants[] = {
+        {"12", "5 x 5 board", &Menu::start_game_12, &Menu::start_game_12_face_to_face},
+        {"15", "31-point board", &Menu::start_game_15, &Menu::start_game_15_face_to_face},
+    };
+    GameObject* mode_pages[2] = {};
+    GameObject* difficulty_pages[2] = {};
+    for (int v = 0; v < 2; ++v) {
+        const Variant& variant = variants[v];
+        GameObject& mode =
+            ui::add_page(canvas, "Layout" + variant.number, "The " + variant.number + " game");
+        ui::add_text(mode, "Question", {{150.0f, 290.0f}, {900.0f, 60.0f}}, "Who plays Black?",
+                     44.0f);
+        mode_pages[v] = &mode;
+    }
+    for (int v = 0; v < 2; ++v) {
+        const Variant& variant = variants[v];
+        GameObject& difficulty = ui::add_page(canvas, "ChangeDifficulty" + variant.number,
+                                              "How strong is the computer?");
+        ui::add_text(difficulty, "HowDifficult", {{250.0f, 330.0f}, {700.0f, 70.0f}}, "Easy",
+                     56.0f);
+        engine::Slider& level = ui::add_slider(difficulty, "DifficultySlider",
+                                               {{250.0f, 430.0f}, {700.0f, 72.0f}}, 1.0f, 3.0f,
+                                               true, 1.0f);
+        listen(level, menu, &Menu::set_difficulty);
+        engine::Button& start = ui::add_button(difficulty, "Start", ui::button_row(1, 420.0f),
+                                               "Start");
+        start.add_call(menu, &Menu::against_computer);
+        start.add_call(menu, variant.start);
+        add_page_change(difficulty, "Back", ui::button_row(2, 420.0f), "Back", *mode_pages[v]);
+        difficulty_pages[v] = &difficulty;
+
+        GameObject& mode = *mode_pages[v];
+        add_page_change(mode, "AgainstComputer", ui::button_row(0), "The computer", difficulty);
+        engine::Button& face_to_face =
+            ui::add_button(mode, "FaceToFace", ui::button_row(1), "A friend, on this device");
+        face_to_face.add_call(menu, &Menu::face_to_face);
+        face_to_face.add_call(menu, variant.start_face_to_face);
+        add_page_change(mode, "Back", ui::button_row(2), "Back", boards);
+        add_page_change(boards, "Game" + variant.number, ui::button_row(v),
+                        "The " + variant.number + " game  (" + variant.board + ")", mode);
+    }
+    add_page_change(boards, "Back", ui::button_row(2), "Back", main_page);
+
+    RulesPages rules = add_rules_pages(canvas);
+    rules.close.add_call(menu, &Menu::rules);
+    GameObject& about = ui::add_page(canvas, "OptionsMainPage", "About");
+    ui::add_text(about, "Credits", {{150.0f, 330.0f}, {900.0f, 60.0f}},
+                 "Alquerque 3D: music, sounds and board made for this game.", 34.0f);
+    add_page_change(about, "Back", ui::button_row(3), "Back", options);
+    add_page_change(options, "About", ui::button_row(2), "About", about);
+
+    // Step 3.
+    add_page_change(main_page, "Play", ui::button_row(0), "Play", boards);
+    ui::add_button(main_page, "Options", ui::button_row(1), "Options")
+        .add_call(menu, &Menu::settings);
+    ui::add_button(main_page, "Rules", ui::button_row(2), "How to play")
+        .add_call(menu, &Menu::rules);
+    ui::add_button(main_page, "Quit", ui::button_row(3), "Quit").add_call(menu, &Menu::quit_game);
+
+    menu.menu_layout = engine::Ref<GameObject>(&layout);
+    menu.layout_12 = engine::Ref<GameObject>(mode_pages[0]);
+    menu.layout_15 = engine::Ref<GameObject>(mode_pages[1]);
+    menu.boards = engine::Ref<GameObject>(&boards);
+    menu.options_main_page = engine::Ref<GameObject>(&about);
+    menu.main_menu_ui = engine::Ref<GameObject>(&main_page);
+    menu.options_menu = engine::Ref<GameObject>(&options);
+    menu.change_difficulty_12 = engine::Ref<GameObject>(difficulty_pages[0]);
+    menu.change_difficulty_15 = engine::Ref<GameObject>(difficulty_pages[1]);
+    menu.rules_ui = engine::Ref<GameObject>(&rules.first_part);
+    menu.rules_layout = engine::Ref<GameObject>(&rules.second_part);
+    menu.volume_slider = engine::Ref<engine::Slider>(&volume);
+}
+
+void register_all_scenes(engine::Engine& engine) {
+    engine.register_scene(std::string(kMenuScene), build_menu_scene);
+    register_board_scenes(engine);
+}
+
+}  // namespace alq

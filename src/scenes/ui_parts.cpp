@@ -1,0 +1,66 @@
+// ui_parts.cpp: the widget parts of the scenes' pages.
+#include "scenes/ui_parts.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace alq::ui {
+
+engine::Text& add_text(engine::GameObject& parent, std::string name, engine::Rect rect,
+                       std::string text, float font_size) {
+    engine::GameObject& object = parent.add_child(std::move(name));
+    auto& label = object.add_component<engine::Text>();
+    label.rect = rect;
+    label.text = std::move(text);
+    label.font_size = font_size;
+    return label;
+}
+
+engine::Button& add_button(engine::GameObject& parent, std::string name, engine::Rect rect,
+                           std::string label) {
+    engine::GameObject& object = parent.add_child(std::move(name));
+    auto& button = object.add_component<engine::Button>();
+    rect.size.y = std::max(rect.size.y, kMinButtonHeight);
+    button.rect = rect;
+    button.label = std::move(label);
+    button.font_size = 44.0f;
+    button.colour = kButtonColour;
+    return button;
+}
+
+engine::Slider& add_slider(engine::GameObject& parent, std::string name, engine::Rect rect,
+                           float min, float max, bool whole_numbers, float value) {
+    engine::GameObject& object = parent.add_child(std::move(name));
+    auto& slider = object.add_component<engine::Slider>();
+    slider.rect = rect;
+    slider.min = min;
+    slider.max = max;
+    slider.whole_numbers = whole_numbers;
+    slider.set_value_without_notify(value);
+    return slider;
+}
+
+engine::Panel& add_panel(engine::GameObject& object, engine::Rect rect, engine::Colour colour,
+                         bool blocks) {
+    auto& panel = object.add_component<engine::Panel>();
+    panel.rect = rect;
+    panel.colour = colour;
+    panel.blocks_pointer = blocks;
+    return panel;
+}
+
+engine::GameObject& add_page(engine::GameObject& canvas, std::string name, std::string title,
+                             bool shown) {
+    engine::GameObject& page = canvas.add_child(std::move(name));
+    add_panel(page, {{150.0f, 150.0f}, {900.0f, 900.0f}}, kPanelColour, true);
+    add_text(page, "Title", {{150.0f, 190.0f}, {900.0f, 90.0f}}, std::move(title), 64.0f);
+    page.set_active(shown);
+    return page;
+}
+
+engine::Rect button_row(int n, float top) {
+    return {{300.0f, top + static_cast<float>(n) * (kButtonHeight + 24.0f)},
+            {600.0f, kButtonHeight}};
+}
+
+}  // namespace alq::ui

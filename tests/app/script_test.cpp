@@ -1,0 +1,223 @@
+// script_test.cpp: the script runner: whole matches in each board scene, exact replays with a
+// seed, and its answers to malformed lines.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/script.hpp"
+#include "rules/notation.hpp"
+
+namespace alq::app {
+namespace {
+
+// The lines that `print` wrote, by their first word.
+std::map<std::string, std::string> last_print(const std::string& output) {
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t space = line.find(' ');
+        const std::string key = line.substr(0, space);
+        if (key == "board" || key == "value" || key == "result" || key == "why" || key == "shown") {
+            fields[key] = space == std::string::npos ? "" : line.substr(space + 1);
+        }
+    }
+    return fields;
+}
+
+// A session that records every line it runs, so the run can be replayed as a script.
+class RecordedSession {
+public:
+    void run(const std::string& line) {
+        script_ += line + '\n';
+        std::optional<ScriptFailure> failure = session_.run_line(line);
+        ASSERT_FALSE(failure.has_value()) << line << ": " << failure->message;
+    }
+    std::map<std::string, std::string> print() {
+        const std::size_t start = out_.str().size();
+        run("print");
+        return last_print(out_.str().substr(start));
+    }
+    const std::string& script() const { return script_; }
+    std::string output() const { return out_.str(); }
+
+private:
+    std::ostringstream out_;
+    ScriptSession session_{out_};
+    std::string script_;
+};
+
+// Plays a whole match through script lines: for the person to move it picks a move of the
+// position that `print` shows, captures first, and plays it as two cell taps; then it settles.
+// Returns the result line.
+template <class V>
+std::string play_match(RecordedSession& session, const std::string& scene, bool face_to_face,
+                       unsigned chooser_seed) {
+    session.run("seed 7");
+    session.run("scene " + scene + " face_to_face=" + (face_to_face ? "1" : "0") + " difficulty=1");
+    std::mt19937 chooser(chooser_seed);
+    for (int turn = 0; turn < 400; ++turn) {
+        std::map<std::string, std::string> state = session.print();
+        if (state["result"] != "none") {
+            return state["result"];
+        }
+        std::string error;
+        std::optional<Position<V>> position = Position<V>::parse(state["board"], error);
+        EXPECT_TRUE(position.has_value()) << error;
+        RulesBoard<V> board;
+        position->install(board);
+        const MoveList<V> moves = board.all_moves(position->side_to_move());
+        EXPECT_FALSE(moves.empty()) << "the match should have ended: " << state["board"];
+        std::vector<MoveOf<V>> choices;
+        for (const MoveOf<V>& move : moves) {
+            if (move.removed_stone != nullptr) {
+                choices.push_back(move);
+            }
+        }
+        if (choices.empty()) {
+            choices.assign(moves.begin(), moves.end());
+        }
+        const MoveOf<V> move = choices[chooser() % choices.size()];
+        session.run("cell " + std::to_string(move.from_x) + " " + std::to_string(move.from_z));
+        session.run("cell " + std::to_string(move.to_x) + " " + std::to_string(move.to_z));
+        session.run("settle");
+    }
+    ADD_FAILURE() << "no result after 400 turns";
+    return "none";
+}
+
+struct MatchCase {
+    const char* name;
+    const char* scene;
+    bool fifteen;
+    bool face_to_face;
+};
+
+class WholeMatchTest : public ::testing::TestWithParam<MatchCase> {};
+
+// A whole match ends with a result, and the recorded script, run again, prints the same lines.
+TEST_P(WholeMatchTest, PlaysToTheEndAndReplaysExactly) {
+    const MatchCase& match = GetParam();
+    std::string script_text;
+    std::string output;
+    {
+        // The run's settings object is class-wide: one run at a time.
+        RecordedSession session;
+        const std::string result =
+            match.fifteen ? play_match<Game15>(session, match.scene, match.face_to_face, 3)
+                          : play_match<Game12>(session, match.scene, match.face_to_face, 3);
+        EXPECT_NE(result, "none");
+        script_text = session.script();
+        output = session.output();
+    }
+    std::istringstream script(script_text);
+    std::ostringstream replay_out;
+    std::ostringstream replay_err;
+    ASSERT_EQ(run_script(script, "replay", replay_out, replay_err), 0) << replay_err.str();
+    EXPECT_EQ(replay_out.str(), output);
+    if (const char* folder = std::getenv("ALQ_WRITE_SCRIPTS")) {
+        std::ofstream(std::string(folder) + "/" + match.name + ".txt") << script_text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, WholeMatchTest,
+    ::testing::Values(MatchCase{"Game12AgainstComputer", "_SCENE_", false, false},
+                      MatchCase{"Game12FaceToFace", "_SCENE_Face_To_Face", false, true},
+                      MatchCase{"Game15AgainstComputer", "Bead_15", true, false},
+                      MatchCase{"Game15FaceToFace", "Bead_15_Face_To_Face", true, true}),
+    [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+
+// The start of a run prints the start position, and a settle after the person's first move
+// leaves white to move again against the computer.
+TEST(ScriptTest, PrintsTheStartAndSettlesOnThePersonsTurn) {
+    std::istringstream script(
+        "# a first move\n"
+        "\n"
+        "scene _SCENE_\n"
+        "print\n"
+        "cell 3 2\n"
+        "cell 2 2\n"
+        "settle\n"
+        "print\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(run_script(script, "first", out, err), 0) << err.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("board BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w\nvalue 0\nresult none\n"
+                        "why none\nshown\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("log: STONE SELECTEDD  HURRAY 3 2\n"), std::string::npos);
+    EXPECT_NE(text.find("log: MOVING STONE..... \n"), std::string::npos);
+    const auto state = last_print(text);
+    EXPECT_EQ(state.at("board").back(), 'w');
+    EXPECT_EQ(state.at("result"), "none");
+}
+
+struct BadLineCase {
+    const char* name;
+    const char* script;
+    int line;
+    int code;
+};
+
+class BadLineTest : public ::testing::TestWithParam<BadLineCase> {};
+
+// A malformed line stops the run with a message naming its line and exit code 2.
+TEST_P(BadLineTest, NamesTheLineAndExitsWithTwo) {
+    const BadLineCase& bad = GetParam();
+    std::istringstream script(bad.script);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_script(script, "bad.txt", out, err), bad.code);
+    const std::string message = err.str();
+    EXPECT_NE(message.find("bad.txt line " + std::to_string(bad.line) + ": "), std::string::npos)
+        << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_LT(message.size(), 200u) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadLineTest,
+    ::testing::Values(
+        BadLineCase{"UnknownCommand", "jump 1 2\n", 1, 2},
+        BadLineCase{"UnknownScene", "scene Chess\n", 1, 2},
+        BadLineCase{"SceneWithoutName", "scene\n", 1, 2},
+        BadLineCase{"BadSceneOption", "scene _SCENE_ face_to_face=yes\n", 1, 2},
+        BadLineCase{"DifficultyOutOfRange", "scene _SCENE_ difficulty=9\n", 1, 2},
+        BadLineCase{"RepeatedOption", "scene _SCENE_ difficulty=1 difficulty=2\n", 1, 2},
+        BadLineCase{"CellBeforeScene", "# nothing yet\ncell 2 2\n", 2, 2},
+        BadLineCase{"PrintBeforeScene", "print\n", 1, 2},
+        BadLineCase{"CellNotAPoint", "scene Bead_15\ncell 0 0\n", 2, 2},
+        BadLineCase{"CellOffTheGrid", "scene _SCENE_\ncell 5 1\n", 2, 2},
+        BadLineCase{"CellMissingColumn", "scene _SCENE_\ncell 2\n", 2, 2},
+        BadLineCase{"TapOffScreen", "scene _SCENE_\ntap 1280 10\n", 2, 2},
+        BadLineCase{"NegativeFrames", "frames -1\n", 1, 2},
+        BadLineCase{"FramesNotANumber", "frames many\n", 1, 2},
+        BadLineCase{"SeedNotANumber", "seed x\n", 1, 2},
+        BadLineCase{"PrintWithArguments", "scene _SCENE_\nprint all\n", 2, 2},
+        BadLineCase{"ControlBytes", "\x01\x02\x1b[31m\n", 1, 2},
+        BadLineCase{"LongWord", "scene _SCENE_\nframes 1\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                                "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                                "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n",
+                    3, 2}),
+    [](const ::testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
+
+// Control bytes of a bad line never reach the terminal.
+TEST(ScriptTest, MessagesHoldOnlyPrintableText) {
+    std::istringstream script("\x1b[2J\x07\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    run_script(script, "bad.txt", out, err);
+    for (char c : err.str()) {
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << static_cast<int>(c);
+    }
+}
+
+}  // namespace
+}  // namespace alq::app

@@ -1,0 +1,180 @@
+// board_scenes_test.cpp: the four board scenes: their named parts, what each object looks like,
+// and a camera that frames board and trays so that every point can be tapped at any window
+// shape.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "match/match_controller.hpp"
+#include "platform/camera.hpp"
+#include "platform/headless/backend.hpp"
+#include "platform/look.hpp"
+#include "platform/physics.hpp"
+#include "platform/widgets.hpp"
+#include "scenes/board_scenes.hpp"
+
+namespace alq {
+namespace {
+
+struct SceneCase {
+    const char* name;
+    const char* scene;
+    bool fifteen;
+};
+
+const SceneCase kScenes[] = {
+    {"Game12", "_SCENE_", false},
+    {"Game12FaceToFace", "_SCENE_Face_To_Face", false},
+    {"Game15", "Bead_15", true},
+    {"Game15FaceToFace", "Bead_15_Face_To_Face", true},
+};
+
+class BoardSceneTest : public ::testing::TestWithParam<SceneCase> {
+protected:
+    void SetUp() override {
+        register_board_scenes(backend_.engine());
+        ASSERT_TRUE(backend_.engine().load_scene_now(GetParam().scene));
+        backend_.step();
+    }
+
+    template <class V>
+    void check_parts();
+    template <class V>
+    void check_every_point_is_found(glm::vec2 screen);
+
+    engine::headless::HeadlessBackend backend_;
+};
+
+bool has_look(const engine::GameObject* object) {
+    return object != nullptr && object->get_component<engine::Look>() != nullptr;
+}
+
+template <class V>
+void BoardSceneTest::check_parts() {
+    engine::Engine& engine = backend_.engine();
+    const engine::GameObject* board = engine.find(MatchSceneNames<V>::board);
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(has_look(board));
+    EXPECT_NE(board->template get_component<MatchController<V>>(), nullptr) << "the controller sits on it";
+
+    // The first child groups the points in row-major order, at their layout places.
+    const engine::GameObject* points = board->child(0);
+    ASSERT_EQ(points->child_count(), V::points);
+    int k = 0;
+    for (int x = 0; x < V::rows; ++x) {
+        for (int z = 0; z < V::columns; ++z) {
+            if (!V::is_point(x, z)) {
+                continue;
+            }
+            const engine::GameObject* point = points->child(k++);
+            const glm::vec3 expected = world_of_cell<V>(x, z);
+            EXPECT_EQ(point->position(), expected) << point->name();
+            EXPECT_FLOAT_EQ(point->position().y, 0.6f);
+            EXPECT_TRUE(has_look(point)) << point->name();
+            EXPECT_NE(point->get_component<engine::Collider>(), nullptr) << point->name();
+        }
+    }
+    // The lines follow the variant's line list; the surface takes the pointer.
+    const engine::GameObject* lines = engine.find("Lines");
+    ASSERT_TRUE(has_look(lines));
+    EXPECT_EQ(lines->get_component<engine::Look>()->segments.size(), V::lines.size());
+    const engine::GameObject* surface = engine.find("Surface");
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(has_look(surface));
+    EXPECT_NE(surface->get_component<engine::Collider>(), nullptr);
+    EXPECT_TRUE(has_look(engine.find("Player1Tray")));
+    EXPECT_TRUE(has_look(engine.find("Player2Tray")));
+    EXPECT_NE(engine.find(board_scene::kPickMarker), nullptr);
+
+    // Both stone groups: a stone with a look and a collider on every child.
+    for (std::string_view group_name :
+         {MatchSceneNames<V>::player_1_stones, MatchSceneNames<V>::player_2_stones}) {
+        const engine::GameObject* group = engine.find(group_name);
+        ASSERT_NE(group, nullptr) << group_name;
+        ASSERT_EQ(group->child_count(), V::stones_per_side);
+        for (int s = 0; s < group->child_count(); ++s) {
+            const engine::GameObject* stone = group->child(s);
+            EXPECT_NE(stone->template get_component<StoneOf<V>>(), nullptr) << stone->name();
+            EXPECT_TRUE(has_look(stone)) << stone->name();
+            EXPECT_NE(stone->get_component<engine::Collider>(), nullptr) << stone->name();
+        }
+    }
+
+    // The volume slider stands at "Canvas", child 3, child 2; every reference is filled in.
+    const engine::GameObject* canvas = engine.find(board_scene::kCanvas);
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(canvas->child(3), nullptr);
+    ASSERT_NE(canvas->child(3)->child(2), nullptr);
+    EXPECT_NE(canvas->child(3)->child(2)->get_component<engine::Slider>(), nullptr);
+    const MatchController<V>& match = *board->template get_component<MatchController<V>>();
+    for (const auto* reference :
+         {&match.win_menu, &match.loss_menu, &match.draw_menu, &match.player_1_win,
+          &match.player_2_win, &match.player_1_stones, &match.player_2_stones, &match.the_board,
+          &match.declaration, &match.outside_tiles, &match.player_1_remain,
+          &match.player_2_remain, &match.title_block, &match.title_block2, &match.title_tiles,
+          &match.title_tiles2}) {
+        EXPECT_TRUE(static_cast<bool>(*reference));
+    }
+}
+
+TEST_P(BoardSceneTest, HoldsEveryNamedPartWithItsLook) {
+    if (GetParam().fifteen) {
+        check_parts<Game15>();
+    } else {
+        check_parts<Game12>();
+    }
+}
+
+// With the pointer at a point's screen position, the ray finds that point, and every stone in
+// the trays lies on the screen.
+template <class V>
+void BoardSceneTest::check_every_point_is_found(glm::vec2 screen) {
+    backend_.set_screen_size(screen);
+    backend_.step();
+    engine::Engine& engine = backend_.engine();
+    auto* match =
+        engine.find(MatchSceneNames<V>::board)->template get_component<MatchController<V>>();
+    for (const auto& edge : match->edges) {
+        const glm::vec3 at = edge->position();
+        const std::optional<glm::vec2> point = backend_.screen_point_of(at);
+        ASSERT_TRUE(point.has_value());
+        EXPECT_GE(point->x, 0.0f);
+        EXPECT_LT(point->x, screen.x);
+        EXPECT_GE(point->y, 0.0f);
+        EXPECT_LT(point->y, screen.y);
+        engine.pointer().position = *point;
+        match->update_selection();
+        EXPECT_EQ(match->get_min_dis_edge(), MatchController<V>::get_index_from_position(at.x, at.z))
+            << edge->name();
+    }
+    for (const auto* slots : {&match->player_stones_1_pos, &match->player_stones_2_pos}) {
+        for (const glm::vec3& slot : *slots) {
+            const std::optional<glm::vec2> point = backend_.screen_point_of(slot);
+            ASSERT_TRUE(point.has_value());
+            EXPECT_TRUE(point->x >= 0.0f && point->x < screen.x && point->y >= 0.0f &&
+                        point->y < screen.y)
+                << "a tray slot off screen";
+        }
+    }
+}
+
+TEST_P(BoardSceneTest, CameraFramesBoardAndTraysAtEveryWindowShape) {
+    for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(720, 1280),
+                                   glm::vec2(2520, 1080)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
+                     std::to_string(static_cast<int>(screen.y)));
+        if (GetParam().fifteen) {
+            check_every_point_is_found<Game15>(screen);
+        } else {
+            check_every_point_is_found<Game12>(screen);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, BoardSceneTest, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<SceneCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace alq

@@ -1,0 +1,82 @@
+// run_fixture.hpp: a headless run of the whole game from its first frame, as the application
+// starts it, with helpers that press buttons and move sliders as a person would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine.hpp"
+#include "platform/headless/backend.hpp"
+#include "platform/widgets.hpp"
+#include "scenes/menu_scene.hpp"
+
+namespace alq::testing {
+
+class RunFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        register_all_scenes(engine());
+        ASSERT_TRUE(engine().load_scene_now("Menu"));
+        backend_.step();
+    }
+
+    engine::Engine& engine() { return backend_.engine(); }
+
+    // Taps the middle of the button on the shown object `name` and runs the frame; when that
+    // loads a scene, the new scene's first frame runs too.
+    void click(std::string_view name) {
+        engine::GameObject* object = engine().find(name);
+        ASSERT_NE(object, nullptr) << "no shown object " << name;
+        auto* button = object->get_component<engine::Button>();
+        ASSERT_NE(button, nullptr) << name << " is no button";
+        tap(button->screen_rect(engine().screen_size()).center());
+    }
+
+    // Taps the track of the slider on the shown object `name` where `value` lies.
+    void slide(std::string_view name, float value) {
+        engine::GameObject* object = engine().find(name);
+        ASSERT_NE(object, nullptr) << "no shown object " << name;
+        auto* slider = object->get_component<engine::Slider>();
+        ASSERT_NE(slider, nullptr) << name << " is no slider";
+        const engine::Rect track = slider->screen_rect(engine().screen_size());
+        const float t = (value - slider->min) / (slider->max - slider->min);
+        tap({track.position.x + t * track.size.x, track.center().y});
+    }
+
+    void tap(glm::vec2 screen) {
+        const long loads = engine().scene_load_count();
+        backend_.tap(screen);
+        backend_.step();
+        if (engine().scene_load_count() != loads) {
+            backend_.step();
+        }
+    }
+
+    // The live components of kind T, hidden objects included.
+    template <class T>
+    int live_count() {
+        int count = 0;
+        engine().for_each_object([&](engine::GameObject& object) {
+            for (const auto& component : object.components()) {
+                count += component->is_alive() && dynamic_cast<T*>(component.get()) != nullptr;
+            }
+            return true;
+        });
+        return count;
+    }
+
+    int live_objects() {
+        int count = 0;
+        engine().for_each_object([&](engine::GameObject&) {
+            ++count;
+            return true;
+        });
+        return count;
+    }
+
+    engine::headless::HeadlessBackend backend_;
+};
+
+}  // namespace alq::testing
