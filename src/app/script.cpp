@@ -19,6 +19,7 @@
 #include "platform/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "platform/random.hpp"
+#include "rules/excerpt.hpp"
 #include "rules/notation.hpp"
 #include "scenes/board_scenes.hpp"
 #include "scenes/menu_scene.hpp"
@@ -36,15 +37,6 @@ constexpr int kSettleFrameLimit = 3000;
 constexpr std::int64_t kMaxFrames = 1'000'000;
 // The scene that only holds the run's settings object, for a run that starts on a board.
 constexpr std::string_view kSettingsScene = "ScriptSettings";
-
-// At most 40 printable characters of user text, for messages.
-std::string printable_excerpt(std::string_view text) {
-    std::string excerpt;
-    for (char c : text.substr(0, 40)) {
-        excerpt += (c >= 0x20 && c < 0x7f) ? c : '?';
-    }
-    return text.size() > 40 ? excerpt + "..." : excerpt;
-}
 
 // The shortest decimal text that reads back as the same float: 0.25, 1, 0.5.
 std::string number_text(float number) {
@@ -178,7 +170,7 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
         }
         return command == "settle" ? settle() : print();
     }
-    return ScriptFailure{"unknown command '" + printable_excerpt(command) + "'"};
+    return ScriptFailure{"unknown command " + quoted_excerpt(command)};
 }
 
 // "Menu" starts a run as the application does, and runs its first frame. A board scene:
@@ -201,7 +193,7 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         return std::nullopt;
     }
     if (!engine.has_scene(name) || name == kSettingsScene) {
-        return ScriptFailure{"unknown scene '" + printable_excerpt(name) + "'"};
+        return ScriptFailure{"unknown scene " + quoted_excerpt(name)};
     }
     bool face_to_face = false;
     std::int32_t difficulty = 1;
@@ -211,7 +203,7 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         const std::string key = words[w].substr(0, equals);
         const std::string text = equals == std::string::npos ? "" : words[w].substr(equals + 1);
         if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-            return ScriptFailure{"'" + printable_excerpt(key) + "' is given twice"};
+            return ScriptFailure{quoted_excerpt(key) + " is given twice"};
         }
         seen.push_back(key);
         if (key == "face_to_face" && (text == "0" || text == "1")) {
@@ -219,8 +211,8 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         } else if (key == "difficulty" && parse_integer(text, 0, 3)) {
             difficulty = static_cast<std::int32_t>(*parse_integer(text, 0, 3));
         } else {
-            return ScriptFailure{"bad scene option '" + printable_excerpt(words[w]) +
-                               "' (face_to_face=0|1, difficulty=0..3)"};
+            return ScriptFailure{"bad scene option " + quoted_excerpt(words[w]) +
+                                 " (face_to_face=0|1, difficulty=0..3)"};
         }
     }
     if (!GlobalControlScript::Instance) {
@@ -333,11 +325,11 @@ std::variant<W*, ScriptFailure> shown_widget(const engine::Engine& engine, const
                                              const char* kind) {
     engine::GameObject* object = engine.find(name);
     if (object == nullptr) {
-        return ScriptFailure{"no shown object is named '" + printable_excerpt(name) + "'"};
+        return ScriptFailure{"no shown object is named " + quoted_excerpt(name)};
     }
     W* widget = object->get_component<W>();
     if (widget == nullptr) {
-        return ScriptFailure{"'" + printable_excerpt(name) + "' has no " + kind};
+        return ScriptFailure{quoted_excerpt(name) + " has no " + kind};
     }
     return widget;
 }
@@ -356,8 +348,7 @@ std::optional<ScriptFailure> ScriptRun::click(const std::vector<std::string>& wo
     return std::nullopt;
 }
 
-// Moves a slider as a person would: pressed on its handle, dragged to where the value lies,
-// released there; three frames.
+// Moves a slider as a person would: a tap on its track where the value lies.
 std::optional<ScriptFailure> ScriptRun::slider(const std::vector<std::string>& words) {
     std::optional<float> value;
     if (words.size() == 3) {
@@ -380,16 +371,8 @@ std::optional<ScriptFailure> ScriptRun::slider(const std::vector<std::string>& w
                              number_text(slider.max)};
     }
     const engine::Rect track = slider.screen_rect(backend_.engine().screen_size());
-    auto x_of = [&](float v) {
-        const float t = slider.max == slider.min ? 0.0f : (v - slider.min) / (slider.max - slider.min);
-        // The track's right edge itself lies outside it.
-        return std::min(track.position.x + t * track.size.x, track.max().x - 1.0f);
-    };
-    const float y = track.center().y;
-    backend_.press({x_of(slider.value()), y});
-    backend_.move({x_of(*value), y});
-    backend_.release({x_of(*value), y});
-    backend_.step_frames(3);
+    const float t = slider.max == slider.min ? 0.0f : (*value - slider.min) / (slider.max - slider.min);
+    tap_and_step({track.position.x + t * track.size.x, track.center().y});
     return std::nullopt;
 }
 
@@ -509,8 +492,8 @@ int run_script(std::istream& in, const std::string& source, std::ostream& out, s
     std::string line;
     for (int number = 1; !session.quit_requested() && std::getline(in, line); ++number) {
         if (std::optional<ScriptFailure> failure = session.run_line(line)) {
-            err << "alquerque: " << printable_excerpt(source) << " line " << number << ": "
-                << failure->message << '\n';
+            err << "alquerque: " << printable_excerpt(source, kPathExcerptLimit) << " line "
+                << number << ": " << failure->message << '\n';
             return failure->exit_code;
         }
     }

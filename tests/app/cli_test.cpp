@@ -258,6 +258,10 @@ TEST(CommandLine, BadInputGetsOneShortLineAndExitCodeTwo) {
         {"control bytes in a file", analyse_with({"--positions", "@FILE"}),
          "\x1b]0;title\x07 \x1b[31m\n", "@FILE line 1: "},
         {"binary file", analyse_with({"--positions", "@FILE"}), binary_bytes()},
+        {"unreadable script with control bytes in its name",
+         {"script", testing::TempDir() + "no_such\x1b[31m_script.txt"},
+         std::nullopt,
+         "\\x1B[31m"},
         {"bench with an argument", {"bench", "--fast"}},
         {"unknown command", {"play"}},
     };
