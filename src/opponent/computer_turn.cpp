@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "opponent/log_lines.hpp"
 #include "rules/geometry.hpp"
 
 namespace alq {
@@ -24,14 +25,14 @@ std::string float_text(float number) {
 template <class V>
 typename ComputerTurn<V>::MoveType ComputerTurn<V>::select_stone_ai(std::int32_t ai_or_player) {
     this->AI = ai_or_player;
-    this->MINALPHA = ai_or_player * -5000;
+    this->MINALPHA = kMinAlphaFactor * ai_or_player;
     const MoveType move = this->get_ai_move_black(ai_or_player);
     if (is_no_move(move)) {
         return move;
     }
     this->selected_stone = this->stones_on_board[move.from_x][move.from_z];
     if constexpr (!V::writes_search_debug_lines) {
-        this->log_sink->write("AI SELCETED " + this->selected_stone->name);
+        this->log_sink->write(std::string(opponent_log::kAiSelected) + this->selected_stone->name);
     }
     return move;
 }
@@ -51,9 +52,10 @@ void ComputerTurn<V>::move_stone_ai(const MoveType& move) {
     }
     start_glide(move.to_x, move.to_z, captured);
     if constexpr (!V::writes_search_debug_lines) {
-        this->log_sink->write("AI MOVING STONE TO " + float_text(final_position.x) + " " +
-                              float_text(final_position.y) + " " + float_text(final_position.z) +
-                              "  MATRIX  " + std::to_string(move.to_x) + " " +
+        this->log_sink->write(std::string(opponent_log::kAiMovingStoneTo) +
+                              float_text(final_position.x) + " " + float_text(final_position.y) +
+                              " " + float_text(final_position.z) +
+                              std::string(opponent_log::kMatrix) + std::to_string(move.to_x) + " " +
                               std::to_string(move.to_z));
     }
 }
