@@ -2,7 +2,6 @@
 #include "app/script.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <variant>
@@ -19,6 +18,7 @@
 #include "platform/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "platform/random.hpp"
+#include "rules/decimal_text.hpp"
 #include "rules/excerpt.hpp"
 #include "rules/notation.hpp"
 #include "scenes/board_scenes.hpp"
@@ -37,13 +37,6 @@ constexpr int kSettleFrameLimit = 3000;
 constexpr std::int64_t kMaxFrames = 1'000'000;
 // The scene that only holds the run's settings object, for a run that starts on a board.
 constexpr std::string_view kSettingsScene = "ScriptSettings";
-
-// The shortest decimal text that reads back as the same float: 0.25, 1, 0.5.
-std::string number_text(float number) {
-    char buffer[32];
-    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return status == std::errc() ? std::string(buffer, end) : std::string("nan");
-}
 
 // Writes every debug-log line to the script's output as it happens.
 class PrefixedLog final : public engine::Log {
@@ -367,8 +360,8 @@ std::optional<ScriptFailure> ScriptRun::slider(const std::vector<std::string>& w
     }
     const engine::Slider& slider = *std::get<engine::Slider*>(found);
     if (*value < std::min(slider.min, slider.max) || *value > std::max(slider.min, slider.max)) {
-        return ScriptFailure{"the slider runs from " + number_text(slider.min) + " to " +
-                             number_text(slider.max)};
+        return ScriptFailure{"the slider runs from " + decimal_text(slider.min) + " to " +
+                             decimal_text(slider.max)};
     }
     const engine::Rect track = slider.screen_rect(backend_.engine().screen_size());
     const float t = slider.max == slider.min ? 0.0f : (*value - slider.min) / (slider.max - slider.min);
@@ -453,7 +446,7 @@ std::optional<ScriptFailure> ScriptRun::print() {
     out_ << "scene " << engine.current_scene() << '\n';
     if (const GlobalControlScript* settings = GlobalControlScript::Instance.get()) {
         out_ << "settings difficulty=" << settings->difficulty
-             << " volume=" << number_text(settings->volume)
+             << " volume=" << decimal_text(settings->volume)
              << " beads_12_or_15=" << settings->beads_12_or_15
              << " face_to_face=" << (settings->face_to_face ? 1 : 0) << '\n';
     }

@@ -1,23 +1,11 @@
 // computer_turn.cpp: the computer's two-frame turn and the move steps it shares with a person's.
 #include "opponent/computer_turn.hpp"
 
-#include <charconv>
-
 #include "opponent/log_lines.hpp"
+#include "rules/decimal_text.hpp"
 #include "rules/geometry.hpp"
 
 namespace alq {
-
-namespace {
-
-// The shortest decimal text that reads back as the same float.
-std::string float_text(float number) {
-    char buffer[32];
-    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return status == std::errc() ? std::string(buffer, end) : std::string("nan");
-}
-
-}  // namespace
 
 // Step 1. The search plays for `ai_or_player`, starting from the worst score for it.
 // Step 2. The no-move record selects nothing.
@@ -53,10 +41,10 @@ void ComputerTurn<V>::move_stone_ai(const MoveType& move) {
     start_glide(move.to_x, move.to_z, captured);
     if constexpr (!V::writes_search_debug_lines) {
         this->log_sink->write(std::string(opponent_log::kAiMovingStoneTo) +
-                              float_text(final_position.x) + " " + float_text(final_position.y) +
-                              " " + float_text(final_position.z) +
-                              std::string(opponent_log::kMatrix) + std::to_string(move.to_x) + " " +
-                              std::to_string(move.to_z));
+                              decimal_text(final_position.x) + " " +
+                              decimal_text(final_position.y) + " " +
+                              decimal_text(final_position.z) + std::string(opponent_log::kMatrix) +
+                              std::to_string(move.to_x) + " " + std::to_string(move.to_z));
     }
 }
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <string>
 #include <utility>
 
 #include "opponent/log_lines.hpp"
 #include "opponent/reach_masks.hpp"
+#include "rules/decimal_text.hpp"
 
 namespace alq {
 
@@ -363,17 +363,6 @@ std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int
     search_nodes += replies_below(~std::uint64_t{0});
     return best;
 }
-
-namespace {
-
-// The shortest decimal text that reads back as the same double.
-std::string decimal_text(double number) {
-    char buffer[32];
-    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return status == std::errc() ? std::string(buffer, end) : std::string("nan");
-}
-
-}  // namespace
 
 // Step 1. One random source for the search (12 game) or one per candidate (15 game).
 // Step 2. Each candidate in list order is made, scored against the best so far, and undone.
