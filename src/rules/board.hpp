@@ -48,7 +48,9 @@ constexpr bool is_jump_distance(std::int32_t from_x, std::int32_t from_z, std::i
 
 // The row (or column) of the point that a jump between rows (columns) a and b passes over:
 // halfway, halves taken as integers (coordinates are never negative).
-constexpr std::int32_t midpoint(std::int32_t a, std::int32_t b) { return (a + b) / 2; }
+constexpr std::int32_t midpoint(std::int32_t a, std::int32_t b) {
+    return (a + b) / 2;
+}
 
 template <class V>
 using WeightTable = CellGrid<std::int32_t, V::rows, V::columns>;
