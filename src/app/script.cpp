@@ -15,6 +15,7 @@
 #include "app/arguments.hpp"
 #include "app/cli.hpp"
 #include "match/match_controller.hpp"
+#include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "platform/random.hpp"
@@ -53,12 +54,19 @@ private:
 // One script run: the headless backend with every scene registered.
 class ScriptRun {
 public:
-    explicit ScriptRun(std::ostream& out) : out_(out), log_(out) {
-        backend_.engine().set_log(&log_);
-        register_all_scenes(backend_.engine());
+    // Runs on `backend` (which must outlive the run), or on a headless backend of its own.
+    ScriptRun(std::ostream& out, engine::Backend* backend)
+        : out_(out),
+          log_(out),
+          own_backend_(backend == nullptr ? std::make_unique<engine::headless::HeadlessBackend>()
+                                          : nullptr),
+          backend_(backend != nullptr ? *backend : *own_backend_),
+          engine_(backend_.engine()) {
+        engine_.set_log(&log_);
+        register_all_scenes(engine_);
         // A Canvas whose child 3 has a child 2 gives the settings their slider path (without a
         // slider), so that a run started on a board does not log a missing path.
-        backend_.engine().register_scene(std::string(kSettingsScene), [](engine::Engine& e) {
+        engine_.register_scene(std::string(kSettingsScene), [](engine::Engine& e) {
             e.create_object("Settings").add_component<GlobalControlScript>();
             engine::GameObject& canvas = e.create_object("Canvas");
             for (int c = 0; c < 4; ++c) {
@@ -71,7 +79,7 @@ public:
     }
 
     std::optional<ScriptFailure> run_line(const std::vector<std::string>& words);
-    bool quit_requested() { return backend_.engine().quit_requested(); }
+    bool quit_requested() { return engine_.quit_requested() || backend_ended_; }
 
 private:
     std::optional<ScriptFailure> scene(const std::vector<std::string>& words);
@@ -80,15 +88,26 @@ private:
     std::optional<ScriptFailure> frames(const std::vector<std::string>& words);
     std::optional<ScriptFailure> seed(const std::vector<std::string>& words);
     std::optional<ScriptFailure> click(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> key(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> where(const std::vector<std::string>& words);
     std::optional<ScriptFailure> slider(const std::vector<std::string>& words);
     std::optional<ScriptFailure> settle();
     std::optional<ScriptFailure> print();
-    // Taps a screen point and runs the frame that handles it; when that frame loaded another
-    // scene, the new scene's first frame runs too, so that it is laid out.
+    // Runs one frame of the backend; false once the backend has ended (its window closed).
+    bool step();
+    // Runs `count` frames.
+    void step_frames(int count);
+    // Runs the frame of an input; when that frame loaded another scene, the new scene's first
+    // frame runs too, so that it is laid out.
+    void step_input_frame();
+    // Taps a screen point and runs the frame that handles it.
     void tap_and_step(glm::vec2 screen);
 
+    // The screen point of the board point of cell (x, z), into `point`.
     template <class V>
-    std::optional<ScriptFailure> tap_cell(MatchController<V>& match, std::int32_t x, std::int32_t z);
+    std::optional<ScriptFailure> screen_point_of_cell(const MatchController<V>& match,
+                                                      std::int32_t x, std::int32_t z,
+                                                      std::optional<glm::vec2>& point);
     template <class V>
     void print_match(const MatchController<V>& match);
 
@@ -98,7 +117,10 @@ private:
 
     std::ostream& out_;
     PrefixedLog log_;
-    engine::headless::HeadlessBackend backend_;
+    std::unique_ptr<engine::headless::HeadlessBackend> own_backend_;
+    engine::Backend& backend_;
+    engine::Engine& engine_;
+    bool backend_ended_ = false;
 };
 
 
@@ -122,7 +144,7 @@ engine::Ref<MatchController<V>> find_controller(const engine::Engine& engine) {
 
 template <class Visit>
 bool ScriptRun::with_controller(Visit&& visit) {
-    const engine::Engine& engine = backend_.engine();
+    const engine::Engine& engine = engine_;
     if (auto* match12 = find_controller<Game12>(engine).get()) {
         visit(*match12);
         return true;
@@ -154,6 +176,12 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
     if (command == "click") {
         return click(words);
     }
+    if (command == "key") {
+        return key(words);
+    }
+    if (command == "where") {
+        return where(words);
+    }
     if (command == "slider") {
         return slider(words);
     }
@@ -176,13 +204,13 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         return ScriptFailure{"scene needs a scene name"};
     }
     const std::string& name = words[1];
-    engine::Engine& engine = backend_.engine();
+    engine::Engine& engine = engine_;
     if (name == kMenuScene) {
         if (words.size() > 2) {
             return ScriptFailure{"scene Menu takes no options: the menu sets them"};
         }
         engine.load_scene_now(name);
-        backend_.step();
+        step();
         return std::nullopt;
     }
     if (!engine.has_scene(name) || name == kSettingsScene) {
@@ -210,35 +238,36 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
     }
     if (!GlobalControlScript::Instance) {
         engine.load_scene_now(kSettingsScene);
-        backend_.step();
+        step();
     }
     GlobalControlScript& settings = *GlobalControlScript::Instance;
     settings.face_to_face = face_to_face;
     settings.difficulty = difficulty;
     engine.load_scene_now(name);
-    backend_.step();
+    step();
     return std::nullopt;
 }
 
 template <class V>
-std::optional<ScriptFailure> ScriptRun::tap_cell(MatchController<V>& match, std::int32_t x,
-                                               std::int32_t z) {
+std::optional<ScriptFailure> ScriptRun::screen_point_of_cell(const MatchController<V>& match,
+                                                             std::int32_t x, std::int32_t z,
+                                                             std::optional<glm::vec2>& point) {
     if (!V::is_point(x, z)) {
         return ScriptFailure{"(" + std::to_string(x) + ", " + std::to_string(z) +
-                           ") is no board point"};
+                             ") is no board point"};
     }
     for (const auto& edge : match.edges) {
-        const engine::GameObject* point = edge.get();
-        if (point == nullptr) {
+        const engine::GameObject* object = edge.get();
+        if (object == nullptr) {
             continue;
         }
-        const glm::vec3 at = point->position();
+        const glm::vec3 at = object->position();
         if (MatchController<V>::get_index_from_position(at.x, at.z) == CellIndex{x, z}) {
-            std::optional<glm::vec2> screen = backend_.screen_point_of(at);
-            if (!screen) {
+            const engine::Camera* camera = engine::main_camera(engine_);
+            if (camera == nullptr || !camera->is_in_front(at)) {
                 return ScriptFailure{"the point is not in view", 1};
             }
-            tap_and_step(*screen);
+            point = camera->world_to_screen_point(engine_, at);
             return std::nullopt;
         }
     }
@@ -253,7 +282,12 @@ std::optional<ScriptFailure> ScriptRun::cell(const std::vector<std::string>& wor
     }
     std::optional<ScriptFailure> error;
     if (!with_controller([&](auto& match) {
-            error = tap_cell(match, static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*z));
+            std::optional<glm::vec2> point;
+            error = screen_point_of_cell(match, static_cast<std::int32_t>(*x),
+                                         static_cast<std::int32_t>(*z), point);
+            if (!error) {
+                tap_and_step(*point);
+            }
         })) {
         return ScriptFailure{"cell needs a board scene; start one with 'scene NAME'"};
     }
@@ -261,7 +295,7 @@ std::optional<ScriptFailure> ScriptRun::cell(const std::vector<std::string>& wor
 }
 
 std::optional<ScriptFailure> ScriptRun::tap(const std::vector<std::string>& words) {
-    const glm::vec2 screen = backend_.engine().screen_size();
+    const glm::vec2 screen = engine_.screen_size();
     std::optional<std::int64_t> px =
         words.size() == 3 ? parse_integer(words[1], 0, static_cast<std::int64_t>(screen.x) - 1)
                           : std::nullopt;
@@ -283,7 +317,7 @@ std::optional<ScriptFailure> ScriptRun::frames(const std::vector<std::string>& w
     if (!count) {
         return ScriptFailure{"frames needs a whole number from 0 to " + std::to_string(kMaxFrames)};
     }
-    backend_.step_frames(static_cast<int>(*count));
+    step_frames(static_cast<int>(*count));
     return std::nullopt;
 }
 
@@ -296,20 +330,37 @@ std::optional<ScriptFailure> ScriptRun::seed(const std::vector<std::string>& wor
         return ScriptFailure{"seed needs a whole number from 0 up"};
     }
     auto seeds = std::make_shared<engine::SeededRandom>(static_cast<std::uint64_t>(*seed));
-    backend_.engine().set_random_factory([seeds]() -> std::unique_ptr<engine::RandomSource> {
+    engine_.set_random_factory([seeds]() -> std::unique_ptr<engine::RandomSource> {
         const auto next_seed = static_cast<std::uint64_t>(seeds->next() * 9007199254740992.0);
         return std::make_unique<engine::SeededRandom>(next_seed);
     });
     return std::nullopt;
 }
 
-void ScriptRun::tap_and_step(glm::vec2 screen) {
-    const long loads = backend_.engine().scene_load_count();
-    backend_.tap(screen);
-    backend_.step();
-    if (backend_.engine().scene_load_count() != loads) {
-        backend_.step();
+bool ScriptRun::step() {
+    if (!backend_ended_ && !backend_.frame()) {
+        backend_ended_ = true;
     }
+    return !backend_ended_;
+}
+
+void ScriptRun::step_frames(int count) {
+    for (int frame = 0; frame < count && step(); ++frame) {
+    }
+}
+
+void ScriptRun::step_input_frame() {
+    const long loads = engine_.scene_load_count();
+    if (step() && engine_.scene_load_count() != loads) {
+        step();
+    }
+}
+
+// The press and the release land in one frame, as a quick tap of a finger does.
+void ScriptRun::tap_and_step(glm::vec2 screen) {
+    engine_.pointer().press_at(screen);
+    engine_.pointer().release_at(screen);
+    step_input_frame();
 }
 
 // The widget of kind W on the shown object named `name`, or a failure that says what is wrong.
@@ -332,16 +383,74 @@ std::optional<ScriptFailure> ScriptRun::click(const std::vector<std::string>& wo
     if (words.size() != 2) {
         return ScriptFailure{"click needs one object name: click NAME"};
     }
-    auto found = shown_widget<engine::Button>(backend_.engine(), words[1], "button");
+    auto found = shown_widget<engine::Button>(engine_, words[1], "button");
     if (auto* failure = std::get_if<ScriptFailure>(&found)) {
         return *failure;
     }
     const engine::Button& button = *std::get<engine::Button*>(found);
-    tap_and_step(button.screen_rect(backend_.engine().screen_size()).center());
+    tap_and_step(button.screen_rect(engine_.screen_size()).center());
     return std::nullopt;
 }
 
-// Moves a slider as a person would: a tap on its track where the value lies.
+// Where a person would tap: the middle of the widget on the shown object NAME, or the screen
+// point of the board point of cell (X, Z); printed as "where ... PX PY" in screen pixels.
+std::optional<ScriptFailure> ScriptRun::where(const std::vector<std::string>& words) {
+    std::optional<glm::vec2> point;
+    std::string what;
+    if (words.size() == 4 && words[1] == "cell") {
+        std::optional<std::int64_t> x = parse_integer(words[2], 0, 99);
+        std::optional<std::int64_t> z = parse_integer(words[3], 0, 99);
+        if (!x || !z) {
+            return ScriptFailure{"where cell needs two whole numbers: where cell X Z"};
+        }
+        std::optional<ScriptFailure> failure;
+        if (!with_controller([&](auto& match) {
+                failure = screen_point_of_cell(match, static_cast<std::int32_t>(*x),
+                                               static_cast<std::int32_t>(*z), point);
+            })) {
+            return ScriptFailure{"where cell needs a board scene; start one with 'scene NAME'"};
+        }
+        if (failure) {
+            return failure;
+        }
+        what = "cell " + words[2] + " " + words[3];
+    } else if (words.size() == 2) {
+        engine::GameObject* object = engine_.find(words[1]);
+        auto* widget = object != nullptr ? object->get_component<engine::Widget>() : nullptr;
+        if (widget == nullptr) {
+            return ScriptFailure{"no shown widget is named " + quoted_excerpt(words[1])};
+        }
+        point = widget->screen_rect(engine_.screen_size()).center();
+        what = words[1];
+    } else {
+        return ScriptFailure{"where needs an object name, or: where cell X Z"};
+    }
+    out_ << "where " << what << ' ' << static_cast<int>(std::lround(point->x)) << ' '
+         << static_cast<int>(std::lround(point->y)) << '\n';
+    return std::nullopt;
+}
+
+// A key press, handled on the next frame as a backend would deliver it.
+std::optional<ScriptFailure> ScriptRun::key(const std::vector<std::string>& words) {
+    static constexpr std::pair<std::string_view, engine::Key> kKeys[] = {
+        {"escape", engine::Key::Escape}, {"tab", engine::Key::Tab},
+        {"left", engine::Key::Left},     {"right", engine::Key::Right},
+        {"up", engine::Key::Up},         {"down", engine::Key::Down},
+        {"enter", engine::Key::Enter},   {"space", engine::Key::Space},
+        {"t", engine::Key::T},
+    };
+    for (const auto& [name, key] : kKeys) {
+        if (words.size() == 2 && words[1] == name) {
+            engine_.key_pressed(key);
+            step_input_frame();
+            return std::nullopt;
+        }
+    }
+    return ScriptFailure{"key needs one of: escape tab left right up down enter space t"};
+}
+
+// Moves a slider as a person would: pressed on its handle, dragged to where the value lies,
+// released there; three frames.
 std::optional<ScriptFailure> ScriptRun::slider(const std::vector<std::string>& words) {
     std::optional<float> value;
     if (words.size() == 3) {
@@ -354,7 +463,7 @@ std::optional<ScriptFailure> ScriptRun::slider(const std::vector<std::string>& w
     if (!value) {
         return ScriptFailure{"slider needs an object name and a number: slider NAME VALUE"};
     }
-    auto found = shown_widget<engine::Slider>(backend_.engine(), words[1], "slider");
+    auto found = shown_widget<engine::Slider>(engine_, words[1], "slider");
     if (auto* failure = std::get_if<ScriptFailure>(&found)) {
         return *failure;
     }
@@ -363,9 +472,19 @@ std::optional<ScriptFailure> ScriptRun::slider(const std::vector<std::string>& w
         return ScriptFailure{"the slider runs from " + decimal_text(slider.min) + " to " +
                              decimal_text(slider.max)};
     }
-    const engine::Rect track = slider.screen_rect(backend_.engine().screen_size());
-    const float t = slider.max == slider.min ? 0.0f : (*value - slider.min) / (slider.max - slider.min);
-    tap_and_step({track.position.x + t * track.size.x, track.center().y});
+    const engine::Rect track = slider.screen_rect(engine_.screen_size());
+    auto x_of = [&](float v) {
+        const float t = slider.max == slider.min ? 0.0f : (v - slider.min) / (slider.max - slider.min);
+        // The track's right edge itself lies outside it.
+        return std::min(track.position.x + t * track.size.x, track.max().x - 1.0f);
+    };
+    const float y = track.center().y;
+    engine_.pointer().press_at({x_of(slider.value()), y});
+    step();
+    engine_.pointer().move_to({x_of(*value), y});
+    step();
+    engine_.pointer().release_at({x_of(*value), y});
+    step_input_frame();
     return std::nullopt;
 }
 
@@ -380,7 +499,7 @@ std::optional<ScriptFailure> ScriptRun::settle() {
                 if (frame == kSettleFrameLimit) {
                     break;
                 }
-                backend_.step();
+                step();
             }
             error = ScriptFailure{"settle gave up after " + std::to_string(kSettleFrameLimit) +
                                     " frames",
@@ -438,7 +557,7 @@ void ScriptRun::print_match(const MatchController<V>& match) {
 
 // The match's lines in a board scene, then the scene, the settings and the shown buttons.
 std::optional<ScriptFailure> ScriptRun::print() {
-    engine::Engine& engine = backend_.engine();
+    engine::Engine& engine = engine_;
     if (engine.current_scene().empty()) {
         return ScriptFailure{"print needs a scene; start one with 'scene NAME'"};
     }
@@ -462,7 +581,8 @@ std::optional<ScriptFailure> ScriptRun::print() {
 }
 
 
-ScriptSession::ScriptSession(std::ostream& out) : run_(std::make_unique<ScriptRun>(out)) {}
+ScriptSession::ScriptSession(std::ostream& out, engine::Backend* backend)
+    : run_(std::make_unique<ScriptRun>(out, backend)) {}
 
 ScriptSession::~ScriptSession() = default;
 
@@ -480,8 +600,9 @@ std::optional<ScriptFailure> ScriptSession::run_line(std::string_view line) {
     return run_->run_line(words);
 }
 
-int run_script(std::istream& in, const std::string& source, std::ostream& out, std::ostream& err) {
-    ScriptSession session(out);
+int run_script(std::istream& in, const std::string& source, std::ostream& out, std::ostream& err,
+               engine::Backend* backend) {
+    ScriptSession session(out, backend);
     std::string line;
     for (int number = 1; !session.quit_requested() && std::getline(in, line); ++number) {
         if (std::optional<ScriptFailure> failure = session.run_line(line)) {

@@ -10,6 +10,8 @@
 //                                                   glides, or the match has ended
 //   click NAME                                      press the button on the shown object NAME
 //   slider NAME VALUE                               move the slider on the shown object NAME
+//   key NAME                                        press a key (escape, tab, arrows, enter...)
+//   where NAME | where cell X Z                     print where a person would tap it
 //   print                                           board, value, result, why, shown (in a
 //                                                   board scene), scene, settings, buttons
 //
@@ -25,6 +27,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class Backend;
+}
+
 namespace alq::app {
 
 // Why a script line could not run: the message, and the exit code it earns (2 for a malformed
@@ -36,11 +42,13 @@ struct ScriptFailure {
 
 class ScriptRun;
 
-// One headless run driven a line at a time; its output (printed lines and the debug log) goes
-// to `out`.
+// One run driven a line at a time; its output (printed lines and the debug log) goes to `out`.
+// It runs on the backend given, which must outlive it and whose engine it sets up (scenes,
+// log), or on a headless backend of its own. Pointer input is put on the engine's pointer
+// before each frame, so that every backend sees the same taps.
 class ScriptSession {
 public:
-    explicit ScriptSession(std::ostream& out);
+    explicit ScriptSession(std::ostream& out, engine::Backend* backend = nullptr);
     ScriptSession(const ScriptSession&) = delete;
     ScriptSession& operator=(const ScriptSession&) = delete;
     ~ScriptSession();
@@ -55,9 +63,10 @@ private:
     std::unique_ptr<ScriptRun> run_;
 };
 
-// Runs the script read from `in`; `source` names it in messages. Returns the exit code: 0 when
-// every line ran, 2 for a malformed line, 1 when a line could not be carried out (a `settle`
-// that never settles).
-int run_script(std::istream& in, const std::string& source, std::ostream& out, std::ostream& err);
+// Runs the script read from `in` on `backend` (headless when null); `source` names it in
+// messages. Returns the exit code: 0 when every line ran, 2 for a malformed line, 1 when a line
+// could not be carried out (a `settle` that never settles).
+int run_script(std::istream& in, const std::string& source, std::ostream& out, std::ostream& err,
+               engine::Backend* backend = nullptr);
 
 }  // namespace alq::app

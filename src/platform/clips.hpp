@@ -72,6 +72,8 @@ public:
     explicit ClipCatalogue(Log& log);
 
     const std::filesystem::path& folder() const { return folder_; }
+    // Where later notices go; the log must outlive its use.
+    void set_log(Log& log) { log_ = &log; }
 
     // The clip of that name: a registered or already loaded one, else loaded from its file now,
     // else silent. Never empty.

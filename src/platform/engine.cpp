@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace engine {
 
@@ -15,6 +16,16 @@ constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
 Engine::Engine() = default;
+
+void Engine::set_log(Log* log) {
+    log_ = log != nullptr ? log : &null_log_;
+    clips_->set_log(*log_);
+}
+
+void Engine::set_clips(ClipCatalogue* clips) {
+    clips_ = clips != nullptr ? clips : &own_clips_;
+    clips_->set_log(*log_);
+}
 
 Engine::~Engine() {
     tasks_.clear();
@@ -109,7 +120,17 @@ bool Engine::load_scene(std::string_view name) {
     return true;
 }
 
+// A load inside a frame would free objects that the running step still walks, and one inside
+// another load would tear down the scene that is being built; both are refused.
 bool Engine::load_scene_now(std::string_view name) {
+    if (in_frame_) {
+        debug_log("load_scene_now refused inside a frame: " + std::string(name));
+        return false;
+    }
+    if (scene_loading_) {
+        debug_log("load_scene_now refused during a scene load: " + std::string(name));
+        return false;
+    }
     if (!has_scene(name)) {
         debug_log("Unknown scene: " + std::string(name));
         return false;
@@ -119,6 +140,7 @@ bool Engine::load_scene_now(std::string_view name) {
 }
 
 void Engine::perform_scene_load(const std::string& name) {
+    scene_loading_ = true;
     // 1. Everything that does not survive scene changes goes, and is freed at once.
     for (const auto& root : roots_) {
         if (!root->survives_) {
@@ -138,6 +160,7 @@ void Engine::perform_scene_load(const std::string& name) {
         std::shared_ptr<GameObject> root = roots_[r];
         wake_tree(*root);
     }
+    scene_loading_ = false;
 }
 
 void Engine::wake_tree(GameObject& object) {
@@ -179,11 +202,14 @@ void Engine::collect_behaviours(std::vector<std::shared_ptr<Behaviour>>& out) co
 }
 
 void Engine::step(double delta_seconds) {
+    in_frame_ = true;
     delta_time_ = delta_seconds;
     time_ += delta_seconds;
     ++frame_count_;
-    // 1. Input: the widgets see the pointer first.
+    // 1. Input: the widgets see the pointer and the keys first.
+    keys_ = std::exchange(pending_keys_, {});
     dispatch_widget_input();
+    dispatch_key_input();
     // 2. and 3. Start steps, then updates.
     run_start_steps();
     run_updates();
@@ -195,8 +221,8 @@ void Engine::step(double delta_seconds) {
         scene_load_pending_ = false;
         perform_scene_load(pending_scene_);
     }
-    pointer_.released = false;
-    pointer_.taken_by_widget = false;
+    pointer_.end_frame();
+    in_frame_ = false;
 }
 
 void Engine::run_start_steps() {

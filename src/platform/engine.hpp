@@ -3,7 +3,8 @@
 // source, advertising client, audio device, quit).
 //
 // The frame step runs, in this order:
-//   1. input, including the handlers of widgets (a release that lands on a widget is taken);
+//   1. input, including the handlers of widgets (a press, drag or release that a widget takes
+//      is no board tap; see widgets.hpp);
 //   2. pending start steps;
 //   3. update of the active behaviours;
 //   4. tasks whose wait is over;
@@ -20,6 +21,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/ads.hpp"
+#include "platform/clips.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/pointer.hpp"
@@ -28,8 +31,8 @@
 
 namespace engine {
 
-class AdClient;
 class AudioDevice;
+class Widget;
 
 // Builds a scene's objects into the engine.
 using SceneBuilder = std::function<void(Engine&)>;
@@ -76,7 +79,9 @@ public:
     // Asks for a scene load; it takes effect at the end of the current frame. Returns false
     // (and logs) for an unknown scene.
     bool load_scene(std::string_view name);
-    // Loads a scene at once, outside a frame: used to open the first scene of a run.
+    // Loads a scene at once, outside a frame: used to open the first scene of a run. Refuses
+    // (logs and returns false) inside a frame, while Engine::step runs, and while another
+    // scene is being built or woken; use load_scene there.
     bool load_scene_now(std::string_view name);
     const std::string& current_scene() const { return current_scene_; }
     // How many scene loads have taken effect; a reload of the same scene counts too.
@@ -91,6 +96,8 @@ public:
     double time() const { return time_; }
     double delta_time() const { return delta_time_; }
     long frame_count() const { return frame_count_; }
+    // True while step() runs (handlers, updates, tasks and the frame-end scene load included).
+    bool in_frame() const { return in_frame_; }
 
     // --- Input ------------------------------------------------------------------------------
 
@@ -98,7 +105,12 @@ public:
     const PointerState& pointer() const { return pointer_; }
     glm::vec2 screen_size() const { return screen_size_; }
     void set_screen_size(glm::vec2 size) { screen_size_ = size; }
-    // Lets the widgets take this frame's pointer release (defined with the widgets).
+    // A key press for the next frame's input step (from a backend or a script).
+    void key_pressed(Key key) { pending_keys_.push_back(key); }
+    // The keys pressed for this frame, in order; read by behaviours during the frame.
+    const std::vector<Key>& keys_this_frame() const { return keys_; }
+    // Frame step 1: the widgets take this frame's press, drag and release (defined with the
+    // widgets, which describe the rules).
     void dispatch_widget_input();
 
     // --- Services ---------------------------------------------------------------------------
@@ -106,17 +118,28 @@ public:
     Log& log() const { return *log_; }
     // Writes one line to the debug log.
     void debug_log(std::string_view line) const { log_->write(line); }
-    void set_log(Log* log) { log_ = log != nullptr ? log : &null_log_; }
+    // Also the log of the clip catalogue in use.
+    void set_log(Log* log);
 
     // A new random source from the current factory (clock-seeded unless a test set another).
     std::unique_ptr<RandomSource> make_random() const { return random_factory_(); }
     const RandomFactory& random_factory() const { return random_factory_; }
     void set_random_factory(RandomFactory factory) { random_factory_ = std::move(factory); }
 
+    // Never null: an engine-owned NoAdClient until a backend sets another.
     AdClient* ad_client() const { return ad_client_; }
-    void set_ad_client(AdClient* client) { ad_client_ = client; }
+    // The client must outlive its use by the engine; nullptr restores the NoAdClient.
+    void set_ad_client(AdClient* client) {
+        ad_client_ = client != nullptr ? client : &no_ad_client_;
+    }
+    // Null means no audio: every AudioOutput is silent and reads as not playing.
     AudioDevice* audio_device() const { return audio_device_; }
     void set_audio_device(AudioDevice* device) { audio_device_ = device; }
+    // The clips by name, for the scenes. Never null: an engine-owned catalogue without a folder
+    // (every clip silent) until a backend sets one that loads the game's sound files.
+    ClipCatalogue& clips() const { return *clips_; }
+    // The catalogue must outlive its use by the engine; nullptr restores the engine's own.
+    void set_clips(ClipCatalogue* clips);
 
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
@@ -130,6 +153,13 @@ public:
     void add_task(Behaviour& owner, Task task);
 
 private:
+    // The pointer gesture from a press to its release: whether it is under way, whether it was
+    // pressed on a widget, and that widget (empty once destroyed).
+    struct PointerGesture {
+        bool open = false;
+        bool on_widget = false;
+        Ref<Widget> widget;
+    };
     struct TaskSlot {
         std::weak_ptr<Component> owner;
         Task task;
@@ -141,6 +171,10 @@ private:
     void free_destroyed();
     void perform_scene_load(const std::string& name);
     void collect_behaviours(std::vector<std::shared_ptr<Behaviour>>& out) const;
+    // The topmost widget that takes the pointer at a screen point, or nullptr.
+    std::shared_ptr<Widget> widget_at(glm::vec2 point) const;
+    // Escape presses the topmost shown cancel button.
+    void dispatch_key_input();
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
@@ -149,19 +183,27 @@ private:
     std::string pending_scene_;
     bool scene_load_pending_ = false;
     bool scene_awake_ = false;
+    bool scene_loading_ = false;
+    bool in_frame_ = false;
     std::vector<std::unique_ptr<TaskSlot>> tasks_;
 
     double time_ = 0.0;
     double delta_time_ = 0.0;
     long frame_count_ = 0;
     PointerState pointer_;
+    std::vector<Key> pending_keys_;
+    std::vector<Key> keys_;
+    PointerGesture gesture_;
     glm::vec2 screen_size_{1280.0f, 720.0f};
 
     NullLog null_log_;
     Log* log_ = &null_log_;
     RandomFactory random_factory_ = clock_seeded_random();
-    AdClient* ad_client_ = nullptr;
+    NoAdClient no_ad_client_;
+    AdClient* ad_client_ = &no_ad_client_;
     AudioDevice* audio_device_ = nullptr;
+    ClipCatalogue own_clips_{null_log_};
+    ClipCatalogue* clips_ = &own_clips_;
     bool quit_requested_ = false;
 };
 

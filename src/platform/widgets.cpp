@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/ads.hpp"
 #include "platform/engine.hpp"
@@ -114,22 +115,16 @@ float Slider::normalized_value() const {
     return max == min ? 0.0f : (value_ - min) / (max - min);
 }
 
+float Slider::value_at_screen_x(float x, glm::vec2 screen) const {
+    const Rect track = screen_rect(screen);
+    return value_at(track.size.x > 0.0f ? (x - track.position.x) / track.size.x : 0.0f);
+}
+
 // --- Input ------------------------------------------------------------------------------------
 
-// Step 1 of the frame: while an advert overlay shows, a release closes it. Otherwise the topmost
-// widget under this frame's release takes it. Topmost is the
-// last one in scene order (depth first, components in order), which is also the one drawn last.
-void Engine::dispatch_widget_input() {
-    if (!pointer_.released) {
-        return;
-    }
-    // An advert drawn over everything takes the tap and closes.
-    if (ad_client_ != nullptr && ad_client_->overlay_showing()) {
-        pointer_.taken_by_widget = true;
-        ad_client_->dismiss_overlay();
-        return;
-    }
-    const glm::vec2 point = pointer_.position;
+// Topmost is the last in scene order (depth first, components in order), which is also the one
+// drawn last.
+std::shared_ptr<Widget> Engine::widget_at(glm::vec2 point) const {
     std::shared_ptr<Widget> top;
     for_each_object([&](GameObject& object) {
         if (!object.active_in_hierarchy()) {
@@ -153,18 +148,76 @@ void Engine::dispatch_widget_input() {
         }
         return true;
     });
-    if (!top) {
+    return top;
+}
+
+// Step 1 of the frame, by the rules in widgets.hpp:
+//   1. an advert overlay takes everything, and a release closes it;
+//   2. a press (or a release with no press before it) opens a gesture on the widget under it;
+//   3. a pressed slider follows the pointer's x;
+//   4. the release closes the gesture: a button pressed and released on clicks.
+void Engine::dispatch_widget_input() {
+    // 1. The advert drawn over everything.
+    if (ad_client_->overlay_showing()) {
+        if (pointer_.pressed || pointer_.released) {
+            pointer_.taken_by_widget = true;
+            gesture_ = PointerGesture{};
+        }
+        if (pointer_.released) {
+            ad_client_->dismiss_overlay();
+        }
         return;
     }
-    pointer_.taken_by_widget = true;
-    if (auto* button = dynamic_cast<Button*>(top.get())) {
-        if (button->interactable) {
-            button->click();
+    // 2. The press decides whose gesture it is.
+    if (pointer_.pressed || (pointer_.released && !gesture_.open)) {
+        std::shared_ptr<Widget> pressed_on = widget_at(pointer_.position);
+        gesture_ = PointerGesture{true, pressed_on != nullptr, Ref<Widget>(pressed_on)};
+    }
+    if (!gesture_.open) {
+        return;
+    }
+    pointer_.taken_by_widget = gesture_.on_widget;
+    // 3. A captured slider follows the pointer while it is held and at its release.
+    auto* slider = dynamic_cast<Slider*>(gesture_.widget.get());
+    if (slider != nullptr && slider->game_object() != nullptr &&
+        slider->game_object()->active_in_hierarchy()) {
+        slider->set_value(slider->value_at_screen_x(pointer_.position.x, screen_size_));
+    }
+    if (!pointer_.released) {
+        return;
+    }
+    // 4. The release ends the gesture; it is the widget's when it lands on one.
+    const PointerGesture ended = std::exchange(gesture_, PointerGesture{});
+    const std::shared_ptr<Widget> released_on = widget_at(pointer_.position);
+    if (released_on != nullptr) {
+        pointer_.taken_by_widget = true;
+    }
+    auto* button = dynamic_cast<Button*>(ended.widget.get());
+    if (button != nullptr && button == released_on.get() && button->interactable) {
+        button->click();
+    }
+}
+
+// Escape presses the last shown, interactable cancel button in scene order, the one drawn on
+// top; nothing while the advert overlay shows.
+void Engine::dispatch_key_input() {
+    for (const Key key : keys_) {
+        if (key != Key::Escape || ad_client_->overlay_showing()) {
+            continue;
         }
-    } else if (auto* slider = dynamic_cast<Slider*>(top.get())) {
-        const Rect area = slider->screen_rect(screen_size_);
-        const float t = area.size.x > 0.0f ? (point.x - area.position.x) / area.size.x : 0.0f;
-        slider->set_value(slider->value_at(t));
+        Button* cancel = nullptr;
+        for_each_object([&](GameObject& object) {
+            if (object.active_in_hierarchy()) {
+                if (auto* button = object.get_component<Button>();
+                    button != nullptr && button->cancel && button->interactable) {
+                    cancel = button;
+                }
+            }
+            return true;
+        });
+        if (cancel != nullptr) {
+            cancel->click();
+        }
     }
 }
 

@@ -6,12 +6,28 @@
 // uniformly to fit the window and centres it (letterboxing the spare side). A widget with no
 // Canvas above it is laid out in screen pixels.
 //
-// Input: at frame step 1 the engine calls Engine::dispatch_widget_input(). If the pointer was
-// released this frame, the topmost widget under the release point takes it (topmost = last in
-// scene order, among active Buttons, Sliders and Panels that block the pointer): a button runs
-// its handlers, a slider takes the value at the tap's x position, a blocking panel just
-// swallows the tap. A taken release is no board tap (PointerState::taken_by_widget). While the
-// engine's ad client shows an overlay (the demo interstitial), a release only closes it.
+// Input: at frame step 1 the engine calls Engine::dispatch_widget_input(), which decides what
+// this frame's press, drag and release hit; a backend only feeds the pointer. The widget hit is
+// the topmost one under the point (the last in scene order among active Buttons, Sliders and
+// Panels that block the pointer).
+//   - A press opens a gesture on the widget under it, or on the scene when there is none. A
+//     release with no press before it (a backend that only saw the release) counts as a press
+//     and a release at that point, that is, a tap.
+//   - A press on a slider captures it: its value takes the pointer's x at once, and follows the
+//     pointer's x on every frame while the button is held, and at the release, wherever the
+//     pointer is (set_value: listeners hear only changes). Hiding or destroying the slider
+//     ends the following.
+//   - A button clicks when the release lands on the same button that the press landed on (and
+//     it is interactable). A press on a button released elsewhere clicks nothing; a press on
+//     the scene released over a button clicks nothing either.
+//   - A blocking panel swallows what lands on it.
+//   - A gesture pressed on a widget is the widget's from its press to its release, and a
+//     release over a widget is the widget's: PointerState::taken_by_widget, so neither is a
+//     board tap. Only a gesture pressed and released over no widget reaches the board.
+//   - A tap (press and release in one frame) is the gesture at a single point: a button under
+//     it clicks, a slider under it takes the value at the tap's x.
+//   - While the engine's ad client shows an overlay (the demo interstitial), every press and
+//     release is the overlay's, a release closes it, and a gesture under way is dropped.
 //
 // Drawing is the backend's: it walks the objects in scene order and draws what it finds.
 #pragma once
@@ -23,6 +39,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+
 #include "platform/colour.hpp"
 #include "platform/object.hpp"
 
@@ -61,6 +78,17 @@ public:
     glm::vec2 to_reference(glm::vec2 screen_point, glm::vec2 screen) const;
 };
 
+// A callable that calls `target.*method(args...)` through a weak handle: once the target is
+// destroyed the call does nothing. Button::add_call and Slider::add_call are built on it.
+template <class T, class... Args>
+std::function<void(Args...)> weak_call(T& target, void (T::*method)(Args...)) {
+    return [ref = Ref<T>(&target), method](Args... args) {
+        if (T* live = ref.get()) {
+            (live->*method)(args...);
+        }
+    };
+}
+
 // Base of the widgets that have a rect.
 class Widget : public Component {
 public:
@@ -92,7 +120,8 @@ public:
     TextAlignment alignment = TextAlignment::Center;
 };
 
-// A push button. A tap released over it runs its handlers in the order they were added.
+// A push button. A press and a release on it (a tap) run its handlers in the order they were
+// added.
 class Button : public Widget {
 public:
     using Handler = std::function<void()>;
@@ -104,6 +133,8 @@ public:
     // A button that is not interactable takes taps (it still covers what is below) but runs
     // no handler.
     bool interactable = true;
+    // The page's way back: Escape presses the topmost shown cancel button.
+    bool cancel = false;
 
     // Adds a handler. Handlers may load scenes (that happens at frame end), show and hide
     // objects, or destroy objects, this button included.
@@ -115,12 +146,7 @@ public:
     // is skipped.
     template <class T>
     void add_call(T& target, void (T::*method)()) {
-        Ref<T> ref(&target);
-        add_handler([ref, method] {
-            if (T* live = ref.get()) {
-                (live->*method)();
-            }
-        });
+        add_handler(weak_call(target, method));
     }
     // Adds a handler that shows (active = true) or hides an object; a destroyed one is skipped.
     void add_set_active(GameObject& object, bool active);
@@ -133,7 +159,7 @@ private:
     std::vector<Handler> handlers_;
 };
 
-// A horizontal slider between min and max.
+// A horizontal slider between min and max. A press on it drags its value (see Input above).
 class Slider : public Widget {
 public:
     using Listener = std::function<void(float)>;
@@ -153,12 +179,20 @@ public:
     // Stores the (clamped, rounded) value without notifying anyone.
     void set_value_without_notify(float value);
     void add_listener(Listener listener);
+    // Adds a listener that calls `target.*method(value)` through a weak handle: a destroyed
+    // target is skipped.
+    template <class T>
+    void add_call(T& target, void (T::*method)(float)) {
+        add_listener(weak_call(target, method));
+    }
     void clear_listeners() { listeners_.clear(); }
     std::size_t listener_count() const { return listeners_.size(); }
 
     // The value at fraction t in [0, 1] along the track, clamped and rounded, and back.
     float value_at(float t) const;
     float normalized_value() const;
+    // The value under screen x on this slider's track, for a window of `screen` pixels.
+    float value_at_screen_x(float x, glm::vec2 screen) const;
 
 private:
     float constrain(float value) const;

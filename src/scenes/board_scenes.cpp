@@ -342,15 +342,14 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
         face_to_face->player_1_win = controller.player_1_win;
         face_to_face->player_2_win = controller.player_2_win;
     }
-    engine::Ref<PauseMenuBase> pause_ref(&pause);
-    volume_slider.add_listener([pause_ref](float value) {
-        if (PauseMenuBase* live = pause_ref.get()) {
-            live->set_volume(value);
-        }
-    });
+    volume_slider.add_call(pause, &PauseMenuBase::set_volume);
+    // Escape pauses the game, and goes back from each page.
     pause_button.add_call(pause, &PauseMenuBase::pause);
     settings_close.add_call(pause, &PauseMenuBase::settings);
     rules.close.add_call(pause, &PauseMenuBase::rules);
+    for (engine::Button* back : {&pause_button, &settings_close, &rules.close}) {
+        back->cancel = true;
+    }
     struct PauseControl {
         const char* name;
         const char* label;
@@ -365,16 +364,18 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
         {"Quit", "Quit", &PauseMenuBase::quit},
     };
     for (int c = 0; c < 6; ++c) {
-        add_button(pause_page, controls[c].name, ui::button_row(c, 300.0f), controls[c].label)
-            .add_call(pause, controls[c].handler);
+        engine::Button& button =
+            add_button(pause_page, controls[c].name, ui::button_row(c, 300.0f), controls[c].label);
+        button.add_call(pause, controls[c].handler);
+        button.cancel = controls[c].handler == &PauseMenuBase::resume;
     }
     for (GameObject* screen : {&win_menu, &loss_menu, &draw_menu, &player_1_win, &player_2_win}) {
         for (int c = 0; c < screen->child_count(); ++c) {
             auto* button = screen->child(c)->get_component<engine::Button>();
             if (button != nullptr) {
-                button->add_call(pause, screen->child(c)->name() == "Restart"
-                                            ? &PauseMenuBase::restart
-                                            : &PauseMenuBase::menu);
+                const bool restart = screen->child(c)->name() == "Restart";
+                button->add_call(pause, restart ? &PauseMenuBase::restart : &PauseMenuBase::menu);
+                button->cancel = !restart;
             }
         }
     }

@@ -21,22 +21,14 @@ namespace {
 
 using engine::GameObject;
 
-// A button that leaves one page for another.
+// A button that leaves one page for another; a "Back" is the page's cancel button, which
+// Escape presses.
 void add_page_change(GameObject& page, std::string name, engine::Rect rect, std::string label,
                      GameObject& to) {
     engine::Button& button = ui::add_button(page, std::move(name), rect, std::move(label));
     button.add_set_active(page, false);
     button.add_set_active(to, true);
-}
-
-// Calls a handler of the menu from a slider, through a weak handle.
-void listen(engine::Slider& slider, Menu& menu, void (Menu::*handler)(float)) {
-    engine::Ref<Menu> target(&menu);
-    slider.add_listener([target, handler](float value) {
-        if (Menu* live = target.get()) {
-            (live->*handler)(value);
-        }
-    });
+    button.cancel = button.game_object()->name() == "Back";
 }
 
 }  // namespace
@@ -52,7 +44,14 @@ void build_menu_scene(engine::Engine& engine) {
     engine.create_object("Settings").add_component<GlobalControlScript>();
     GameObject& music = engine.create_object("AudioManager");
     music.add_component<engine::AudioOutput>();
-    music.add_component<AudioManager>();
+    AudioManager& audio = music.add_component<AudioManager>();
+    engine::ClipCatalogue& clips = engine.clips();
+    for (std::string_view name : engine::kMusicClips) {
+        audio.sounds.push_back(clips.get(name));
+    }
+    audio.win = clips.get(engine::kWinClip);
+    audio.loss = clips.get(engine::kLossClip);
+    audio.draw = clips.get(engine::kDrawClip);
     engine.create_object("AdManager").add_component<AdManager>();
     Menu& menu = engine.create_object("MenuController").add_component<Menu>();
 
@@ -69,7 +68,7 @@ void build_menu_scene(engine::Engine& engine) {
     engine::Slider& volume = ui::add_slider(options, "VolumeSlider",
                                             {{250.0f, 460.0f}, {700.0f, 72.0f}}, 0.0f, 1.0f,
                                             false, 1.0f);
-    listen(volume, menu, &Menu::set_volume);
+    volume.add_call(menu, &Menu::set_volume);
     add_page_change(options, "Back", ui::button_row(3), "Back", main_page);
 
     struct Variant {
@@ -101,7 +100,7 @@ void build_menu_scene(engine::Engine& engine) {
         engine::Slider& level = ui::add_slider(difficulty, "DifficultySlider",
                                                {{250.0f, 430.0f}, {700.0f, 72.0f}}, 1.0f, 3.0f,
                                                true, 1.0f);
-        listen(level, menu, &Menu::set_difficulty);
+        level.add_call(menu, &Menu::set_difficulty);
         engine::Button& start = ui::add_button(difficulty, "Start", ui::button_row(1, 420.0f),
                                                "Start");
         start.add_call(menu, &Menu::against_computer);
@@ -123,6 +122,7 @@ void build_menu_scene(engine::Engine& engine) {
 
     RulesPages rules = add_rules_pages(canvas);
     rules.close.add_call(menu, &Menu::rules);
+    rules.close.cancel = true;
     GameObject& about = ui::add_page(canvas, "OptionsMainPage", "About");
     ui::add_text(about, "Credits", {{150.0f, 330.0f}, {900.0f, 60.0f}},
                  "Alquerque 3D: music, sounds and board made for this game.", 34.0f);

@@ -52,14 +52,11 @@ private:
     std::string script_;
 };
 
-// Plays a whole match through script lines: for the person to move it picks a move of the
-// position that `print` shows, captures first, and plays it as two cell taps; then it settles.
-// Returns the result line.
+// Plays the match of the loaded board scene to its end through script lines: for the person to
+// move it picks a move of the position that `print` shows, captures first, and plays it as two
+// cell taps; then it settles. Returns the result line.
 template <class V>
-std::string play_match(RecordedSession& session, const std::string& scene, bool face_to_face,
-                       unsigned chooser_seed) {
-    session.run("seed 7");
-    session.run("scene " + scene + " face_to_face=" + (face_to_face ? "1" : "0") + " difficulty=1");
+std::string play_to_the_end(RecordedSession& session, unsigned chooser_seed) {
     std::mt19937 chooser(chooser_seed);
     for (int turn = 0; turn < 400; ++turn) {
         std::map<std::string, std::string> state = session.print();
@@ -89,6 +86,61 @@ std::string play_match(RecordedSession& session, const std::string& scene, bool 
     }
     ADD_FAILURE() << "no result after 400 turns";
     return "none";
+}
+
+// Starts a board scene directly and plays its match to the end.
+template <class V>
+std::string play_match(RecordedSession& session, const std::string& scene, bool face_to_face,
+                       unsigned chooser_seed) {
+    session.run("seed 7");
+    session.run("scene " + scene + " face_to_face=" + (face_to_face ? "1" : "0") + " difficulty=1");
+    return play_to_the_end<V>(session, chooser_seed);
+}
+
+// A whole run as the application plays it: from the menu, a 12 game against the computer at
+// medium strength to its end, then back to the menu, a 15 game face to face to its end, back to
+// the menu again, and quit. With ALQ_WRITE_SCRIPTS set it writes the run's script there.
+TEST(ScriptTest, WholeRunFromTheMenu) {
+    RecordedSession session;
+    for (const char* line : {"seed 11", "scene Menu", "click Play", "click Game12",
+                             "click AgainstComputer", "slider DifficultySlider 2", "click Start"}) {
+        session.run(line);
+    }
+    EXPECT_NE(play_to_the_end<Game12>(session, 5), "none");
+    for (const char* line : {"click Menu", "click Play", "click Game15", "click FaceToFace"}) {
+        session.run(line);
+    }
+    EXPECT_NE(play_to_the_end<Game15>(session, 5), "none");
+    session.run("click Menu");
+    std::map<std::string, std::string> state;
+    const std::size_t start = session.output().size();
+    session.run("print");
+    EXPECT_NE(session.output().find("scene Menu", start), std::string::npos);
+    session.run("click Quit");
+    if (const char* folder = std::getenv("ALQ_WRITE_SCRIPTS")) {
+        std::ofstream(std::string(folder) + "/whole_run.txt")
+            << "# A whole run: from the menu, a 12 game against the computer, a 15 game face to\n"
+               "# face, back to the menu, quit. Made by the script tests; replayed by them too.\n"
+            << session.script();
+    }
+}
+
+// The whole run kept in the repository replays to its end and quits.
+TEST(ScriptTest, KeptWholeRunReplays) {
+    std::ifstream file(ALQ_SCRIPTS_DIR "/whole_run.txt");
+    ASSERT_TRUE(file.good());
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(run_script(file, "whole_run.txt", out, err), 0) << err.str();
+    const std::string text = out.str();
+    std::istringstream lines(text);
+    int ended = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ended += line.rfind("why ", 0) == 0 && line != "why none";
+    }
+    EXPECT_EQ(ended, 2) << "both matches end, and print shows each end once";
+    EXPECT_NE(text.find("scene Bead_15_Face_To_Face"), std::string::npos);
+    EXPECT_NE(text.find("log: Quit Game\n"), std::string::npos);
 }
 
 struct MatchCase {

@@ -35,13 +35,23 @@ TEST(Lifecycle, AwakeRunsInSceneOrderWhenTheSceneLoads) {
                                       "B.awake"}));
 }
 
-TEST(Lifecycle, StartRunsOnceBeforeTheFirstUpdate) {
+// A loaded scene of one object "X" with one Recorder.
+class OneRecorderScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend.engine().register_scene("S", [this](Engine& e) {
+            e.create_object("X").add_component<Recorder>(journal, "X");
+        });
+        backend.engine().load_scene_now("S");
+        x = backend.engine().find("X");
+    }
+
     HeadlessBackend backend;
     Journal journal;
-    backend.engine().register_scene("S", [&](Engine& e) {
-        e.create_object("X").add_component<Recorder>(journal, "X");
-    });
-    backend.engine().load_scene_now("S");
+    GameObject* x = nullptr;
+};
+
+TEST_F(OneRecorderScene, StartRunsOnceBeforeTheFirstUpdate) {
     backend.step_frames(2);
     EXPECT_EQ(journal.events, (Events{"X.awake", "X.start", "X.update", "X.update"}));
 }
@@ -87,6 +97,170 @@ TEST(Lifecycle, HiddenObjectGetsNoUpdate) {
     parent->set_active(true);
     backend.step();
     EXPECT_EQ(journal.events, (Events{"Child.update"}));
+}
+
+TEST(Lifecycle, ChildHiddenAtLoadUnderAnActiveParentWakesWhenShown) {
+    HeadlessBackend backend;
+    Journal journal;
+    GameObject* hidden = nullptr;
+    backend.engine().register_scene("S", [&](Engine& e) {
+        GameObject& parent = e.create_object("Parent");
+        parent.add_component<Recorder>(journal, "P");
+        GameObject& child = parent.add_child("Child");
+        child.add_component<Recorder>(journal, "C");
+        child.add_child("Grandchild").add_component<Recorder>(journal, "G");
+        child.set_active(false);
+        hidden = &child;
+    });
+    backend.engine().load_scene_now("S");
+    EXPECT_EQ(journal.events, (Events{"P.awake"}));
+    backend.step();
+    journal.clear();
+
+    hidden->set_active(true);
+    EXPECT_EQ(journal.events, (Events{"C.awake", "G.awake"}));
+    backend.step();
+    EXPECT_EQ(journal.events, (Events{"C.awake", "G.awake", "C.start", "G.start", "P.update",
+                                      "C.update", "G.update"}));
+}
+
+TEST_F(OneRecorderScene, HiddenAfterItWokeItStartsOnlyOnceShown) {
+    x->set_active(false);
+    backend.step_frames(2);
+    EXPECT_EQ(journal.events, (Events{"X.awake"}));
+
+    x->set_active(true);  // woke already: no second awake
+    backend.step();
+    EXPECT_EQ(journal.events, (Events{"X.awake", "X.start", "X.update"}));
+}
+
+// A behaviour added once the scene is awake wakes at once if its object is active (or when it
+// is shown), starts on the next frame's start steps, then updates.
+TEST(Lifecycle, BehaviourAddedAtRunTimeWakesAtOnceOrWhenShown) {
+    HeadlessBackend backend;
+    Journal journal;
+    Engine& e = backend.engine();
+    e.register_scene("S", [](Engine& engine) { engine.create_object("Shown"); });
+    e.load_scene_now("S");
+    backend.step();
+    GameObject* shown = e.find("Shown");
+    ASSERT_NE(shown, nullptr);
+    shown->add_component<Recorder>(journal, "late");
+    GameObject& hidden = e.create_object("Hidden");
+    hidden.set_active(false);
+    hidden.add_component<Recorder>(journal, "hidden");
+    EXPECT_EQ(journal.events, (Events{"late.awake"}));
+    backend.step();
+    EXPECT_EQ(journal.events, (Events{"late.awake", "late.start", "late.update"}));
+
+    journal.clear();
+    hidden.set_active(true);
+    EXPECT_EQ(journal.events, (Events{"hidden.awake"}));
+}
+
+// --- One frame ----------------------------------------------------------------------------
+
+// Writes "free" to the journal when its memory goes.
+class FreeProbe : public Component {
+public:
+    explicit FreeProbe(Journal& journal) : journal_(&journal) {}
+    ~FreeProbe() override { journal_->add("free"); }
+
+private:
+    Journal* journal_;
+};
+
+// Starts, updates and has a task due in the first frame; the task destroys the probe.
+class FrameSteps : public Behaviour {
+public:
+    Journal* journal = nullptr;
+    Ref<FreeProbe> probe;
+
+    void awake() override { start_task(destroy_probe()); }
+    void start() override { journal->add("start"); }
+    void update() override { journal->add("update"); }
+
+    Task destroy_probe() {
+        co_await WaitSeconds{0.0};
+        journal->add("task");
+        if (FreeProbe* live = probe.get()) {
+            engine().destroy(*live);
+        }
+    }
+};
+
+TEST(FrameStep, InputThenStartsThenUpdatesThenDueTasksThenFreeThenTheLoad) {
+    HeadlessBackend backend;
+    Journal journal;
+    Engine& e = backend.engine();
+    e.register_scene("One", [&](Engine& engine) {
+        Button& button = engine.create_object("Go").add_component<Button>();
+        button.rect = Rect{{0.0f, 0.0f}, {1280.0f, 720.0f}};
+        button.add_handler([&] {
+            journal.add("input");
+            engine.load_scene("Two");
+        });
+        GameObject& steps = engine.create_object("Steps");
+        FrameSteps& frame_steps = steps.add_component<FrameSteps>();
+        frame_steps.journal = &journal;
+        frame_steps.probe = Ref<FreeProbe>(&steps.add_component<FreeProbe>(journal));
+    });
+    e.register_scene("Two", [&](Engine& engine) {
+        engine.create_object("Two").add_component<Recorder>(journal, "two");
+    });
+    e.load_scene_now("One");
+
+    backend.tap({640.0f, 360.0f});
+    backend.step();
+    EXPECT_EQ(journal.events, (Events{"input", "start", "update", "task", "free", "two.awake"}));
+}
+
+// Tries an immediate load of "Two" from its update (inside a frame) or from its awake (during
+// a load), and keeps what load_scene_now returned.
+class Loader : public Behaviour {
+public:
+    bool* result = nullptr;
+    bool in_awake = false;
+    void awake() override {
+        if (in_awake) {
+            *result = engine().load_scene_now("Two");
+        }
+    }
+    void update() override {
+        if (!in_awake) {
+            *result = engine().load_scene_now("Two");
+        }
+    }
+};
+
+TEST(FrameStep, LoadSceneNowIsRefusedInsideAFrameAndDuringALoad) {
+    HeadlessBackend backend;
+    Engine& e = backend.engine();
+    bool from_update = true;
+    bool from_awake = true;
+    e.register_scene("One", [&](Engine& engine) {
+        engine.create_object("Loader").add_component<Loader>().result = &from_update;
+    });
+    e.register_scene("Awake", [&](Engine& engine) {
+        Loader& loader = engine.create_object("Loader").add_component<Loader>();
+        loader.result = &from_awake;
+        loader.in_awake = true;
+    });
+    e.register_scene("Two", [](Engine& engine) { engine.create_object("Two"); });
+
+    ASSERT_TRUE(e.load_scene_now("One"));
+    backend.step();
+    EXPECT_FALSE(from_update);
+    EXPECT_EQ(e.current_scene(), "One");
+    EXPECT_EQ(e.find("Two"), nullptr);
+
+    ASSERT_TRUE(e.load_scene_now("Awake"));
+    EXPECT_FALSE(from_awake);
+    EXPECT_EQ(e.current_scene(), "Awake");
+    EXPECT_NE(e.find("Loader"), nullptr);
+    EXPECT_EQ(backend.log().lines(),
+              (std::vector<std::string>{"load_scene_now refused inside a frame: Two",
+                                        "load_scene_now refused during a scene load: Two"}));
 }
 
 // --- Scene loads --------------------------------------------------------------------------
@@ -156,6 +330,29 @@ TEST(SceneLoad, ObjectMarkedToSurviveKeepsItsState) {
     EXPECT_EQ(keeper->updates, 5);
     EXPECT_NE(e.find("Other"), nullptr);
     EXPECT_EQ(e.find("Keeper"), keeper->game_object());
+}
+
+TEST(SceneLoad, MarkingAChildKeepsItsRootAndTheChild) {
+    HeadlessBackend backend;
+    Engine& e = backend.engine();
+    e.register_scene("One", [](Engine& engine) {
+        GameObject& holder = engine.create_object("Holder");
+        GameObject& keeper = holder.add_child("Keeper");
+        keeper.add_component<Counter>();
+        engine.dont_destroy_on_load(keeper);
+        EXPECT_TRUE(holder.survives_scene_changes());
+    });
+    e.register_scene("Two", [](Engine& engine) { engine.create_object("Other"); });
+    e.load_scene_now("One");
+    backend.step();
+    Ref<Counter> keeper(e.find("Keeper")->get_component<Counter>());
+
+    e.load_scene("Two");
+    backend.step();
+    ASSERT_TRUE(keeper);
+    EXPECT_EQ(keeper->game_object()->parent(), e.find("Holder"));
+    EXPECT_EQ(keeper->updates, 2);
+    EXPECT_EQ(keeper->awakes, 1);
 }
 
 // A run-long class: the first object to wake becomes Instance and survives, a later one
@@ -370,61 +567,75 @@ struct FrameGuard {
 class Waiter : public Behaviour {
 public:
     double wait = 1.0;
-    long resumed_frame = -1;
-    double resumed_time = -1.0;
+    int waits = 1;  // how many waits before the task ends; -1: it never ends
+    std::vector<long> resumed_frames;
+    std::vector<double> resumed_times;
     int steps = 0;
     int* frames_destroyed = nullptr;
     int* outside_steps = nullptr;  // counts steps where the test can read it after the free
-    bool loop = false;
 
     void awake() override { start_task(run()); }
 
     Task run() {
         FrameGuard guard{frames_destroyed};
-        do {
+        for (int done = 0; waits < 0 || done < waits; ++done) {
             ++steps;
             if (outside_steps != nullptr) {
                 ++*outside_steps;
             }
             co_await WaitSeconds{wait};
-            resumed_frame = engine().frame_count();
-            resumed_time = engine().time();
-        } while (loop);
+            resumed_frames.push_back(engine().frame_count());
+            resumed_times.push_back(engine().time());
+        }
     }
 };
 
+// Two one-second waits in a row: each resumes on the first frame at or after one second from
+// the frame where it began.
 struct WaitCase {
+    const char* name;
     double dt;
-    long expected_frame;
+    long first_frame;
+    long second_frame;
 };
 
 class TaskWait : public ::testing::TestWithParam<WaitCase> {};
 
-TEST_P(TaskWait, OneSecondWaitResumesOnTheFirstFrameAtOrAfterOneSecond) {
+TEST_P(TaskWait, EachWaitResumesOnTheFirstFrameAtOrAfterItsEnd) {
     const WaitCase param = GetParam();
     HeadlessBackend backend(headless::HeadlessConfig{param.dt});
     int frames_destroyed = 0;
     Engine& e = backend.engine();
     e.register_scene("S", [&](Engine& engine) {
-        engine.create_object("W").add_component<Waiter>().frames_destroyed = &frames_destroyed;
+        Waiter& waiter = engine.create_object("W").add_component<Waiter>();
+        waiter.frames_destroyed = &frames_destroyed;
+        waiter.waits = 2;
     });
     e.load_scene_now("S");
     Waiter* waiter = e.find("W")->get_component<Waiter>();
     EXPECT_EQ(waiter->steps, 1);  // the first step ran at once
-    for (long frame = 1; frame < param.expected_frame; ++frame) {
+    for (long frame = 1; frame < param.second_frame; ++frame) {
         backend.step();
-        ASSERT_EQ(waiter->resumed_frame, -1) << "resumed early, at frame " << frame;
+        const std::size_t expected_resumes = frame < param.first_frame ? 0u : 1u;
+        ASSERT_EQ(waiter->resumed_frames.size(), expected_resumes) << "at frame " << frame;
     }
     backend.step();
-    EXPECT_EQ(waiter->resumed_frame, param.expected_frame);
-    EXPECT_GE(waiter->resumed_time, 1.0 - 1e-9);
-    EXPECT_LT(waiter->resumed_time - param.dt, 1.0);
+    ASSERT_EQ(waiter->resumed_frames, (std::vector<long>{param.first_frame, param.second_frame}));
+    const double first = waiter->resumed_times[0];
+    const double second = waiter->resumed_times[1];
+    EXPECT_GE(first, 1.0 - 1e-9);
+    EXPECT_LT(first - param.dt, 1.0);
+    EXPECT_GE(second - first, 1.0 - 1e-9);
+    EXPECT_LT(second - param.dt - first, 1.0);
     EXPECT_EQ(frames_destroyed, 1);  // the finished task was freed at that frame's end
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TaskWait,
-                         ::testing::Values(WaitCase{1.0 / 60.0, 60}, WaitCase{0.3, 4},
-                                           WaitCase{0.07, 15}, WaitCase{1.0 / 30.0, 30}));
+                         ::testing::Values(WaitCase{"sixtieths", 1.0 / 60.0, 60, 120},
+                                           WaitCase{"tenths_0_3", 0.3, 4, 8},
+                                           WaitCase{"hundredths_0_07", 0.07, 15, 30},
+                                           WaitCase{"thirtieths", 1.0 / 30.0, 30, 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TaskOwnerEnd : public ::testing::TestWithParam<bool> {};
 
@@ -440,7 +651,7 @@ TEST_P(TaskOwnerEnd, TaskEndsWithItsBehaviour) {
         waiter.frames_destroyed = &frames_destroyed;
         waiter.outside_steps = &steps;
         waiter.wait = 0.1;
-        waiter.loop = true;
+        waiter.waits = -1;
     });
     e.load_scene_now("S");
     Waiter* waiter = e.find("W")->get_component<Waiter>();
@@ -461,7 +672,9 @@ TEST_P(TaskOwnerEnd, TaskEndsWithItsBehaviour) {
     EXPECT_EQ(frames_destroyed, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Owners, TaskOwnerEnd, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Owners, TaskOwnerEnd, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "object_destroyed" : "behaviour_destroyed");
+});
 
 }  // namespace
 }  // namespace engine::testing

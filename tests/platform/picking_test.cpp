@@ -112,6 +112,7 @@ float distance_to_ray(const Ray& ray, glm::vec3 p) {
 }
 
 struct CameraCase {
+    const char* name;
     glm::vec2 screen;
     glm::vec3 eye;
     glm::vec3 target;
@@ -146,9 +147,11 @@ TEST_P(CameraRays, RayThroughTheScreenCentrePassesThroughTheLookAtPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, CameraRays,
-    ::testing::Values(CameraCase{{1280.0f, 720.0f}, {0.5f, 9.0f, 3.0f}, {0.5f, 0.0f, -2.5f}},
-                      CameraCase{{720.0f, 1280.0f}, {0.5f, 12.0f, 4.0f}, {0.5f, 0.6f, -2.5f}},
-                      CameraCase{{2520.0f, 1080.0f}, {-3.0f, 5.0f, 2.0f}, {0.0f, 0.0f, 0.0f}}));
+    ::testing::Values(
+        CameraCase{"landscape", {1280.0f, 720.0f}, {0.5f, 9.0f, 3.0f}, {0.5f, 0.0f, -2.5f}},
+        CameraCase{"portrait", {720.0f, 1280.0f}, {0.5f, 12.0f, 4.0f}, {0.5f, 0.6f, -2.5f}},
+        CameraCase{"ultrawide", {2520.0f, 1080.0f}, {-3.0f, 5.0f, 2.0f}, {0.0f, 0.0f, 0.0f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CameraPicking, TapWorldHitsTheColliderAtThatPoint) {
     HeadlessBackend backend;
@@ -176,6 +179,7 @@ TEST(CameraPicking, TapWorldHitsTheColliderAtThatPoint) {
 // --- Smoothing ----------------------------------------------------------------------------
 
 struct SmoothCase {
+    const char* name;
     float dt;
     float factor;
 };
@@ -195,8 +199,9 @@ TEST_P(SmoothDamp, OneStepFromRestScalesTheOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, SmoothDamp,
-                         ::testing::Values(SmoothCase{1.0f / 60.0f, 0.796f},
-                                           SmoothCase{1.0f / 30.0f, 0.524f}));
+                         ::testing::Values(SmoothCase{"at_60_fps", 1.0f / 60.0f, 0.796f},
+                                           SmoothCase{"at_30_fps", 1.0f / 30.0f, 0.524f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SmoothDampSteps, UnitOffsetFallsBelowTenMicronsAfter51StepsAt60Fps) {
     glm::vec3 position(1.0f, 0.0f, 0.0f);

@@ -18,6 +18,7 @@ using headless::ScriptedAdClient;
 // --- Audio --------------------------------------------------------------------------------
 
 struct ClipCase {
+    const char* name;
     double dt;
     double duration;
     long silent_from_frame;  // the first frame at which engine time reaches the clip's end
@@ -43,8 +44,10 @@ TEST_P(ClipPlayback, ClipPlaysForItsDurationThenStops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, ClipPlayback,
-                         ::testing::Values(ClipCase{1.0 / 60.0, 2.0, 120},
-                                           ClipCase{0.3, 2.0, 7}, ClipCase{0.5, 1.5, 3}));
+                         ::testing::Values(ClipCase{"sixtieths", 1.0 / 60.0, 2.0, 120},
+                                           ClipCase{"tenths_0_3", 0.3, 2.0, 7},
+                                           ClipCase{"halves", 0.5, 1.5, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Audio, StopEndsTheClipAtOnceAndVolumeReachesTheVoice) {
     HeadlessBackend backend;
@@ -154,6 +157,23 @@ TEST(Ads, DesktopDefaultIsNeverReadyAndDemoShowsAnInterstitial) {
     demo.dismiss();
     EXPECT_FALSE(demo.interstitial_showing());
     EXPECT_EQ(demo.shown_count(), 1);
+}
+
+TEST(Ads, EngineDefaultIsNoAdClientAndNullRestoresIt) {
+    Engine bare;
+    AdClient* fallback = bare.ad_client();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_NE(dynamic_cast<NoAdClient*>(fallback), nullptr);
+    EXPECT_FALSE(fallback->is_ready("video"));
+    bare.pointer().press_at({10.0f, 10.0f});
+    bare.pointer().release_at({10.0f, 10.0f});
+    bare.step(0.1);  // the input step asks the default client about its overlay
+
+    DemoAdClient demo;
+    bare.set_ad_client(&demo);
+    EXPECT_EQ(bare.ad_client(), &demo);
+    bare.set_ad_client(nullptr);
+    EXPECT_EQ(bare.ad_client(), fallback);
 }
 
 // --- Log ----------------------------------------------------------------------------------

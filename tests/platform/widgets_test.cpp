@@ -1,7 +1,10 @@
-// widgets_test.cpp: slider values and listeners, canvas layout, and taps on widgets.
+// widgets_test.cpp: slider values and listeners, canvas layout, and taps, presses, drags and
+// releases on widgets.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ads.hpp"
 #include "platform/engine.hpp"
@@ -198,6 +201,122 @@ TEST(WidgetTaps, LaterWidgetInSceneOrderIsOnTop) {
     EXPECT_EQ(scene.clicks, 0);
 }
 
+// --- Press, drag and release --------------------------------------------------------------
+
+// One frame of scripted pointer input, or (HideSlider) a change to the scene between frames.
+struct GestureStep {
+    enum Kind { Press, Move, Release, HideSlider } kind;
+    glm::vec2 point{0.0f};
+};
+
+// Points in the TapScene's window: the slider's track runs over screen x 475..805 at
+// y 375..412.5 (x 541 is 0.2, 640 is 0.5, 739 is 0.8); the button is at y 0..75; y 200 is
+// the board.
+constexpr float kTrackY = 393.75f;
+constexpr float kButtonY = 30.0f;
+constexpr float kBoardY = 200.0f;
+
+struct GestureCase {
+    const char* name;
+    std::vector<GestureStep> steps;
+    int expected_clicks;
+    int expected_board_taps;
+    std::vector<float> expected_heard;  // what the slider's listener heard, in order
+};
+
+class WidgetGestures : public ::testing::TestWithParam<GestureCase> {};
+
+TEST_P(WidgetGestures, PressDecidesWhoseGestureItIs) {
+    const GestureCase& c = GetParam();
+    TapScene scene;
+    std::vector<float> heard;
+    scene.slider->add_listener([&](float v) { heard.push_back(v); });
+    for (const GestureStep& step : c.steps) {
+        switch (step.kind) {
+            case GestureStep::Press:
+                scene.backend.press(step.point);
+                break;
+            case GestureStep::Move:
+                scene.backend.move(step.point);
+                break;
+            case GestureStep::Release:
+                scene.backend.release(step.point);
+                break;
+            case GestureStep::HideSlider:
+                scene.slider->game_object()->set_active(false);
+                continue;
+        }
+        scene.backend.step();
+    }
+    EXPECT_EQ(scene.clicks, c.expected_clicks);
+    EXPECT_EQ(scene.probe->board_taps, c.expected_board_taps);
+    ASSERT_EQ(heard.size(), c.expected_heard.size());
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        EXPECT_NEAR(heard[i], c.expected_heard[i], 1e-5f) << "notification " << i;
+    }
+}
+
+using G = GestureStep;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WidgetGestures,
+    ::testing::Values(
+        GestureCase{"slider_follows_the_drag_and_hears_only_changes",
+                    {{G::Press, {541.0f, kTrackY}},
+                     {G::Move, {640.0f, kTrackY}},
+                     {G::Move, {640.0f, kTrackY}},
+                     {G::Move, {739.0f, kBoardY}},
+                     {G::Release, {739.0f, kBoardY}}},
+                    0, 0, {0.2f, 0.5f, 0.8f}},
+        GestureCase{"slider_drag_released_over_the_board_clamps",
+                    {{G::Press, {640.0f, kTrackY}},
+                     {G::Move, {1000.0f, kBoardY}},
+                     {G::Release, {1000.0f, kBoardY}}},
+                    0, 0, {0.5f, 1.0f}},
+        GestureCase{"slider_drag_released_over_the_button",
+                    {{G::Press, {640.0f, kTrackY}}, {G::Release, {739.0f, kButtonY}}},
+                    0, 0, {0.5f, 0.8f}},
+        GestureCase{"slider_hidden_mid_drag_stops_following",
+                    {{G::Press, {541.0f, kTrackY}},
+                     {G::HideSlider},
+                     {G::Move, {739.0f, kTrackY}},
+                     {G::Release, {739.0f, kBoardY}}},
+                    0, 0, {0.2f}},
+        GestureCase{"button_pressed_and_released_on_it",
+                    {{G::Press, {640.0f, kButtonY}},
+                     {G::Move, {700.0f, kButtonY}},
+                     {G::Release, {700.0f, kButtonY}}},
+                    1, 0, {}},
+        GestureCase{"button_pressed_then_released_on_the_board",
+                    {{G::Press, {640.0f, kButtonY}}, {G::Release, {640.0f, kBoardY}}}, 0, 0, {}},
+        GestureCase{"button_pressed_left_and_came_back",
+                    {{G::Press, {640.0f, kButtonY}},
+                     {G::Move, {640.0f, kBoardY}},
+                     {G::Release, {640.0f, kButtonY}}},
+                    1, 0, {}},
+        GestureCase{"board_pressed_then_released_on_the_button",
+                    {{G::Press, {640.0f, kBoardY}}, {G::Release, {640.0f, kButtonY}}}, 0, 0, {}},
+        GestureCase{"board_pressed_then_released_on_the_slider",
+                    {{G::Press, {640.0f, kBoardY}}, {G::Release, {640.0f, kTrackY}}}, 0, 0, {}},
+        GestureCase{"board_pressed_dragged_and_released_on_the_board",
+                    {{G::Press, {640.0f, kBoardY}},
+                     {G::Move, {700.0f, 250.0f}},
+                     {G::Release, {700.0f, 250.0f}}},
+                    0, 1, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A backend that saw only the release (no press) still gets a tap.
+TEST(WidgetGestures, ReleaseWithoutAPressCountsAsATap) {
+    TapScene scene;
+    PointerState& pointer = scene.backend.engine().pointer();
+    pointer.release_at({640.0f, kButtonY});
+    scene.backend.step();
+    EXPECT_EQ(scene.clicks, 1);
+    pointer.release_at({640.0f, kBoardY});
+    scene.backend.step();
+    EXPECT_EQ(scene.probe->board_taps, 1);
+}
+
 class Page : public Behaviour {
 public:
     int opened = 0;
@@ -229,6 +348,30 @@ TEST(WidgetTaps, ButtonHelpersCallThroughWeakHandlesAndShowOrHide) {
     EXPECT_EQ(scene.clicks, 2);
 }
 
+class VolumePage : public Behaviour {
+public:
+    std::vector<float> heard;
+    void change_volume(float volume) { heard.push_back(volume); }
+};
+
+TEST(WidgetTaps, SliderCallGoesThroughAWeakHandle) {
+    TapScene scene;
+    Engine& e = scene.backend.engine();
+    VolumePage& page = e.create_object("VolumeLogic").add_component<VolumePage>();
+    Ref<VolumePage> handle(&page);
+    scene.slider->add_call(page, &VolumePage::change_volume);
+    scene.slider->set_value(0.25f);
+    EXPECT_EQ(page.heard, (std::vector<float>{0.25f}));
+
+    e.destroy(*page.game_object());
+    scene.slider->set_value(0.75f);  // destroyed, not yet freed: skipped
+    EXPECT_EQ(page.heard.size(), 1u);
+    scene.backend.step();
+    EXPECT_FALSE(handle);
+    scene.slider->set_value(0.5f);  // freed: skipped
+    EXPECT_FLOAT_EQ(scene.slider->value(), 0.5f);
+}
+
 TEST(WidgetTaps, DemoInterstitialTakesTheTapThatClosesIt) {
     TapScene scene;
     DemoAdClient demo;
@@ -245,6 +388,65 @@ TEST(WidgetTaps, DemoInterstitialTakesTheTapThatClosesIt) {
     scene.backend.tap({640.0f, 30.0f});
     scene.backend.step();
     EXPECT_EQ(scene.clicks, 1);
+
+    // An interstitial raised mid-drag drops the drag: the release only closes it, and the
+    // slider no longer follows the pointer afterwards.
+    scene.backend.press({541.0f, 393.75f});
+    scene.backend.step();
+    ASSERT_NEAR(scene.slider->value(), 0.2f, 1e-5f);
+    demo.show(*demo.get_placement_content("video"));
+    scene.backend.release({739.0f, 393.75f});
+    scene.backend.move({640.0f, 393.75f});
+    scene.backend.step_frames(2);
+    EXPECT_FALSE(demo.interstitial_showing());
+    EXPECT_NEAR(scene.slider->value(), 0.2f, 1e-5f);
+    EXPECT_EQ(scene.clicks, 1);
+    EXPECT_EQ(scene.probe->board_taps, 0);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Escape presses the last shown, interactable cancel button in scene order, and only that one;
+// other keys press nothing.
+TEST(Keys, EscapePressesTheTopmostShownCancelButton) {
+    HeadlessBackend backend;
+    std::vector<std::string> pressed;
+    GameObject* covered_page = nullptr;
+    backend.engine().register_scene("Pages", [&](Engine& e) {
+        GameObject& canvas = e.create_object("Canvas");
+        canvas.add_component<Canvas>(glm::vec2(100.0f, 100.0f));
+        auto add = [&](GameObject& parent, const std::string& name, bool cancel) -> Button& {
+            Button& button = parent.add_child(name).add_component<Button>();
+            button.cancel = cancel;
+            button.add_handler([&pressed, name] { pressed.push_back(name); });
+            return button;
+        };
+        GameObject& first = canvas.add_child("First");
+        add(first, "FirstBack", true);
+        add(first, "NotCancel", false);
+        GameObject& second = canvas.add_child("Second");
+        add(second, "SecondBack", true);
+        add(second, "Disabled", true).interactable = false;
+        GameObject& hidden = canvas.add_child("Hidden");
+        add(hidden, "HiddenBack", true);
+        hidden.set_active(false);
+        covered_page = &second;
+    });
+    ASSERT_TRUE(backend.engine().load_scene_now("Pages"));
+    backend.engine().key_pressed(Key::Escape);
+    backend.engine().key_pressed(Key::Enter);
+    backend.step();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"SecondBack"}));
+    covered_page->set_active(false);
+    backend.engine().key_pressed(Key::Escape);
+    backend.step();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"SecondBack", "FirstBack"}));
+    backend.step();
+    EXPECT_EQ(pressed.size(), 2u) << "a key is handled once";
 }
 
 }  // namespace

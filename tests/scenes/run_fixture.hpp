@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -34,15 +35,21 @@ protected:
         tap(button->screen_rect(engine().screen_size()).center());
     }
 
-    // Taps the track of the slider on the shown object `name` where `value` lies.
+    // Drags the slider on the shown object `name` from its handle to where `value` lies.
     void slide(std::string_view name, float value) {
         engine::GameObject* object = engine().find(name);
         ASSERT_NE(object, nullptr) << "no shown object " << name;
         auto* slider = object->get_component<engine::Slider>();
         ASSERT_NE(slider, nullptr) << name << " is no slider";
         const engine::Rect track = slider->screen_rect(engine().screen_size());
-        const float t = (value - slider->min) / (slider->max - slider->min);
-        tap({track.position.x + t * track.size.x, track.center().y});
+        auto x_of = [&](float v) {
+            const float t = (v - slider->min) / (slider->max - slider->min);
+            return std::min(track.position.x + t * track.size.x, track.max().x - 1.0f);
+        };
+        backend_.press({x_of(slider->value()), track.center().y});
+        backend_.move({x_of(value), track.center().y});
+        backend_.release({x_of(value), track.center().y});
+        backend_.step_frames(3);
     }
 
     void tap(glm::vec2 screen) {

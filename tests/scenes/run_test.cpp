@@ -199,3 +199,31 @@ TEST_F(RunTest, StressOfRestartsAndReturns) {
 
 }  // namespace
 }  // namespace alq::testing
+
+namespace alq::testing {
+namespace {
+
+// Escape is the way back: from a menu page to the one before, from the game to the pause page
+// and back.
+TEST_F(RunTest, EscapeGoesBack) {
+    click("Play");
+    engine().key_pressed(engine::Key::Escape);
+    backend_.step();
+    EXPECT_NE(engine().find("MainMenu"), nullptr);
+    EXPECT_EQ(engine().find("Boards"), nullptr);
+
+    start_game("12", true);
+    engine().key_pressed(engine::Key::Escape);
+    backend_.step();
+    EXPECT_NE(engine().find("PausePage"), nullptr);
+    EXPECT_EQ(engine().find("TheBoard"), nullptr);
+    engine().key_pressed(engine::Key::Escape);
+    backend_.step();
+    EXPECT_EQ(engine().find("PausePage"), nullptr);
+    EXPECT_NE(engine().find("TheBoard"), nullptr);
+    EXPECT_EQ(backend_.log().count("PAUSEE!!!!!!!"), 1);
+    EXPECT_EQ(backend_.log().count("RESUME!!!!"), 1);
+}
+
+}  // namespace
+}  // namespace alq::testing

@@ -13,9 +13,15 @@ HeadlessBackend::HeadlessBackend(HeadlessConfig config)
     engine_.set_log(&log_);
     engine_.set_audio_device(&audio_);
     engine_.set_ad_client(&ads_);
+    engine_.set_clips(&clips_);
 }
 
 HeadlessBackend::~HeadlessBackend() = default;
+
+bool HeadlessBackend::frame() {
+    step();
+    return !engine_.quit_requested();
+}
 
 void HeadlessBackend::step() { step(time_step_); }
 
@@ -43,32 +49,32 @@ void HeadlessBackend::release() { pending_.push_back({EventKind::Release, glm::v
 void HeadlessBackend::release(glm::vec2 screen) {
     pending_.push_back({EventKind::ReleaseHere, screen});
 }
-void HeadlessBackend::tap(glm::vec2 screen) {
-    press(screen);
-    release(screen);
-}
+void HeadlessBackend::tap(glm::vec2 screen) { pending_.push_back({EventKind::Tap, screen}); }
 
 void HeadlessBackend::apply_input() {
+    if (pending_.empty()) {
+        return;
+    }
+    const PointerEvent event = pending_.front();
+    pending_.pop_front();
     PointerState& pointer = engine_.pointer();
-    while (!pending_.empty()) {
-        const PointerEvent event = pending_.front();
-        pending_.pop_front();
-        switch (event.kind) {
-            case EventKind::Press:
-                pointer.position = event.position;
-                pointer.down = true;
-                break;
-            case EventKind::Move:
-                pointer.position = event.position;
-                break;
-            case EventKind::ReleaseHere:
-                pointer.position = event.position;
-                [[fallthrough]];
-            case EventKind::Release:
-                pointer.down = false;
-                pointer.released = true;
-                return;
-        }
+    switch (event.kind) {
+        case EventKind::Press:
+            pointer.press_at(event.position);
+            break;
+        case EventKind::Move:
+            pointer.move_to(event.position);
+            break;
+        case EventKind::Release:
+            pointer.release_at(pointer.position);
+            break;
+        case EventKind::ReleaseHere:
+            pointer.release_at(event.position);
+            break;
+        case EventKind::Tap:
+            pointer.press_at(event.position);
+            pointer.release_at(event.position);
+            break;
     }
 }
 

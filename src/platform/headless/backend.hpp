@@ -5,8 +5,13 @@
 //   engine::headless::HeadlessBackend backend;       // 1280 x 720, 1/60 s per frame
 //   backend.engine().register_scene("Menu", build_menu);
 //   backend.engine().load_scene_now("Menu");
-//   backend.tap({640, 360});                          // released on the next frame
+//   backend.tap({640, 360});                          // pressed and released on the next frame
 //   backend.step();
+//
+//   backend.press({600, 390});                        // a drag: a press frame,
+//   backend.move({700, 390});                         // a move frame,
+//   backend.release();                                // a release frame
+//   backend.step_frames(3);
 #pragma once
 
 #include <deque>
@@ -15,6 +20,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/backend.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/ad_client.hpp"
 #include "platform/headless/audio_device.hpp"
@@ -27,37 +33,47 @@ struct HeadlessConfig {
     glm::vec2 screen_size{1280.0f, 720.0f};
 };
 
-class HeadlessBackend {
+// The headless backend. As an engine::Backend, start() always succeeds, frame() is one fixed
+// step and reports whether the game has not asked to quit, and stop() does nothing.
+class HeadlessBackend final : public Backend {
 public:
     explicit HeadlessBackend(HeadlessConfig config = {});
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
-    ~HeadlessBackend();
+    ~HeadlessBackend() override;
 
-    Engine& engine() { return engine_; }
+    bool start() override { return true; }
+    // One fixed step (queued pointer input first); false once the game asked to quit.
+    bool frame() override;
+    void stop() override {}
+    Engine& engine() override { return engine_; }
     CapturedLog& log() { return log_; }
     HeadlessAudioDevice& audio() { return audio_; }
     ScriptedAdClient& ads() { return ads_; }
+    // The game's clips from the sound files of the data folder; each plays for its length.
+    ClipCatalogue& clips() { return clips_; }
 
     double time_step() const { return time_step_; }
     void set_time_step(double seconds) { time_step_ = seconds; }
     void set_screen_size(glm::vec2 size) { engine_.set_screen_size(size); }
 
-    // One frame of the fixed time step, or of `delta_seconds`. The queued pointer events are
-    // applied first, up to and including the next release.
+    // One frame of the fixed time step, or of `delta_seconds`. The next queued pointer event, if
+    // any, is applied first.
     void step();
     void step(double delta_seconds);
     void step_frames(int frames);
     // As many fixed steps as it takes for `seconds` of engine time to pass.
     void step_seconds(double seconds);
 
-    // Scripted pointer; each event applies at the start of the next frame. A release ends the
-    // events of its frame, so two taps need two frames.
+    // Scripted pointer. Events queue up and each is one frame's input, applied at the start of
+    // that frame in the order they were queued: a press (the button goes down at a point), a
+    // move (held or not), a release (where the pointer is, or at a point), or a tap (press and
+    // release at one point in one frame). So two taps take two frames, and press, move,
+    // release take three.
     void press(glm::vec2 screen);
     void move(glm::vec2 screen);
     void release();
     void release(glm::vec2 screen);
-    // Press and release at one point, both on the next frame.
     void tap(glm::vec2 screen);
     bool has_pending_input() const { return !pending_.empty(); }
 
@@ -68,11 +84,12 @@ public:
     bool tap_world(glm::vec3 world);
 
 private:
-    enum class EventKind { Press, Move, Release, ReleaseHere };
+    enum class EventKind { Press, Move, Release, ReleaseHere, Tap };
     struct PointerEvent {
         EventKind kind;
         glm::vec2 position;
     };
+    // Feeds the next queued event to the engine's pointer.
     void apply_input();
 
     // Declared before the engine, so that they outlive it (outputs stop their voices as the
@@ -80,6 +97,7 @@ private:
     CapturedLog log_;
     ScriptedAdClient ads_;
     HeadlessAudioDevice audio_;
+    ClipCatalogue clips_{default_sounds_folder(), log_};
     Engine engine_;
     double time_step_;
     std::deque<PointerEvent> pending_;
