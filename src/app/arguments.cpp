@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "rules/excerpt.hpp"
+
 namespace alq::app {
 
 std::optional<Arguments> Arguments::parse(std::span<const std::string> words,
@@ -13,7 +15,7 @@ std::optional<Arguments> Arguments::parse(std::span<const std::string> words,
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (word.size() < 3 || word.compare(0, 2, "--") != 0) {
-            error = "unexpected argument '" + word + "'";
+            error = "unexpected argument " + quoted_excerpt(word);
             return std::nullopt;
         }
         const std::string name = word.substr(2);
@@ -22,15 +24,15 @@ std::optional<Arguments> Arguments::parse(std::span<const std::string> words,
             continue;
         }
         if (valued.count(name) == 0) {
-            error = "unknown option '" + word + "'";
+            error = "unknown option " + quoted_excerpt(word);
             return std::nullopt;
         }
         if (i + 1 >= words.size()) {
-            error = "option '" + word + "' needs a value";
+            error = "option " + quoted_excerpt(word) + " needs a value";
             return std::nullopt;
         }
         if (result.values_.count(name) != 0) {
-            error = "option '" + word + "' is given twice";
+            error = "option " + quoted_excerpt(word) + " is given twice";
             return std::nullopt;
         }
         result.values_[name] = words[++i];
@@ -61,6 +63,16 @@ std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t lo
     auto [end, status] = std::from_chars(first, last, number);
     if (text.empty() || status != std::errc() || end != last || number < low || number > high) {
         return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<std::int64_t> read_integer(std::string_view what, std::string_view text,
+                                         std::int64_t low, std::int64_t high, std::string& error) {
+    std::optional<std::int64_t> number = parse_integer(text, low, high);
+    if (!number) {
+        error = std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
+                std::to_string(high) + ", not " + quoted_excerpt(text);
     }
     return number;
 }

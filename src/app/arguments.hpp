@@ -15,7 +15,8 @@ namespace alq::app {
 class Arguments {
 public:
     // Parses `words` (the words after the subcommand). `valued` names the options that take a
-    // value, `flags` those that take none. On failure returns nullopt and sets `error`.
+    // value, `flags` those that take none. On failure returns nullopt and sets `error`, which
+    // quotes the offending word only as a short printable excerpt.
     static std::optional<Arguments> parse(std::span<const std::string> words,
                                           const std::set<std::string, std::less<>>& valued,
                                           const std::set<std::string, std::less<>>& flags,
@@ -30,8 +31,15 @@ private:
     std::set<std::string, std::less<>> flags_;
 };
 
-// Reads a whole decimal integer within [low, high]; nullopt for anything else.
+// Reads a whole decimal integer within [low, high], an optional '+' in front; nullopt for
+// anything else.
 std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t low,
                                           std::int64_t high);
+
+// The same for the option or field called `what`; for anything else returns nullopt and sets
+// `error` to "WHAT must be a whole number from LOW to HIGH, not 'TEXT'", quoting a short
+// printable excerpt of the text.
+std::optional<std::int64_t> read_integer(std::string_view what, std::string_view text,
+                                         std::int64_t low, std::int64_t high, std::string& error);
 
 }  // namespace alq::app

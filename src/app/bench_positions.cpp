@@ -1,7 +1,7 @@
 // bench_positions.cpp: seeded play to midgame positions for the bench.
 #include "app/bench_positions.hpp"
 
-#include "opponent/opponent.hpp"
+#include "opponent/weights.hpp"
 #include "rules/notation.hpp"
 
 namespace alq::app {
@@ -26,13 +26,15 @@ private:
 };
 
 // Plays one seeded game from the start for an odd number of plies (so black is to move) and
-// returns the position, or nothing when the game ends or black cannot move.
+// returns the position, or nothing when the game ends or black cannot move. The captures are
+// counted with the top level's flat weights, as the bench searches.
 template <class V>
 bool play_to_midgame(std::uint64_t seed, BenchPosition& out) {
     std::string error;
     std::optional<Position<V>> start = Position<V>::parse(Position<V>::start_text(), error);
-    ComputerOpponent<V> board;
-    board.set_difficulty(3);
+    const WeightTable<V> weights = WeightTables<V>::flat_table;
+    RulesBoard<V> board;
+    board.extra_values = &weights;
     start->install(board);
     SplitMix64 random(seed);
     const int plies = 9 + 2 * random.below(16);

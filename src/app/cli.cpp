@@ -2,6 +2,7 @@
 // programs; keep them exactly as they are.
 #include "app/cli.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -20,7 +21,9 @@
 #include "app/script.hpp"
 #include "app/search_setup.hpp"
 #include "opponent/opponent.hpp"
+#include "opponent/weights.hpp"
 #include "platform/random.hpp"
+#include "rules/excerpt.hpp"
 #include "rules/notation.hpp"
 #include "rules/perft.hpp"
 
@@ -40,6 +43,47 @@ constexpr std::string_view kUsage =
 // Deepest perft the command accepts; deeper trees take hours.
 constexpr std::int64_t kMaxPerftDepth = 12;
 
+// The largest capture balance, either way, that analyse accepts. Every score the search works
+// with stays near the balance it starts from or near zero: a capture moves the balance by 10
+// plus a point's weight, a line of play holds at most a side's stones in captures each way,
+// and the search's other scores are a side without a move's starting score (5000 either way)
+// and one below the root's best. So no score strays further from zero than this bound plus
+// 5001 plus the largest swing, far inside 32 bits (checked below).
+constexpr std::int64_t kMaxValue = 1'000'000;
+
+// The largest weight that a point of the variant has in either table (the 15 game's corner
+// entries stand on no point and are never read).
+template <class V>
+constexpr std::int64_t largest_point_weight() {
+    std::int64_t largest = 0;
+    for (int x = 0; x < V::rows; ++x) {
+        for (int z = 0; z < V::columns; ++z) {
+            if (V::is_point(x, z)) {
+                for (const std::int64_t w : {std::int64_t{WeightTables<V>::default_table[x][z]},
+                                             std::int64_t{WeightTables<V>::flat_table[x][z]}}) {
+                    largest = std::max(largest, w < 0 ? -w : w);
+                }
+            }
+        }
+    }
+    return largest;
+}
+
+// The furthest that captures on one line of play can move the balance one way.
+template <class V>
+constexpr std::int64_t largest_balance_swing() {
+    return V::stones_per_side * (kStoneValue + largest_point_weight<V>());
+}
+
+template <class V>
+constexpr bool value_range_is_safe() {
+    const std::int64_t furthest_score =
+        kMaxValue + largest_balance_swing<V>() - std::int64_t{kMinAlphaFactor} + 1;
+    return furthest_score <= INT32_MAX && -furthest_score >= INT32_MIN;
+}
+static_assert(value_range_is_safe<Game12>() && value_range_is_safe<Game15>(),
+              "analyse: a capture balance within kMaxValue could overflow the search's scores");
+
 // Reports bad input: one line on stderr, exit code 2.
 int bad_input(std::ostream& err, const std::string& message) {
     err << "alquerque: " << message << '\n';
@@ -54,7 +98,7 @@ std::optional<int> parse_variant(const Arguments& arguments, std::string& error)
         return std::nullopt;
     }
     if (*text != "12" && *text != "15") {
-        error = "--variant must be 12 or 15, not '" + *text + "'";
+        error = "--variant must be 12 or 15, not " + quoted_excerpt(*text);
         return std::nullopt;
     }
     return *text == "12" ? 12 : 15;
@@ -69,9 +113,13 @@ int run_perft(const Arguments& arguments, int depth, std::ostream& out, std::ost
     std::optional<Position<V>> position =
         Position<V>::parse(text ? *text : Position<V>::start_text(), error);
     if (!position) {
-        return bad_input(err, "bad --position: " + error);
+        return bad_input(err, "--position: bad position: " + error);
     }
-    ComputerOpponent<V> board;
+    // Only the rules: the board needs position weights for its captures, and perft counts
+    // moves, whatever the weights.
+    const WeightTable<V> weights = WeightTables<V>::default_table;
+    RulesBoard<V> board;
+    board.extra_values = &weights;
     position->install(board);
     if (arguments.has("divide")) {
         std::uint64_t total = 0;
@@ -101,10 +149,10 @@ int perft_command(std::span<const std::string> words, std::ostream& out, std::os
     if (!depth_text) {
         return bad_input(err, "--depth is required");
     }
-    std::optional<std::int64_t> depth = parse_integer(*depth_text, 0, kMaxPerftDepth);
+    std::optional<std::int64_t> depth =
+        read_integer("--depth", *depth_text, 0, kMaxPerftDepth, error);
     if (!depth) {
-        return bad_input(err, "--depth must be a whole number from 0 to " +
-                                  std::to_string(kMaxPerftDepth) + ", not '" + *depth_text + "'");
+        return bad_input(err, error);
     }
     const int plies = static_cast<int>(*depth);
     return *variant == 12 ? run_perft<Game12>(*arguments, plies, out, err)
@@ -113,28 +161,37 @@ int perft_command(std::span<const std::string> words, std::ostream& out, std::os
 
 // --- analyse ----------------------------------------------------------------------------------
 
-// One position to analyse: its text and the capture balance to search it with.
+// One position to analyse: its text, the capture balance to search it with, and where it came
+// from, as messages name it ("--position" or "FILE line N").
 struct AnalyseJob {
     std::string position;
     std::int32_t value = 0;
+    std::string origin;
 };
+
+// Reads a capture balance given as --value or in a positions file.
+std::optional<std::int32_t> read_value(std::string_view what, std::string_view text,
+                                       std::string& error) {
+    std::optional<std::int64_t> value = read_integer(what, text, -kMaxValue, kMaxValue, error);
+    if (!value) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*value);
+}
 
 // Runs the computer's search for black on one position and prints its report.
 template <class V>
-bool analyse_one(const AnalyseJob& job, int level, std::ostream& out, std::string& error) {
-    std::optional<Position<V>> position = Position<V>::parse(job.position, error);
-    if (!position) {
-        return false;
-    }
+void analyse_one(const AnalyseJob& job, Position<V>& position, int level, std::ostream& out) {
     ComputerOpponent<V> board;
-    prepare_search(board, *position, level, job.value);
+    prepare_search(board, position, level, job.value);
     std::ostringstream candidates;
     board.candidate_observer = [&](const MoveOf<V>& move, std::int32_t score) {
         candidates << move_text(move, move.removed_stone != nullptr) << ' ' << score << '\n';
     };
     const Clock::time_point begin = Clock::now();
     const MoveOf<V> choice = board.get_ai_move_black(1);
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
 
     out << "position " << job.position << " value " << job.value << '\n';
     out << candidates.str();
@@ -145,7 +202,6 @@ bool analyse_one(const AnalyseJob& job, int level, std::ostream& out, std::strin
     out << "nodes " << board.search_nodes << '\n';
     out << "time_us " << elapsed.count() << '\n';
     out << '\n';
-    return true;
 }
 
 // Splits one line of a positions file into the position and its optional value.
@@ -161,26 +217,27 @@ std::optional<AnalyseJob> parse_job_line(std::string_view line, std::string& err
         return std::nullopt;
     }
     if (!extra.empty()) {
-        error = "unexpected text '" + extra + "' after the value";
+        error = "unexpected text " + quoted_excerpt(extra) + " after the value";
         return std::nullopt;
     }
-    AnalyseJob job{board + " " + side, 0};
+    AnalyseJob job{board + " " + side, 0, {}};
     if (!value.empty()) {
-        std::optional<std::int64_t> number = parse_integer(value, INT32_MIN, INT32_MAX);
+        std::optional<std::int32_t> number = read_value("the value", value, error);
         if (!number) {
-            error = "the value must be a whole number, not '" + value + "'";
             return std::nullopt;
         }
-        job.value = static_cast<std::int32_t>(*number);
+        job.value = *number;
     }
     return job;
 }
 
 // Reads the jobs of a positions file; blank lines and lines starting with '#' are skipped.
+// Every message about a line names the file and the line.
 std::optional<std::vector<AnalyseJob>> read_jobs(const std::string& path, std::string& error) {
+    const std::string file_name = printable_excerpt(path, kPathExcerptLimit);
     std::ifstream file(path);
     if (!file) {
-        error = "cannot read the positions file '" + path + "'";
+        error = "cannot read the positions file " + quoted_excerpt(path, kPathExcerptLimit);
         return std::nullopt;
     }
     std::vector<AnalyseJob> jobs;
@@ -193,56 +250,62 @@ std::optional<std::vector<AnalyseJob>> read_jobs(const std::string& path, std::s
         if (first == std::string::npos || line[first] == '#') {
             continue;
         }
+        const std::string origin = file_name + " line " + std::to_string(number);
         std::optional<AnalyseJob> job = parse_job_line(line, error);
         if (!job) {
-            error = path + " line " + std::to_string(number) + ": " + error;
+            error = origin + ": " + error;
             return std::nullopt;
         }
-        jobs.push_back(*job);
+        job->origin = origin;
+        jobs.push_back(std::move(*job));
     }
     if (file.bad()) {
-        error = "cannot read the positions file '" + path + "'";
+        error = "cannot read the positions file " + quoted_excerpt(path, kPathExcerptLimit);
         return std::nullopt;
     }
     if (jobs.empty()) {
-        error = "the positions file '" + path + "' holds no position";
+        error =
+            "the positions file " + quoted_excerpt(path, kPathExcerptLimit) + " holds no position";
         return std::nullopt;
     }
     return jobs;
 }
 
-// Checks every position before the first search, so bad input prints no partial report.
+// Reads every job's position before the first search, so bad input prints no partial report.
 template <class V>
-bool check_jobs(const std::vector<AnalyseJob>& jobs, std::string& error) {
+std::optional<std::vector<Position<V>>> read_positions(const std::vector<AnalyseJob>& jobs,
+                                                       std::string& error) {
+    std::vector<Position<V>> positions;
     for (const AnalyseJob& job : jobs) {
         std::string why;
-        if (!Position<V>::parse(job.position, why)) {
-            error = "bad position '" + job.position + "': " + why;
-            return false;
+        std::optional<Position<V>> position = Position<V>::parse(job.position, why);
+        if (!position) {
+            error = job.origin + ": bad position: " + why;
+            return std::nullopt;
         }
+        positions.push_back(std::move(*position));
     }
-    return true;
+    return positions;
 }
 
 template <class V>
 int run_analyse(const std::vector<AnalyseJob>& jobs, int level, std::ostream& out,
                 std::ostream& err) {
     std::string error;
-    if (!check_jobs<V>(jobs, error)) {
+    std::optional<std::vector<Position<V>>> positions = read_positions<V>(jobs, error);
+    if (!positions) {
         return bad_input(err, error);
     }
-    for (const AnalyseJob& job : jobs) {
-        if (!analyse_one<V>(job, level, out, error)) {
-            return bad_input(err, error);
-        }
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        analyse_one<V>(jobs[i], (*positions)[i], level, out);
     }
     return kExitOk;
 }
 
 int analyse_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
     std::string error;
-    std::optional<Arguments> arguments = Arguments::parse(
-        words, {"variant", "level", "position", "value", "positions"}, {}, error);
+    std::optional<Arguments> arguments =
+        Arguments::parse(words, {"variant", "level", "position", "value", "positions"}, {}, error);
     if (!arguments) {
         return bad_input(err, error);
     }
@@ -254,10 +317,9 @@ int analyse_command(std::span<const std::string> words, std::ostream& out, std::
     if (!level_text) {
         return bad_input(err, "--level is required (0 to 3)");
     }
-    std::optional<std::int64_t> level = parse_integer(*level_text, 0, 3);
+    std::optional<std::int64_t> level = read_integer("--level", *level_text, 0, kTopLevel, error);
     if (!level) {
-        return bad_input(err, "--level must be a whole number from 0 to 3, not '" + *level_text +
-                                  "'");
+        return bad_input(err, error);
     }
     const bool one = arguments->has("position");
     const bool file = arguments->has("positions");
@@ -265,21 +327,23 @@ int analyse_command(std::span<const std::string> words, std::ostream& out, std::
         return bad_input(err, "give either --position P or --positions FILE");
     }
     if (file && arguments->has("value")) {
-        return bad_input(err, "--value goes with --position; a positions file gives values per line");
+        return bad_input(err,
+                         "--value goes with --position; a positions file gives values per line");
     }
     std::vector<AnalyseJob> jobs;
     if (one) {
-        AnalyseJob job{*arguments->value("position"), 0};
+        AnalyseJob job{*arguments->value("position"), 0, "--position"};
         if (std::optional<std::string> value_text = arguments->value("value")) {
-            std::optional<std::int64_t> value = parse_integer(*value_text, INT32_MIN, INT32_MAX);
+            std::optional<std::int32_t> value = read_value("--value", *value_text, error);
             if (!value) {
-                return bad_input(err, "--value must be a whole number, not '" + *value_text + "'");
+                return bad_input(err, error);
             }
-            job.value = static_cast<std::int32_t>(*value);
+            job.value = *value;
         }
-        jobs.push_back(job);
+        jobs.push_back(std::move(job));
     } else {
-        std::optional<std::vector<AnalyseJob>> read = read_jobs(*arguments->value("positions"), error);
+        std::optional<std::vector<AnalyseJob>> read =
+            read_jobs(*arguments->value("positions"), error);
         if (!read) {
             return bad_input(err, error);
         }
@@ -310,21 +374,21 @@ void bench_variant(BenchTotals& totals) {
             continue;
         }
         ComputerOpponent<V> board;
-        prepare_search(board, *position, 3, bench.value);
+        prepare_search(board, *position, kTopLevel, bench.value);
         const Clock::time_point begin = Clock::now();
         board.get_ai_move_black(1);
         const Clock::duration elapsed = Clock::now() - begin;
         totals.positions += 1;
         totals.nodes += static_cast<std::uint64_t>(board.search_nodes);
         totals.time += elapsed;
-        totals.worst = std::max(totals.worst,
-                                std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed));
+        totals.worst =
+            std::max(totals.worst, std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed));
     }
 }
 
 int bench_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
     if (!words.empty()) {
-        return bad_input(err, "bench takes no arguments, not '" + words.front() + "'");
+        return bad_input(err, "bench takes no arguments, not " + quoted_excerpt(words.front()));
     }
     BenchTotals totals;
     bench_variant<Game12>(totals);
@@ -335,8 +399,7 @@ int bench_command(std::span<const std::string> words, std::ostream& out, std::os
     out << "nodes " << totals.nodes << '\n';
     out << "time_ms " << static_cast<long long>(seconds * 1e3 + 0.5) << '\n';
     out << "nodes_per_s "
-        << (seconds > 0.0 ? static_cast<long long>(static_cast<double>(totals.nodes) / seconds)
-                          : 0)
+        << (seconds > 0.0 ? static_cast<long long>(static_cast<double>(totals.nodes) / seconds) : 0)
         << '\n';
     out << "worst_us " << static_cast<long long>(duration<double, std::micro>(totals.worst).count())
         << '\n';
@@ -353,7 +416,8 @@ int script_command(std::span<const std::string> words, std::ostream& out, std::o
     }
     std::ifstream file(words.front());
     if (!file) {
-        return bad_input(err, "cannot read the script file '" + words.front() + "'");
+        return bad_input(
+            err, "cannot read the script file " + quoted_excerpt(words.front(), kPathExcerptLimit));
     }
     return run_script(file, words.front(), out, err);
 }
@@ -383,7 +447,7 @@ int run_command_line(std::span<const std::string> words, std::ostream& out, std:
         out << kUsage;
         return kExitOk;
     }
-    return bad_input(err, "unknown command '" + command + "' (try --help)");
+    return bad_input(err, "unknown command " + quoted_excerpt(command) + " (try --help)");
 }
 
 }  // namespace alq::app

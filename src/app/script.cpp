@@ -2,7 +2,6 @@
 #include "app/script.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <variant>
@@ -20,6 +19,8 @@
 #include "platform/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "platform/random.hpp"
+#include "rules/decimal_text.hpp"
+#include "rules/excerpt.hpp"
 #include "rules/notation.hpp"
 #include "scenes/board_scenes.hpp"
 #include "scenes/menu_scene.hpp"
@@ -37,22 +38,6 @@ constexpr int kSettleFrameLimit = 3000;
 constexpr std::int64_t kMaxFrames = 1'000'000;
 // The scene that only holds the run's settings object, for a run that starts on a board.
 constexpr std::string_view kSettingsScene = "ScriptSettings";
-
-// At most 40 printable characters of user text, for messages.
-std::string printable_excerpt(std::string_view text) {
-    std::string excerpt;
-    for (char c : text.substr(0, 40)) {
-        excerpt += (c >= 0x20 && c < 0x7f) ? c : '?';
-    }
-    return text.size() > 40 ? excerpt + "..." : excerpt;
-}
-
-// The shortest decimal text that reads back as the same float: 0.25, 1, 0.5.
-std::string number_text(float number) {
-    char buffer[32];
-    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return status == std::errc() ? std::string(buffer, end) : std::string("nan");
-}
 
 // Writes every debug-log line to the script's output as it happens.
 class PrefixedLog final : public engine::Log {
@@ -206,7 +191,7 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
         }
         return command == "settle" ? settle() : print();
     }
-    return ScriptFailure{"unknown command '" + printable_excerpt(command) + "'"};
+    return ScriptFailure{"unknown command " + quoted_excerpt(command)};
 }
 
 // "Menu" starts a run as the application does, and runs its first frame. A board scene:
@@ -229,7 +214,7 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         return std::nullopt;
     }
     if (!engine.has_scene(name) || name == kSettingsScene) {
-        return ScriptFailure{"unknown scene '" + printable_excerpt(name) + "'"};
+        return ScriptFailure{"unknown scene " + quoted_excerpt(name)};
     }
     bool face_to_face = false;
     std::int32_t difficulty = 1;
@@ -239,7 +224,7 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         const std::string key = words[w].substr(0, equals);
         const std::string text = equals == std::string::npos ? "" : words[w].substr(equals + 1);
         if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-            return ScriptFailure{"'" + printable_excerpt(key) + "' is given twice"};
+            return ScriptFailure{quoted_excerpt(key) + " is given twice"};
         }
         seen.push_back(key);
         if (key == "face_to_face" && (text == "0" || text == "1")) {
@@ -247,8 +232,8 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         } else if (key == "difficulty" && parse_integer(text, 0, 3)) {
             difficulty = static_cast<std::int32_t>(*parse_integer(text, 0, 3));
         } else {
-            return ScriptFailure{"bad scene option '" + printable_excerpt(words[w]) +
-                               "' (face_to_face=0|1, difficulty=0..3)"};
+            return ScriptFailure{"bad scene option " + quoted_excerpt(words[w]) +
+                                 " (face_to_face=0|1, difficulty=0..3)"};
         }
     }
     if (!GlobalControlScript::Instance) {
@@ -384,11 +369,11 @@ std::variant<W*, ScriptFailure> shown_widget(const engine::Engine& engine, const
                                              const char* kind) {
     engine::GameObject* object = engine.find(name);
     if (object == nullptr) {
-        return ScriptFailure{"no shown object is named '" + printable_excerpt(name) + "'"};
+        return ScriptFailure{"no shown object is named " + quoted_excerpt(name)};
     }
     W* widget = object->get_component<W>();
     if (widget == nullptr) {
-        return ScriptFailure{"'" + printable_excerpt(name) + "' has no " + kind};
+        return ScriptFailure{quoted_excerpt(name) + " has no " + kind};
     }
     return widget;
 }
@@ -433,7 +418,7 @@ std::optional<ScriptFailure> ScriptRun::where(const std::vector<std::string>& wo
         engine::GameObject* object = engine_.find(words[1]);
         auto* widget = object != nullptr ? object->get_component<engine::Widget>() : nullptr;
         if (widget == nullptr) {
-            return ScriptFailure{"no shown widget is named '" + printable_excerpt(words[1]) + "'"};
+            return ScriptFailure{"no shown widget is named " + quoted_excerpt(words[1])};
         }
         point = widget->screen_rect(engine_.screen_size()).center();
         what = words[1];
@@ -484,8 +469,8 @@ std::optional<ScriptFailure> ScriptRun::slider(const std::vector<std::string>& w
     }
     const engine::Slider& slider = *std::get<engine::Slider*>(found);
     if (*value < std::min(slider.min, slider.max) || *value > std::max(slider.min, slider.max)) {
-        return ScriptFailure{"the slider runs from " + number_text(slider.min) + " to " +
-                             number_text(slider.max)};
+        return ScriptFailure{"the slider runs from " + decimal_text(slider.min) + " to " +
+                             decimal_text(slider.max)};
     }
     const engine::Rect track = slider.screen_rect(engine_.screen_size());
     auto x_of = [&](float v) {
@@ -580,7 +565,7 @@ std::optional<ScriptFailure> ScriptRun::print() {
     out_ << "scene " << engine.current_scene() << '\n';
     if (const GlobalControlScript* settings = GlobalControlScript::Instance.get()) {
         out_ << "settings difficulty=" << settings->difficulty
-             << " volume=" << number_text(settings->volume)
+             << " volume=" << decimal_text(settings->volume)
              << " beads_12_or_15=" << settings->beads_12_or_15
              << " face_to_face=" << (settings->face_to_face ? 1 : 0) << '\n';
     }
@@ -621,8 +606,8 @@ int run_script(std::istream& in, const std::string& source, std::ostream& out, s
     std::string line;
     for (int number = 1; !session.quit_requested() && std::getline(in, line); ++number) {
         if (std::optional<ScriptFailure> failure = session.run_line(line)) {
-            err << "alquerque: " << printable_excerpt(source) << " line " << number << ": "
-                << failure->message << '\n';
+            err << "alquerque: " << printable_excerpt(source, kPathExcerptLimit) << " line "
+                << number << ": " << failure->message << '\n';
             return failure->exit_code;
         }
     }

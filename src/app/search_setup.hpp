@@ -20,7 +20,7 @@ void prepare_search(ComputerOpponent<V>& board, Position<V>& position, int level
     board.value = value;
     board.random_factory = [] { return std::make_unique<engine::ConstantRandom>(0.0); };
     board.AI = 1;
-    board.MINALPHA = -5000;
+    board.MINALPHA = kMinAlphaFactor * board.AI;
     board.search_nodes = 0;
 }
 

@@ -1,22 +1,11 @@
 // computer_turn.cpp: the computer's two-frame turn and the move steps it shares with a person's.
 #include "opponent/computer_turn.hpp"
 
-#include <charconv>
-
+#include "opponent/log_lines.hpp"
+#include "rules/decimal_text.hpp"
 #include "rules/geometry.hpp"
 
 namespace alq {
-
-namespace {
-
-// The shortest decimal text that reads back as the same float.
-std::string float_text(float number) {
-    char buffer[32];
-    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return status == std::errc() ? std::string(buffer, end) : std::string("nan");
-}
-
-}  // namespace
 
 // Step 1. The search plays for `ai_or_player`, starting from the worst score for it.
 // Step 2. The no-move record selects nothing.
@@ -24,14 +13,14 @@ std::string float_text(float number) {
 template <class V>
 typename ComputerTurn<V>::MoveType ComputerTurn<V>::select_stone_ai(std::int32_t ai_or_player) {
     this->AI = ai_or_player;
-    this->MINALPHA = ai_or_player * -5000;
+    this->MINALPHA = kMinAlphaFactor * ai_or_player;
     const MoveType move = this->get_ai_move_black(ai_or_player);
     if (is_no_move(move)) {
         return move;
     }
     this->selected_stone = this->stones_on_board[move.from_x][move.from_z];
     if constexpr (!V::writes_search_debug_lines) {
-        this->log_sink->write("AI SELCETED " + this->selected_stone->name);
+        this->log_sink->write(std::string(opponent_log::kAiSelected) + this->selected_stone->name);
     }
     return move;
 }
@@ -51,10 +40,11 @@ void ComputerTurn<V>::move_stone_ai(const MoveType& move) {
     }
     start_glide(move.to_x, move.to_z, captured);
     if constexpr (!V::writes_search_debug_lines) {
-        this->log_sink->write("AI MOVING STONE TO " + float_text(final_position.x) + " " +
-                              float_text(final_position.y) + " " + float_text(final_position.z) +
-                              "  MATRIX  " + std::to_string(move.to_x) + " " +
-                              std::to_string(move.to_z));
+        this->log_sink->write(std::string(opponent_log::kAiMovingStoneTo) +
+                              decimal_text(final_position.x) + " " +
+                              decimal_text(final_position.y) + " " +
+                              decimal_text(final_position.z) + std::string(opponent_log::kMatrix) +
+                              std::to_string(move.to_x) + " " + std::to_string(move.to_z));
     }
 }
 

@@ -1,7 +1,8 @@
-// opponent.hpp: the computer opponent of both variants: its configuration from the settings
-// (difficulty, weight table, whether it plays player 2) and its move search. The match
-// controllers BoardManager and BoardManager16 derive from ComputerOpponent<Game12> and
-// ComputerOpponent<Game15>.
+// opponent.hpp: the computer opponent of both variants: its configuration for a match
+// (difficulty, weight table, whether it plays player 2; opponent_config.cpp) and its move search
+// (search.cpp). The match controllers BoardManager and BoardManager16 derive from
+// ComputerOpponent<Game12> and ComputerOpponent<Game15>; the match controller reads the settings
+// and hands their values to `configure`.
 #pragma once
 
 #include <array>
@@ -15,6 +16,20 @@
 #include "rules/board.hpp"
 
 namespace alq {
+
+// MINALPHA is this times the computer's team number, set before every search: the root's
+// starting best. A node starts from MINALPHA times minus the team that moved into it, so a side
+// without a move keeps +5000 (the person) or -5000 (the computer).
+inline constexpr std::int32_t kMinAlphaFactor = -5000;
+
+// The settings' top level, which is stored as a difficulty of 4 and plays with the flat table.
+inline constexpr std::int32_t kTopLevel = 3;
+inline constexpr std::int32_t kTopDifficulty = 4;
+
+// The chance of a switch to an equal or better candidate: at the start of a match, and once the
+// repeated-stone rule has lowered it.
+inline constexpr double kStartingSwitchOdds = 0.8;
+inline constexpr double kRepeatedStoneOdds = 0.5;
 
 // The fields that differ in name between the two variants: the flat table of the top level,
 // and in the 15 game the grid's size.
@@ -53,11 +68,15 @@ public:
     // --- Configuration ---
     WeightTable<V> default_values{};     // the default weights; extra_values starts here
     std::int32_t difficulty = 0;         // search depth control; the top level is stored as 4
-    std::int32_t MINALPHA = 0;           // the root's starting best score
+    // Not a bound that the search moves: set to kMinAlphaFactor * AI before every search, it is
+    // the root's starting best, and MINALPHA * -team is a node's starting score.
+    std::int32_t MINALPHA = 0;
     std::int32_t AI = 0;                 // the team the search plays for (+1 in play)
-    double switchOdds = 0.8;             // chance of switching to an equal or better candidate
+    // The chance of taking a candidate that scores at least the best so far; the repeated-stone
+    // rule lowers it to 0.5 for the rest of the match.
+    double switchOdds = kStartingSwitchOdds;
     std::optional<MoveType> ai_move;     // the move chosen on the computer's previous turn
-    std::array<bool, 2> ai_player{};     // [1]: the computer plays player 2
+    std::array<bool, 2> ai_player{};     // [1]: the computer plays player 2; [0] stays false
 
     // --- Injected services ---
     engine::Log* log_sink;                    // the debug log (a null log by default)
@@ -67,8 +86,6 @@ public:
 
     // Fills the default and flat weight tables and puts the default one in force.
     void load_weight_tables();
-    // Takes the level from the settings (3 without them) and whether the computer plays.
-    void check_saved_data();
     // Configures the opponent for a match: the level as stored in the settings (3 when there are
     // none) and whether two people share the device.
     void configure(std::int32_t level, bool face_to_face);
@@ -76,20 +93,35 @@ public:
     void set_difficulty(std::int32_t x);
 
     // --- Search ---
-    // The computer's choice among the moves of `ai_or_player`, or the no-move record.
+    // The search's root, for black in play but serving whichever team `ai_or_player` names: the
+    // computer's choice among that team's moves, or the no-move record. Leaves the board as it
+    // found it; switchOdds may change.
     MoveType get_ai_move_black(std::int32_t ai_or_player);
-    // The score of the position after a move by `team`, `beta` plies still to search, cut off
-    // against the root's best `alpha`.
+    // The score of the position after a move by `team` (so -team is to move). `alpha` is the
+    // root's best so far, the only bound there is; `beta` is no bound at all but the number of
+    // plies still to search.
     std::int32_t get_score_of_move(std::int32_t team, std::int32_t alpha, std::int32_t beta);
 
 private:
+    // The cells of the side to move, of its enemy, and the empty points.
+    struct SideMasks {
+        std::uint64_t own;
+        std::uint64_t enemy;
+        std::uint64_t empty;
+    };
     // Which cells hold white and black stones, kept in step with the grid during a search.
     struct Occupancy {
         std::uint64_t white = 0;
         std::uint64_t black = 0;
+
+        std::uint64_t& of(bool white_stones) { return white_stones ? white : black; }
+        // The masks of white's side when `white_to_move`, of black's otherwise.
+        SideMasks side_to_move(bool white_to_move) const;
     };
 
     void write_log(std::string_view line) const { log_sink->write(line); }
+    // The stone on cell bit `bit` of the grid (null for an empty cell).
+    StoneOf<V>* stone_at(int bit) const;
     // Reads the occupancy from the grid, before a search starts.
     void read_occupancy();
     // Flips the occupancy bits that a move of a white (or black) stone changes.
@@ -113,8 +145,5 @@ private:
     Occupancy occupancy_;
     engine::NullLog null_log_;
 };
-
-extern template class ComputerOpponent<Game12>;
-extern template class ComputerOpponent<Game15>;
 
 }  // namespace alq

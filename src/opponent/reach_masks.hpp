@@ -15,40 +15,56 @@ struct PointMasks {
     std::uint64_t steps = 0;
     std::uint64_t jump_targets = 0;  // all jump targets, for a quick "no capture here"
     std::uint64_t jump_mids = 0;     // all jumped points
-    std::array<std::uint8_t, 8> jump_target{};
-    std::array<std::uint8_t, 8> jump_mid{};
+    std::array<std::uint8_t, kMaxJumpTargets> jump_target{};
+    std::array<std::uint8_t, kMaxJumpTargets> jump_mid{};
     int jumps = 0;
 };
 
-// The eight directions of the board, as (dx, dz) and as the bit shift of one step.
+// The eight directions of the board, as (dx, dz).
 struct Direction {
     int dx;
     int dz;
 };
-inline constexpr std::array<Direction, 8> kDirections{
+inline constexpr int kDirectionCount = 8;
+inline constexpr std::array<Direction, kDirectionCount> kDirections{
     {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}};
 
 // The masks of every cell of a variant, the mask of all its points, and per direction the
-// points that have a step or a jump that way.
+// points that have a step or a jump that way and the bit shift of one step that way.
 template <class V>
 struct ReachMasks {
     std::array<PointMasks, V::rows * V::columns> cells{};
     std::uint64_t points = 0;
-    std::array<std::uint64_t, 8> step_from{};
-    std::array<std::uint64_t, 8> jump_from{};
-    std::array<int, 8> shift{};
+    std::array<std::uint64_t, kDirectionCount> step_from{};
+    std::array<std::uint64_t, kDirectionCount> jump_from{};
+    std::array<int, kDirectionCount> shift{};
 };
 
+// The bit of cell (x, z), and back from a bit to its row and column.
 template <class V>
 constexpr int cell_bit(int x, int z) {
     return x * V::columns + z;
+}
+template <class V>
+constexpr int bit_row(int bit) {
+    return bit / V::columns;
+}
+template <class V>
+constexpr int bit_column(int bit) {
+    return bit % V::columns;
+}
+
+// The bit of the point that a jump between bits `from` and `to` passes over: halfway, since
+// both the rows and the columns of a jump's ends differ by an even number.
+constexpr int mid_bit(int from, int to) {
+    return (from + to) / 2;
 }
 
 // Builds the masks from the reach table.
 template <class V>
 constexpr ReachMasks<V> build_reach_masks() {
     ReachMasks<V> masks;
-    for (int d = 0; d < 8; ++d) {
+    for (int d = 0; d < kDirectionCount; ++d) {
         masks.shift[d] = kDirections[d].dx * V::columns + kDirections[d].dz;
     }
     for (int x = 0; x < V::rows; ++x) {
@@ -61,7 +77,7 @@ constexpr ReachMasks<V> build_reach_masks() {
             for (int t = 0; t < reach.count; ++t) {
                 const ReachTarget& target = reach.targets[t];
                 const int to = cell_bit<V>(target.to_x, target.to_z);
-                for (int d = 0; d < 8; ++d) {
+                for (int d = 0; d < kDirectionCount; ++d) {
                     const int factor = target.is_jump() ? 2 : 1;
                     if (target.to_x - x == factor * kDirections[d].dx &&
                         target.to_z - z == factor * kDirections[d].dz) {

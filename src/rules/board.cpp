@@ -44,9 +44,7 @@ bool RulesBoard<V>::is_killer_move(std::int32_t nx, std::int32_t nz) const {
     if (selected_stone == nullptr) {
         return false;
     }
-    const std::int32_t dx = nx - selected_stone->current_x;
-    const std::int32_t dz = nz - selected_stone->current_z;
-    return dx * dx + dz * dz > 3;
+    return is_jump_distance(selected_stone->current_x, selected_stone->current_z, nx, nz);
 }
 
 // Step 1. Refuse without a selected stone, onto an occupied point, over an empty midpoint or
@@ -61,8 +59,8 @@ typename RulesBoard<V>::Stone* RulesBoard<V>::is_valid_killer_move(std::int32_t 
         stones_on_board[pos_x][pos_z] != nullptr) {
         return nullptr;
     }
-    const std::int32_t mid_x = (pos_x + mover->current_x) / 2;
-    const std::int32_t mid_z = (pos_z + mover->current_z) / 2;
+    const std::int32_t mid_x = midpoint(pos_x, mover->current_x);
+    const std::int32_t mid_z = midpoint(pos_z, mover->current_z);
     Stone* captured = stones_on_board[mid_x][mid_z];
     if (captured == nullptr || captured->is_white == mover->is_white) {
         return nullptr;
@@ -85,14 +83,13 @@ typename RulesBoard<V>::Stone* RulesBoard<V>::is_valid_killer_move(std::int32_t 
 
 template <class V>
 bool RulesBoard<V>::is_killer_move_ai(const MoveType& move) {
-    const std::int32_t dx = move.to_x - move.from_x;
-    const std::int32_t dz = move.to_z - move.from_z;
-    return dx * dx + dz * dz > 3;
+    return is_jump_distance(move.from_x, move.from_z, move.to_x, move.to_z);
 }
 
 template <class V>
 bool RulesBoard<V>::is_valid_killer_move_ai(const MoveType& move) const {
-    const Stone* middle = stones_on_board[(move.from_x + move.to_x) / 2][(move.from_z + move.to_z) / 2];
+    const Stone* middle =
+        stones_on_board[midpoint(move.from_x, move.to_x)][midpoint(move.from_z, move.to_z)];
     const Stone* mover = stones_on_board[move.from_x][move.from_z];
     return middle != nullptr && mover != nullptr && middle->is_white != mover->is_white;
 }

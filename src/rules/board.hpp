@@ -31,6 +31,27 @@ namespace alq {
 template <class V>
 using ReachGrid = CellGrid<bool, V::rows, V::columns>;
 
+// The size of a stone's value: +10 for a black stone, -10 for a white one.
+inline constexpr std::int32_t kStoneValue = 10;
+
+// A step goes to a squared distance of 1 (straight) or 2 (diagonal), a jump to 4 or 8: a move
+// to a squared distance above this is a jump.
+inline constexpr std::int64_t kLongestStepSquared = 3;
+
+// True when (to_x, to_z) lies further than a step from (from_x, from_z): the move is a jump.
+constexpr bool is_jump_distance(std::int32_t from_x, std::int32_t from_z, std::int32_t to_x,
+                                std::int32_t to_z) {
+    const std::int64_t dx = std::int64_t{to_x} - from_x;
+    const std::int64_t dz = std::int64_t{to_z} - from_z;
+    return dx * dx + dz * dz > kLongestStepSquared;
+}
+
+// The row (or column) of the point that a jump between rows (columns) a and b passes over:
+// halfway, halves taken as integers (coordinates are never negative).
+constexpr std::int32_t midpoint(std::int32_t a, std::int32_t b) {
+    return (a + b) / 2;
+}
+
 template <class V>
 using WeightTable = CellGrid<std::int32_t, V::rows, V::columns>;
 
@@ -116,13 +137,13 @@ bool is_no_move(const M& move) {
 }
 
 // An ordered list of moves in fixed storage: building one never touches the heap and never
-// initialises unused slots. Its capacity bounds the moves of any position: no point has more than
-// eight neighbours and eight jump targets.
+// initialises unused slots. Its capacity bounds the moves of any position: every point's whole
+// reach.
 template <class V>
 class MoveList {
 public:
     using value_type = MoveOf<V>;
-    static constexpr int capacity = V::points * 16;
+    static constexpr int capacity = V::points * kReachCapacity;
     static_assert(std::is_trivially_copyable_v<value_type> &&
                   std::is_trivially_destructible_v<value_type>);
 
@@ -189,12 +210,17 @@ public:
     bool visit_all_moves(std::int32_t ai_or_player, Visit&& visit) const;
 
     // --- Captures ---
-    // The target is more than one point from the selected stone.
+    // The target is more than one point from the selected stone. It tests the distance only;
+    // the caller has made sure the target is in the stone's reach. False with no stone selected.
     bool is_killer_move(std::int32_t nx, std::int32_t nz) const;
-    // Carries out the selected stone's capture onto (pos_x, pos_z) when it is legal, parking the
-    // captured stone; returns it, or null and changes nothing.
+    // Not only a test, despite its name: when the selected stone's jump onto (pos_x, pos_z) is a
+    // legal capture it carries the capture out, taking the jumped stone off the board and
+    // parking it, and returns it; otherwise it returns null and changes nothing. The mover
+    // itself stays where it is.
     Stone* is_valid_killer_move(std::int32_t pos_x, std::int32_t pos_z);
+    // The move goes further than a step. Reads only the move.
     static bool is_killer_move_ai(const MoveType& move);
+    // The move's midpoint holds a stone of the other colour than its origin's. Changes nothing.
     bool is_valid_killer_move_ai(const MoveType& move) const;
 
     // --- Make and undo (the search's) ---
@@ -212,7 +238,8 @@ public:
     // -1: no black stone left (white won, also for an empty board); 1: no white stone left;
     // 0: the match goes on.
     std::int32_t game_over() const;
-    // Both sides have exactly two stones, or both exactly one.
+    // Both sides have exactly two stones, or both exactly one. A query only: the turn loop
+    // does not consult it, so it declares nothing.
     bool check_draw() const;
 };
 
@@ -280,7 +307,8 @@ inline std::int32_t RulesBoard<V>::capture_adjustment_at(const Stone& stone, std
 template <class V>
 inline void RulesBoard<V>::make_move(const MoveType& move) {
     if (move.removed_stone != nullptr) {
-        stones_on_board[(move.from_x + move.to_x) / 2][(move.from_z + move.to_z) / 2] = nullptr;
+        stones_on_board[midpoint(move.from_x, move.to_x)][midpoint(move.from_z, move.to_z)] =
+            nullptr;
         value -= capture_adjustment(*move.removed_stone);
     }
     Stone* mover = stones_on_board[move.from_x][move.from_z];

@@ -1,7 +1,34 @@
 // notation.cpp: reading and writing positions as text.
 #include "rules/notation.hpp"
 
+#include <charconv>
+
+#include "rules/excerpt.hpp"
+
 namespace alq {
+
+namespace {
+
+// A stone's name: its colour's letter and its number, "W0", "B3". Written into a buffer: GCC
+// 12 at -O3 warns falsely about a short string extended by another.
+std::string stone_name(char letter, int number) {
+    char text[16] = {letter};
+    const auto [end, status] = std::to_chars(text + 1, text + sizeof text, number);
+    return std::string(text, status == std::errc() ? end : text + 1);
+}
+
+// A cell as messages name it, "(x,z)". Built by appending: GCC 12 at -O3 warns falsely about
+// a string literal added in front of a temporary string.
+std::string cell_text(int x, int z) {
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ',';
+    text += std::to_string(z);
+    text += ')';
+    return text;
+}
+
+}  // namespace
 
 template <class V>
 std::optional<Position<V>> Position<V>::parse(std::string_view text, std::string& error) {
@@ -15,7 +42,7 @@ std::optional<Position<V>> Position<V>::parse(std::string_view text, std::string
     const std::string_view rows = text.substr(0, space);
     const std::string_view side = text.substr(space + 1);
     if (side != "w" && side != "b") {
-        error = "the side to move must be 'w' or 'b', not '" + std::string(side) + "'";
+        error = "the side to move must be 'w' or 'b', not " + quoted_excerpt(side);
         return std::nullopt;
     }
     position.side_to_move_ = side == "b" ? 1 : -1;
@@ -42,10 +69,10 @@ std::optional<Position<V>> Position<V>::parse(std::string_view text, std::string
         // Step 3. Each cell: a stone or '.' on a point, '-' exactly where there is none.
         for (int z = 0; z < V::columns; ++z) {
             const char letter = row[static_cast<std::size_t>(z)];
-            const std::string where = "(" + std::to_string(x) + "," + std::to_string(z) + ")";
+            const std::string where = cell_text(x, z);
             if (letter != 'W' && letter != 'B' && letter != '.' && letter != '-') {
-                error = std::string("unknown cell '") + letter + "' at " + where +
-                        " (use W, B, . or -)";
+                error = "unknown cell " + quoted_excerpt(std::string_view(&letter, 1)) + " at " +
+                        where + " (use W, B, . or -)";
                 return std::nullopt;
             }
             if (!V::is_point(x, z) && letter != '-') {
@@ -123,9 +150,8 @@ void Position<V>::install(RulesBoard<V>& board) {
             auto stone = std::make_shared<StoneOf<V>>();
             stone->is_white = letter == 'W';
             stone->is_active = true;
-            stone->value = stone->is_white ? -10 : 10;
-            stone->name = (stone->is_white ? "W" : "B") +
-                          std::to_string(stone->is_white ? white++ : black++);
+            stone->value = stone->is_white ? -kStoneValue : kStoneValue;
+            stone->name = stone_name(letter, stone->is_white ? white++ : black++);
             stone->set_position(x, z);
             board.stones_on_board[x][z] = stone.get();
             stones_.push_back(std::move(stone));

@@ -9,6 +9,13 @@
 
 namespace alq {
 
+// No point of either board has more than eight neighbours and eight jump targets: one of each
+// per direction.
+inline constexpr int kMaxNeighbours = 8;
+inline constexpr int kMaxJumpTargets = 8;
+// The most places a stone can go from one point.
+inline constexpr int kReachCapacity = kMaxNeighbours + kMaxJumpTargets;
+
 // One place a stone can go from a point. `mid_x` is -1 for a step.
 struct ReachTarget {
     std::int8_t to_x;
@@ -19,10 +26,9 @@ struct ReachTarget {
     constexpr bool is_jump() const { return mid_x >= 0; }
 };
 
-// The reach of one point, ordered by target in row-major order. No point of either board has
-// more than eight neighbours and eight jump targets.
+// The reach of one point, ordered by target in row-major order.
 struct PointReach {
-    std::array<ReachTarget, 16> targets{};
+    std::array<ReachTarget, kReachCapacity> targets{};
     int count = 0;
 };
 
@@ -64,7 +70,7 @@ constexpr ReachTable<V> build_reach_table() {
             }
         }
     }
-    // 2. Each point's targets in row-major order (insertion sort: at most 16 entries).
+    // 2. Each point's targets in row-major order (insertion sort: at most kReachCapacity entries).
     for (auto& row : table.cells) {
         for (PointReach& reach : row) {
             for (int i = 1; i < reach.count; ++i) {

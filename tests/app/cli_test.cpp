@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cli.hpp"
@@ -63,14 +66,14 @@ TEST(PerftCommand, LastLineGivesTheCountAndDivideSplitsIt) {
     EXPECT_EQ(lines.back(), "perft 4: 210");
 
     CliRun from_position = run({"perft", "--variant", "12", "--depth", "1", "--position",
-                             "...../..B../..W../...../..... b"});
+                                "...../..B../..W../...../..... b"});
     EXPECT_EQ(from_position.out, "perft 1: 4\n") << "black: three steps and one capture";
 }
 
 TEST(AnalyseCommand, ReportsEveryCandidateThenTheChoice) {
     // Black at (1,2) can capture the white stone at the centre or step; white has one stone.
     CliRun result = run({"analyse", "--variant", "12", "--level", "1", "--position",
-                      "...../..B../..W../...../..... w", "--value", "5"});
+                         "...../..B../..W../...../..... w", "--value", "5"});
     ASSERT_EQ(result.code, 0) << result.err;
     const std::vector<std::string> lines = result.lines();
     ASSERT_GE(lines.size(), 5u);
@@ -79,8 +82,9 @@ TEST(AnalyseCommand, ReportsEveryCandidateThenTheChoice) {
     // worth 10 plus the centre's weight 6.
     EXPECT_EQ(lines[1], "1,2-0,2 5");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "1,2-3,2x 21"), lines.end());
-    const auto choice = std::find_if(lines.begin(), lines.end(),
-                                     [](const std::string& l) { return l.rfind("choice ", 0) == 0; });
+    const auto choice = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("choice ", 0) == 0;
+    });
     ASSERT_NE(choice, lines.end());
     EXPECT_EQ(*choice, "choice 1,2-3,2x") << "every draw is 0, so the best later candidate wins";
     EXPECT_TRUE(std::regex_match(*(choice + 1), std::regex(R"(nodes \d+)")));
@@ -88,7 +92,7 @@ TEST(AnalyseCommand, ReportsEveryCandidateThenTheChoice) {
     EXPECT_EQ(result.out.substr(result.out.size() - 2), "\n\n") << "a blank line closes it";
 
     CliRun no_black = run({"analyse", "--variant", "15", "--level", "3", "--position",
-                        "-WWW-/...../...../...../...../...../-...- w"});
+                           "-WWW-/...../...../...../...../...../-...- w"});
     ASSERT_EQ(no_black.code, 0);
     EXPECT_EQ(no_black.lines()[1], "choice none");
     EXPECT_EQ(no_black.lines()[2], "nodes 0");
@@ -98,7 +102,8 @@ TEST(AnalyseCommand, PositionsFileSkipsCommentsAndBlankLines) {
     const std::string path = testing::TempDir() + "alquerque_positions.txt";
     {
         std::ofstream file(path);
-        file << "# two positions\n\n" << kStart12 << "\n   \n"
+        file << "# two positions\n\n"
+             << kStart12 << "\n   \n"
              << "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW b -7\n";
     }
     CliRun result = run({"analyse", "--variant", "12", "--level", "2", "--positions", path});
@@ -109,8 +114,9 @@ TEST(AnalyseCommand, PositionsFileSkipsCommentsAndBlankLines) {
             headers.push_back(line);
         }
     }
-    EXPECT_EQ(headers, (std::vector<std::string>{"position " + kStart12 + " value 0",
-                                                 "position BBBBB/BBBBB/BB.WW/WWWWW/WWWWW b value -7"}));
+    EXPECT_EQ(headers,
+              (std::vector<std::string>{"position " + kStart12 + " value 0",
+                                        "position BBBBB/BBBBB/BB.WW/WWWWW/WWWWW b value -7"}));
     std::remove(path.c_str());
 }
 
@@ -128,45 +134,161 @@ TEST(BenchCommand, PrintsItsFiveLinesWithTheSignature) {
     }
 }
 
-// Bad input of every kind: exit code 2, one line on stderr, nothing on stdout.
-TEST(CommandLine, BadInputGetsOneLineAndExitCodeTwo) {
+// The ends of the capture balance's range are searched like any other balance. No score
+// strays further than the captures of one line (15 a side, 16 at most each) from the balance
+// or from the no-move scores (5000 either way, and one below); a score that wrapped round
+// would.
+TEST(AnalyseCommand, ValueRangeEndsAreSearched) {
+    for (const long value : {1'000'000L, -1'000'000L}) {
+        SCOPED_TRACE(value);
+        CliRun result =
+            run({"analyse", "--variant", "15", "--level", "3", "--position",
+                 "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- b", "--value", std::to_string(value)});
+        ASSERT_EQ(result.code, 0) << result.err;
+        const std::vector<std::string> lines = result.lines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "position -BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- b value " +
+                                std::to_string(value));
+        const std::regex candidate(R"(\d,\d-\d,\dx? (-?\d+))");
+        int candidates = 0;
+        for (const std::string& line : lines) {
+            std::smatch match;
+            if (std::regex_match(line, match, candidate)) {
+                ++candidates;
+                const long score = std::stol(match[1]);
+                const long near_balance = std::labs(score - value);
+                const long near_zero = std::labs(score);
+                EXPECT_TRUE(near_balance <= 15 * 16 || near_zero <= 5001 + 15 * 16) << line;
+            }
+        }
+        EXPECT_GT(candidates, 0);
+    }
+}
+
+// One kind of bad input. In `words` and `message_holds`, "@FILE" stands for a positions file
+// that holds `file`, written before the run.
+struct BadInputCase {
+    const char* name;
+    std::vector<std::string> words;
+    std::optional<std::string> file = std::nullopt;
+    std::string message_holds = {};
+};
+
+// The longest message that counts as short.
+constexpr std::size_t kShortMessage = 200;
+
+// A binary file: every byte value, over and over, with newlines among them.
+std::string binary_bytes() {
+    std::string bytes;
+    for (int i = 0; i < 4096; ++i) {
+        bytes += static_cast<char>((i * 167 + 13) % 256);
+    }
+    return bytes;
+}
+
+std::string replace_file(std::string text, const std::string& path) {
+    for (std::size_t at = text.find("@FILE"); at != std::string::npos; at = text.find("@FILE")) {
+        text.replace(at, 5, path);
+    }
+    return text;
+}
+
+// Bad input of every kind: exit code 2, nothing on stdout, and on stderr one short line of
+// printable text that quotes no more than an excerpt of what it was given.
+TEST(CommandLine, BadInputGetsOneShortLineAndExitCodeTwo) {
     const std::string missing_file = testing::TempDir() + "no_such_positions_file.txt";
-    const std::vector<std::vector<std::string>> cases = {
-        {"perft"},
-        {"perft", "--variant", "13", "--depth", "2"},
-        {"perft", "--variant", "12"},
-        {"perft", "--variant", "12", "--depth", "three"},
-        {"perft", "--variant", "12", "--depth", "-1"},
-        {"perft", "--variant", "12", "--depth", "2", "--depth", "3"},
-        {"perft", "--variant", "12", "--depth", "2", "stray"},
-        {"perft", "--variant", "12", "--depth", "2", "--position", "BBBBB/BBBBB/BB.WW/WWWWW w"},
-        {"perft", "--variant", "12", "--depth", "2", "--position", "BBBBB/BBBBB/BB.WW/WWWWW/WWWW w"},
-        {"perft", "--variant", "15", "--depth", "2", "--position",
-         "BBBBB/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w"},
-        {"perft", "--variant", "12", "--depth", "2", "--position", kStart12.substr(0, 29) + " x"},
-        {"perft", "--variant", "12", "--depth", "2", "--position", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWQ w"},
-        {"perft", "--variant", "12", "--depth"},
-        {"analyse", "--variant", "12", "--level", "4", "--position", kStart12},
-        {"analyse", "--variant", "12", "--level", "x", "--position", kStart12},
-        {"analyse", "--variant", "12", "--level", "1"},
-        {"analyse", "--variant", "12", "--level", "1", "--position", kStart12, "--value", "1.5"},
-        {"analyse", "--variant", "12", "--level", "1", "--position", kStart12, "--positions", "f"},
-        {"analyse", "--variant", "12", "--level", "1", "--positions", missing_file},
-        {"analyse", "--variant", "12", "--level", "1", "--positions", testing::TempDir()},
-        {"bench", "--fast"},
-        {"play"},
+    const std::string ten_megabytes(10'000'000, 'w');
+    const std::vector<std::string> analyse = {"analyse", "--variant", "12", "--level", "1"};
+    auto analyse_with = [&](std::vector<std::string> more) {
+        std::vector<std::string> words = analyse;
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
     };
-    for (const auto& words : cases) {
-        std::string joined;
-        for (const auto& word : words) {
-            joined += word + " ";
+    auto perft_from = [](std::string variant, std::string position) {
+        return std::vector<std::string>{"perft", "--variant",  variant, "--depth",
+                                        "2",     "--position", position};
+    };
+    const BadInputCase cases[] = {
+        {"no perft options", {"perft"}},
+        {"unknown variant", {"perft", "--variant", "13", "--depth", "2"}},
+        {"no depth", {"perft", "--variant", "12"}},
+        {"depth not a number", {"perft", "--variant", "12", "--depth", "three"}},
+        {"negative depth", {"perft", "--variant", "12", "--depth", "-1"}},
+        {"depth twice", {"perft", "--variant", "12", "--depth", "2", "--depth", "3"}},
+        {"stray word", {"perft", "--variant", "12", "--depth", "2", "stray"}},
+        {"four rows", perft_from("12", "BBBBB/BBBBB/BB.WW/WWWWW w")},
+        {"short row", perft_from("12", "BBBBB/BBBBB/BB.WW/WWWWW/WWWW w")},
+        {"stone on a corner", perft_from("15", "BBBBB/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w")},
+        {"bad side", perft_from("12", kStart12.substr(0, 29) + " x")},
+        {"unknown cell", perft_from("12", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWQ w")},
+        {"control byte in a cell", perft_from("12", "BBBBB/BBBBB/BB\x1bWW/WWWWW/WWWWW w"),
+         std::nullopt, "'\\x1B'"},
+        {"ten-megabyte side to move",
+         perft_from("12", kStart12.substr(0, 29) + " " + ten_megabytes)},
+        {"ten-megabyte option name", {"perft", "--" + ten_megabytes}},
+        {"depth without its value", {"perft", "--variant", "12", "--depth"}},
+        {"level out of range",
+         {"analyse", "--variant", "12", "--level", "4", "--position", kStart12},
+         std::nullopt,
+         "--level must be a whole number from 0 to 3"},
+        {"level not a number",
+         {"analyse", "--variant", "12", "--level", "x", "--position", kStart12}},
+        {"no position", analyse},
+        {"value not whole", analyse_with({"--position", kStart12, "--value", "1.5"})},
+        {"value above the range", analyse_with({"--position", kStart12, "--value", "1000001"}),
+         std::nullopt, "--value must be a whole number from -1000000 to 1000000"},
+        {"value below the range", analyse_with({"--position", kStart12, "--value", "-1000001"})},
+        {"value of the smallest int32",
+         analyse_with({"--position", kStart12, "--value", "-2147483648"})},
+        {"position and positions", analyse_with({"--position", kStart12, "--positions", "f"})},
+        {"missing positions file", analyse_with({"--positions", missing_file})},
+        {"positions file is a folder", analyse_with({"--positions", testing::TempDir()})},
+        {"file value above the range", analyse_with({"--positions", "@FILE"}),
+         "# values\n" + kStart12 + " 12\n" + kStart12 + " 1000001\n",
+         "@FILE line 3: the value must be a whole number from -1000000 to 1000000"},
+        {"file value below the range", analyse_with({"--positions", "@FILE"}),
+         kStart12 + " -2147483648\n", "@FILE line 1: "},
+        {"bad position in a file", analyse_with({"--positions", "@FILE"}),
+         "# comment\n\n" + kStart12 + "\nBBBBB/BBBBB/BB.WW/WWWWW/WWWWX w\n",
+         "@FILE line 4: bad position: unknown cell 'X'"},
+        {"ten-megabyte line", analyse_with({"--positions", "@FILE"}),
+         kStart12 + " 1 " + std::string(10'000'000, 'x') + "\n", "@FILE line 1: "},
+        {"ten-megabyte side in a file", analyse_with({"--positions", "@FILE"}),
+         kStart12.substr(0, 29) + " " + ten_megabytes + "\n", "@FILE line 1: bad position"},
+        {"control bytes in a file", analyse_with({"--positions", "@FILE"}),
+         "\x1b]0;title\x07 \x1b[31m\n", "@FILE line 1: "},
+        {"binary file", analyse_with({"--positions", "@FILE"}), binary_bytes()},
+        {"unreadable script with control bytes in its name",
+         {"script", testing::TempDir() + "no_such\x1b[31m_script.txt"},
+         std::nullopt,
+         "\\x1B[31m"},
+        {"bench with an argument", {"bench", "--fast"}},
+        {"unknown command", {"play"}},
+    };
+    const std::string path = testing::TempDir() + "alquerque_bad_input.txt";
+    for (const BadInputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words;
+        for (const std::string& word : c.words) {
+            words.push_back(replace_file(word, path));
+        }
+        if (c.file) {
+            std::ofstream(path, std::ios::binary) << *c.file;
         }
         CliRun result = run(words);
-        EXPECT_EQ(result.code, 2) << joined;
-        EXPECT_TRUE(result.out.empty()) << joined;
-        ASSERT_FALSE(result.err.empty()) << joined;
-        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << joined << ": " << result.err;
+        EXPECT_EQ(result.code, 2);
+        EXPECT_TRUE(result.out.empty());
+        ASSERT_FALSE(result.err.empty());
+        const std::string shown = result.err.substr(0, kShortMessage);
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << shown;
+        EXPECT_LE(result.err.size(), kShortMessage) << shown;
+        EXPECT_TRUE(std::all_of(result.err.begin(), result.err.end() - 1,
+                                [](char c) { return c >= 0x20 && c < 0x7F; }))
+            << "a byte that is not printable: " << shown;
+        EXPECT_NE(result.err.find(replace_file(c.message_holds, path)), std::string::npos)
+            << result.err;
     }
+    std::remove(path.c_str());
 }
 
 }  // namespace

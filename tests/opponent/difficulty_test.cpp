@@ -1,39 +1,21 @@
-// difficulty_test.cpp: the opponent's configuration from the settings: level, weight table, who
-// plays player 2, and the debug lines written on the way, in both variants.
+// difficulty_test.cpp: the opponent's configuration for a match: level, weight table, who plays
+// player 2, and the debug lines written on the way, in both variants.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "opponent/opponent.hpp"
-#include "platform/engine.hpp"
 #include "platform/log.hpp"
-#include "shell/GlobalControlScript.hpp"
 
 namespace alq {
 namespace {
 
-// A menu scene holding the run's settings object, awake and started, so that check_saved_data
-// finds it through GlobalControlScript::Instance. Destroying it leaves no settings behind.
-class SettingsScene {
-public:
-    SettingsScene() {
-        engine_.register_scene("Menu", [](engine::Engine& e) {
-            e.create_object("Settings").add_component<GlobalControlScript>();
-        });
-        EXPECT_TRUE(engine_.load_scene_now("Menu"));
-        engine_.step(1.0 / 60.0);
-    }
-    GlobalControlScript& settings() { return *GlobalControlScript::Instance; }
-
-private:
-    engine::Engine engine_;
-};
-
-// What a match start should make of one choice of settings; no level means no settings object.
+// What configure should make of a level and the face-to-face flag that the match start hands
+// over.
 struct ConfigCase {
-    std::optional<int> level;
+    const char* name;
+    int level;
     bool face_to_face;
     int difficulty;
     bool flat_table;
@@ -41,14 +23,14 @@ struct ConfigCase {
 };
 
 const ConfigCase kConfigCases[] = {
-    {0, false, 0, false, true},
-    {1, false, 1, false, true},
-    {2, false, 2, false, true},
-    {3, false, 4, true, true},
-    {2, true, 2, false, false},
-    {3, true, 4, true, false},
-    {5, false, 5, false, true},          // out of range: stored unchanged
-    {std::nullopt, false, 4, true, true},  // no settings: the top level, against the computer
+    {"level 0", 0, false, 0, false, true},
+    {"level 1", 1, false, 1, false, true},
+    {"level 2", 2, false, 2, false, true},
+    {"top level, stored as 4 with the flat table", 3, false, 4, true, true},
+    {"level 2 face to face", 2, true, 2, false, false},
+    {"top level face to face", 3, true, 4, true, false},
+    {"out of range: stored unchanged", 5, false, 5, false, true},
+    {"negative: stored unchanged", -1, false, -1, false, true},
 };
 
 template <class V>
@@ -57,25 +39,16 @@ class DifficultyTest : public ::testing::Test {};
 using Variants = ::testing::Types<Game12, Game15>;
 TYPED_TEST_SUITE(DifficultyTest, Variants);
 
-TYPED_TEST(DifficultyTest, SettingsGiveDepthTablePlayerTwoAndLogLines) {
+TYPED_TEST(DifficultyTest, ConfigureGivesDepthTablePlayerTwoAndLogLines) {
     using V = TypeParam;
     constexpr bool twelve = std::is_same_v<V, Game12>;
     for (const ConfigCase& c : kConfigCases) {
-        SCOPED_TRACE(::testing::Message() << "level " << (c.level ? std::to_string(*c.level) : "none")
-                                        << (c.face_to_face ? ", face to face" : ""));
-        std::optional<SettingsScene> scene;
-        if (c.level) {
-            scene.emplace();
-            scene->settings().difficulty = *c.level;
-            scene->settings().face_to_face = c.face_to_face;
-        }
-        ASSERT_EQ(GlobalControlScript::Instance.get() != nullptr, c.level.has_value());
-
+        SCOPED_TRACE(c.name);
         engine::CapturedLog log;
         ComputerOpponent<V> opponent;
         opponent.log_sink = &log;
-        EXPECT_EQ(opponent.extra_values, &opponent.default_values) << "before the settings are read";
-        opponent.check_saved_data();
+        EXPECT_EQ(opponent.extra_values, &opponent.default_values) << "before configure";
+        opponent.configure(c.level, c.face_to_face);
 
         EXPECT_EQ(opponent.difficulty, c.difficulty);
         EXPECT_EQ(opponent.extra_values,
@@ -88,6 +61,20 @@ TYPED_TEST(DifficultyTest, SettingsGiveDepthTablePlayerTwoAndLogLines) {
         }
         EXPECT_EQ(log.lines(), lines);
     }
+}
+
+// A new match after a top-level one configures a fresh opponent: a lower level plays with the
+// default table again.
+TYPED_TEST(DifficultyTest, NewMatchAfterTheTopLevelUsesTheDefaultTable) {
+    using V = TypeParam;
+    ComputerOpponent<V> top;
+    top.configure(3, false);
+    ASSERT_EQ(top.extra_values, &top.flat_values());
+    ComputerOpponent<V> next;
+    next.configure(2, false);
+    EXPECT_EQ(next.difficulty, 2);
+    EXPECT_EQ(next.extra_values, &next.default_values);
+    EXPECT_EQ((*next.extra_values)[V::centre_x][V::centre_z], 6);
 }
 
 // The weights themselves: the centre favoured, the rim least, the top level's table flat.

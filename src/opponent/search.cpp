@@ -1,63 +1,28 @@
-// opponent.cpp: the computer opponent's configuration and its depth-limited search.
+// search.cpp: the computer's depth-limited search: the root's randomised choice among the
+// candidates and the scoring recursion, fast on bit masks of the occupancy near the leaves.
 #include "opponent/opponent.hpp"
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <string>
 #include <utility>
 
+#include "opponent/log_lines.hpp"
 #include "opponent/reach_masks.hpp"
-#include "shell/GlobalControlScript.hpp"
+#include "rules/decimal_text.hpp"
 
 namespace alq {
 
 template <class V>
-ComputerOpponent<V>::ComputerOpponent()
-    : log_sink(&null_log_), random_factory(engine::clock_seeded_random()) {
-    load_weight_tables();
+typename ComputerOpponent<V>::SideMasks ComputerOpponent<V>::Occupancy::side_to_move(
+    bool white_to_move) const {
+    return {white_to_move ? white : black, white_to_move ? black : white,
+            kReachMasks<V>.points & ~(white | black)};
 }
 
 template <class V>
-void ComputerOpponent<V>::load_weight_tables() {
-    default_values = WeightTables<V>::default_table;
-    this->flat_values() = WeightTables<V>::flat_table;
-    this->extra_values = &default_values;
-}
-
-// Step 1. The level comes from the settings, or is the top level when there are none.
-// Step 2. Store it.
-// Step 3. The computer plays player 2 unless two people share the device.
-template <class V>
-void ComputerOpponent<V>::check_saved_data() {
-    const GlobalControlScript* settings = GlobalControlScript::Instance.get();
-    set_difficulty(settings != nullptr ? settings->difficulty : 3);
-    // Without settings the match is played against the computer.
-    const bool face_to_face = settings != nullptr && settings->face_to_face;
-    if constexpr (V::writes_search_debug_lines) {
-        write_log(std::string("Face To Face ") + (face_to_face ? "True" : "False"));
-    }
-    ai_player[1] = !face_to_face;
-}
-
-template <class V>
-void ComputerOpponent<V>::configure(std::int32_t level, bool face_to_face) {
-    set_difficulty(level);
-    if constexpr (V::writes_search_debug_lines) {
-        write_log(std::string("Face To Face ") + (face_to_face ? "True" : "False"));
-    }
-    ai_player[1] = !face_to_face;
-}
-
-template <class V>
-void ComputerOpponent<V>::set_difficulty(std::int32_t x) {
-    if (x == 3) {
-        difficulty = 4;
-        this->extra_values = &this->flat_values();
-    } else {
-        difficulty = x;
-    }
-    write_log("DIFFICULTY " + std::to_string(difficulty));
+StoneOf<V>* ComputerOpponent<V>::stone_at(int bit) const {
+    return this->stones_on_board[bit_row<V>(bit)][bit_column<V>(bit)];
 }
 
 template <class V>
@@ -66,8 +31,7 @@ void ComputerOpponent<V>::read_occupancy() {
     for (int x = 0; x < V::rows; ++x) {
         for (int z = 0; z < V::columns; ++z) {
             if (const StoneOf<V>* stone = this->stones_on_board[x][z]) {
-                (stone->is_white ? occupancy_.white : occupancy_.black) |=
-                    std::uint64_t{1} << cell_bit<V>(x, z);
+                occupancy_.of(stone->is_white) |= std::uint64_t{1} << cell_bit<V>(x, z);
             }
         }
     }
@@ -77,13 +41,11 @@ void ComputerOpponent<V>::read_occupancy() {
 // stone's bit: the same flips make the move and take it back.
 template <class V>
 void ComputerOpponent<V>::flip_occupancy(const MoveType& move, bool white) {
-    (white ? occupancy_.white : occupancy_.black) ^=
-        (std::uint64_t{1} << cell_bit<V>(move.from_x, move.from_z)) |
-        (std::uint64_t{1} << cell_bit<V>(move.to_x, move.to_z));
+    occupancy_.of(white) ^= (std::uint64_t{1} << cell_bit<V>(move.from_x, move.from_z)) |
+                            (std::uint64_t{1} << cell_bit<V>(move.to_x, move.to_z));
     if (move.removed_stone != nullptr) {
-        (white ? occupancy_.black : occupancy_.white) ^=
-            std::uint64_t{1} << cell_bit<V>((move.from_x + move.to_x) / 2,
-                                            (move.from_z + move.to_z) / 2);
+        occupancy_.of(!white) ^= std::uint64_t{1} << cell_bit<V>(midpoint(move.from_x, move.to_x),
+                                                                 midpoint(move.from_z, move.to_z));
     }
 }
 
@@ -123,6 +85,21 @@ inline std::uint64_t bits_beyond(std::uint64_t bits) {
     }
 }
 
+// Team -1 plays the white stones.
+constexpr bool is_white_team(std::int32_t team) {
+    return team == -1;
+}
+
+// Calls body(d) for each direction d, given as a std::integral_constant: the loop is unrolled,
+// so each direction's masks and shifts are constants.
+template <class Body>
+inline void for_each_direction(Body&& body) {
+    [&]<int... D>(std::integer_sequence<int, D...>) {
+        (body(std::integral_constant<int, D>{}), ...);
+    }
+    (std::make_integer_sequence<int, kDirectionCount>{});
+}
+
 // The jump targets of a point that capture: an empty target beyond an enemy stone.
 inline std::uint64_t capture_targets(const PointMasks& cell, std::uint64_t empty,
                                      std::uint64_t enemy) {
@@ -138,16 +115,15 @@ inline std::uint64_t capture_targets(const PointMasks& cell, std::uint64_t empty
     return captures;
 }
 
-// Visits the moves of the side owning `own`, in all_moves order (origins, then targets, in
-// ascending bits), as visit(from, to, is_capture) until it returns false.
-template <class V, class Visit>
-void for_each_masked_move(std::uint64_t own, std::uint64_t enemy, std::uint64_t empty,
-                          Visit&& visit) {
-    for (std::uint64_t origins = own; origins != 0; origins &= origins - 1) {
+// Visits the moves of the side to move, in all_moves order (origins, then targets, in ascending
+// bits), as visit(from, to, is_capture) until it returns false.
+template <class V, class Masks, class Visit>
+void for_each_masked_move(const Masks& side, Visit&& visit) {
+    for (std::uint64_t origins = side.own; origins != 0; origins &= origins - 1) {
         const int from = std::countr_zero(origins);
         const PointMasks& cell = kReachMasks<V>.cells[from];
-        const std::uint64_t captures = capture_targets(cell, empty, enemy);
-        for (std::uint64_t targets = (cell.steps & empty) | captures; targets != 0;
+        const std::uint64_t captures = capture_targets(cell, side.empty, side.enemy);
+        for (std::uint64_t targets = (cell.steps & side.empty) | captures; targets != 0;
              targets &= targets - 1) {
             const int to = std::countr_zero(targets);
             if (!visit(from, to, ((captures >> to) & 1) != 0)) {
@@ -187,8 +163,8 @@ std::int32_t ComputerOpponent<V>::get_score_of_move(std::int32_t team, std::int3
 // Step 2. Otherwise the side to move (-team) tries each of its moves in list order: the
 //         person's side keeps the minimum and gives up at the first reply below alpha, the
 //         computer's side keeps the maximum.
-// Step 3. A side without a move keeps its starting score: +5000 for the person, -5000 for the
-//         computer.
+// Step 3. A side without a move keeps its starting score, MINALPHA * -team: +5000 for the
+//         person, -5000 for the computer.
 template <class V>
 std::int32_t ComputerOpponent<V>::score_position(std::int32_t team, std::int32_t alpha,
                                                  std::int32_t beta) {
@@ -219,18 +195,11 @@ std::int32_t ComputerOpponent<V>::score_position(std::int32_t team, std::int32_t
 
 template <class V>
 void ComputerOpponent<V>::list_moves(std::int32_t side, MoveList<V>& moves) const {
-    const bool white_to_move = side == -1;
-    const std::uint64_t own = white_to_move ? occupancy_.white : occupancy_.black;
-    const std::uint64_t enemy = white_to_move ? occupancy_.black : occupancy_.white;
-    const std::uint64_t empty = kReachMasks<V>.points & ~(occupancy_.white | occupancy_.black);
-    for_each_masked_move<V>(own, enemy, empty, [&](int from, int to, bool capture) {
-        const int from_x = from / V::columns;
-        const int from_z = from % V::columns;
-        const int mid = (from + to) / 2;
-        StoneOf<V>* captured =
-            capture ? this->stones_on_board[mid / V::columns][mid % V::columns] : nullptr;
-        moves.push_back(MoveType(from_x, from_z, to / V::columns, to % V::columns, captured,
-                                 this->stones_on_board[from_x][from_z]->name));
+    const SideMasks masks = occupancy_.side_to_move(is_white_team(side));
+    for_each_masked_move<V>(masks, [&](int from, int to, bool capture) {
+        StoneOf<V>* captured = capture ? stone_at(mid_bit(from, to)) : nullptr;
+        moves.push_back(MoveType(bit_row<V>(from), bit_column<V>(from), bit_row<V>(to),
+                                 bit_column<V>(to), captured, stone_at(from)->name));
         return true;
     });
 }
@@ -242,27 +211,22 @@ template <class V>
 std::int32_t ComputerOpponent<V>::score_two_plies(std::int32_t team, std::int32_t alpha,
                                                   std::int32_t best) {
     const bool minimising = team == AI;
-    const bool white_to_move = -team == -1;
-    const std::uint64_t own = white_to_move ? occupancy_.white : occupancy_.black;
-    const std::uint64_t enemy = white_to_move ? occupancy_.black : occupancy_.white;
-    const std::uint64_t empty = kReachMasks<V>.points & ~(occupancy_.white | occupancy_.black);
-    for_each_masked_move<V>(own, enemy, empty, [&](int from, int to, bool capture) {
-        Occupancy after = occupancy_;
-        (white_to_move ? after.white : after.black) ^=
-            (std::uint64_t{1} << from) | (std::uint64_t{1} << to);
-        std::int32_t balance = this->value;
-        if (capture) {
-            const int mid = (from + to) / 2;
-            (white_to_move ? after.black : after.white) &= ~(std::uint64_t{1} << mid);
-            balance -= this->capture_adjustment(
-                *this->stones_on_board[mid / V::columns][mid % V::columns]);
-        }
-        ++search_nodes;
-        const StoneOf<V>* mover = this->stones_on_board[from / V::columns][from % V::columns];
-        const std::int32_t score =
-            score_last_replies(-team, alpha, MINALPHA * team, after, balance, to, mover);
-        return fold_score(minimising, alpha, score, best);
-    });
+    const bool white_to_move = is_white_team(-team);
+    for_each_masked_move<V>(
+        occupancy_.side_to_move(white_to_move), [&](int from, int to, bool capture) {
+            Occupancy after = occupancy_;
+            after.of(white_to_move) ^= (std::uint64_t{1} << from) | (std::uint64_t{1} << to);
+            std::int32_t balance = this->value;
+            if (capture) {
+                const int mid = mid_bit(from, to);
+                after.of(!white_to_move) &= ~(std::uint64_t{1} << mid);
+                balance -= this->capture_adjustment(*stone_at(mid));
+            }
+            ++search_nodes;
+            const std::int32_t score = score_last_replies(-team, alpha, MINALPHA * team, after,
+                                                          balance, to, stone_at(from));
+            return fold_score(minimising, alpha, score, best);
+        });
     return best;
 }
 
@@ -278,39 +242,35 @@ std::int32_t ComputerOpponent<V>::score_two_plies(std::int32_t team, std::int32_
 // Step 4. Where even a step gives up, walk the replies in list order.
 template <class V>
 std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int32_t alpha,
-                                                     std::int32_t best,
-                                                     const Occupancy& occupancy,
+                                                     std::int32_t best, const Occupancy& occupancy,
                                                      std::int32_t balance, int moved_to,
                                                      const StoneOf<V>* moved) const {
     constexpr const ReachMasks<V>& masks = kReachMasks<V>;
     const bool minimising = team == AI;
-    const bool white_to_move = -team == -1;
-    const std::uint64_t own = white_to_move ? occupancy.white : occupancy.black;
-    const std::uint64_t enemy = white_to_move ? occupancy.black : occupancy.white;
-    const std::uint64_t empty = masks.points & ~(occupancy.white | occupancy.black);
+    const auto [own, enemy, empty] = occupancy.side_to_move(is_white_team(-team));
 
-    // Step 1. The directions are unrolled so that their masks and shifts are constants.
-    std::array<std::uint64_t, 8> step_origins{};
-    std::array<std::uint64_t, 8> capture_origins{};
+    // Step 1.
+    std::array<std::uint64_t, kDirectionCount> step_origins{};
+    std::array<std::uint64_t, kDirectionCount> capture_origins{};
     std::uint64_t any_step = 0;
     std::uint64_t any_capture = 0;
-    [&]<std::size_t... D>(std::index_sequence<D...>) {
-        ((step_origins[D] = own & masks.step_from[D] & bits_beyond<masks.shift[D]>(empty),
-          capture_origins[D] = own & masks.jump_from[D] & bits_beyond<masks.shift[D]>(enemy) &
-                               bits_beyond<2 * masks.shift[D]>(empty),
-          any_step |= step_origins[D], any_capture |= capture_origins[D]),
-         ...);
-    }(std::make_index_sequence<8>{});
+    for_each_direction([&](auto d) {
+        constexpr int shift = masks.shift[d];
+        step_origins[d] = own & masks.step_from[d] & bits_beyond<shift>(empty);
+        capture_origins[d] =
+            own & masks.jump_from[d] & bits_beyond<shift>(enemy) & bits_beyond<2 * shift>(empty);
+        any_step |= step_origins[d];
+        any_capture |= capture_origins[d];
+    });
     if ((any_step | any_capture) == 0) {
         return best;
     }
     // The number of replies of the origins below `limit` (all of them for the full mask).
     auto replies_below = [&](std::uint64_t limit) {
         int count = 0;
-        [&]<std::size_t... D>(std::index_sequence<D...>) {
-            ((count += count_bits(step_origins[D] & limit) + count_bits(capture_origins[D] & limit)),
-             ...);
-        }(std::make_index_sequence<8>{});
+        for_each_direction([&](auto d) {
+            count += count_bits(step_origins[d] & limit) + count_bits(capture_origins[d] & limit);
+        });
         return count;
     };
     // A step gives up at once only at a minimising node whose balance is already below alpha.
@@ -325,22 +285,27 @@ std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int
 
     // The capture of the stone on cell bit `mid`.
     auto capture_score = [&](int mid) {
-        const int mid_x = mid / V::columns;
-        const int mid_z = mid % V::columns;
-        const StoneOf<V>& jumped = mid == moved_to ? *moved : *this->stones_on_board[mid_x][mid_z];
-        return balance - this->capture_adjustment_at(jumped, mid_x, mid_z);
+        const StoneOf<V>& jumped = mid == moved_to ? *moved : *stone_at(mid);
+        return balance - this->capture_adjustment_at(jumped, bit_row<V>(mid), bit_column<V>(mid));
     };
-    // The targets of one origin, read back from the per-direction origins.
-    auto targets_of = [&](int from) {
+    // The step targets and the capture targets of one origin, read back from the
+    // per-direction origins.
+    auto step_targets_of = [&](int from) {
         const std::uint64_t origin = std::uint64_t{1} << from;
         std::uint64_t targets = 0;
-        [&]<std::size_t... D>(std::index_sequence<D...>) {
-            ((targets |= bits_beyond<-masks.shift[D]>(step_origins[D] & origin) |
-                         bits_beyond<-2 * masks.shift[D]>(capture_origins[D] & origin)),
-             ...);
-        }(std::make_index_sequence<8>{});
+        for_each_direction(
+            [&](auto d) { targets |= bits_beyond<-masks.shift[d]>(step_origins[d] & origin); });
         return targets;
     };
+    auto capture_targets_of = [&](int from) {
+        const std::uint64_t origin = std::uint64_t{1} << from;
+        std::uint64_t targets = 0;
+        for_each_direction([&](auto d) {
+            targets |= bits_beyond<-2 * masks.shift[d]>(capture_origins[d] & origin);
+        });
+        return targets;
+    };
+    auto targets_of = [&](int from) { return step_targets_of(from) | capture_targets_of(from); };
     // The reply (from, to) gives up: it counts itself and every reply listed before it.
     auto give_up_at = [&](int from, int to) {
         search_nodes += replies_below((std::uint64_t{1} << from) - 1) +
@@ -353,27 +318,23 @@ std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int
     if (!steps_give_up) {
         int give_up_from = -1;
         int give_up_to = -1;
-        [&]<std::size_t... D>(std::index_sequence<D...>) {
-            (
-                [&] {
-                    constexpr int shift = masks.shift[D];
-                    for (std::uint64_t left = capture_origins[D]; left != 0; left &= left - 1) {
-                        const int from = std::countr_zero(left);
-                        const std::int32_t score = capture_score(from + shift);
-                        if (minimising && score < alpha) {
-                            const int to = from + 2 * shift;
-                            if (give_up_from < 0 || from < give_up_from ||
-                                (from == give_up_from && to < give_up_to)) {
-                                give_up_from = from;
-                                give_up_to = to;
-                            }
-                        } else {
-                            fold_score(minimising, alpha, score, best);
-                        }
+        for_each_direction([&](auto d) {
+            constexpr int shift = masks.shift[d];
+            for (std::uint64_t left = capture_origins[d]; left != 0; left &= left - 1) {
+                const int from = std::countr_zero(left);
+                const std::int32_t score = capture_score(from + shift);
+                if (minimising && score < alpha) {
+                    const int to = from + 2 * shift;
+                    if (give_up_from < 0 || from < give_up_from ||
+                        (from == give_up_from && to < give_up_to)) {
+                        give_up_from = from;
+                        give_up_to = to;
                     }
-                }(),
-                ...);
-        }(std::make_index_sequence<8>{});
+                } else {
+                    fold_score(minimising, alpha, score, best);
+                }
+            }
+        });
         if (give_up_from >= 0) {
             return give_up_at(give_up_from, give_up_to);
         }
@@ -388,16 +349,11 @@ std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int
     //         unless it is a capture that scores at least alpha; walk the replies in order.
     for (std::uint64_t origins = any_step | any_capture; origins != 0; origins &= origins - 1) {
         const int from = std::countr_zero(origins);
-        std::uint64_t captures = 0;
-        [&]<std::size_t... D>(std::index_sequence<D...>) {
-            ((captures |= bits_beyond<-2 * masks.shift[D]>(capture_origins[D] &
-                                                           (std::uint64_t{1} << from))),
-             ...);
-        }(std::make_index_sequence<8>{});
-        for (std::uint64_t left = targets_of(from); left != 0; left &= left - 1) {
+        const std::uint64_t captures = capture_targets_of(from);
+        for (std::uint64_t left = step_targets_of(from) | captures; left != 0; left &= left - 1) {
             const int to = std::countr_zero(left);
             const bool capture = ((captures >> to) & 1) != 0;
-            const std::int32_t score = capture ? capture_score((from + to) / 2) : balance;
+            const std::int32_t score = capture ? capture_score(mid_bit(from, to)) : balance;
             if (score < alpha) {
                 return give_up_at(from, to);
             }
@@ -407,17 +363,6 @@ std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int
     search_nodes += replies_below(~std::uint64_t{0});
     return best;
 }
-
-namespace {
-
-// The shortest decimal text that reads back as the same double.
-std::string decimal_text(double number) {
-    char buffer[32];
-    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return status == std::errc() ? std::string(buffer, end) : std::string("nan");
-}
-
-}  // namespace
 
 // Step 1. One random source for the search (12 game) or one per candidate (15 game).
 // Step 2. Each candidate in list order is made, scored against the best so far, and undone.
@@ -447,13 +392,14 @@ typename ComputerOpponent<V>::MoveType ComputerOpponent<V>::get_ai_move_black(
         if constexpr (V::writes_search_debug_lines) {
             write_log(decimal_text(random->next()));
         }
-        if (ai_move.has_value() && ai_move->name == candidate.name && difficulty != 4) {
-            switchOdds = 0.5;
+        if (ai_move.has_value() && ai_move->name == candidate.name &&
+            difficulty != kTopDifficulty) {
+            switchOdds = kRepeatedStoneOdds;
             if constexpr (V::writes_search_debug_lines) {
-                write_log(")>>$$$$$$$$$$$$");
+                write_log(opponent_log::kRepeatedStone);
             }
         } else if (!ai_move.has_value()) {
-            switchOdds = 0.8;
+            switchOdds = kStartingSwitchOdds;
         }
         if (candidate_observer) {
             candidate_observer(candidate, score);
@@ -469,7 +415,12 @@ typename ComputerOpponent<V>::MoveType ComputerOpponent<V>::get_ai_move_black(
     return result;
 }
 
-template class ComputerOpponent<Game12>;
-template class ComputerOpponent<Game15>;
+// The search's entry points for both variants; the members they use come with them.
+template Move ComputerOpponent<Game12>::get_ai_move_black(std::int32_t);
+template Move16 ComputerOpponent<Game15>::get_ai_move_black(std::int32_t);
+template std::int32_t ComputerOpponent<Game12>::get_score_of_move(std::int32_t, std::int32_t,
+                                                                  std::int32_t);
+template std::int32_t ComputerOpponent<Game15>::get_score_of_move(std::int32_t, std::int32_t,
+                                                                  std::int32_t);
 
 }  // namespace alq
