@@ -19,7 +19,7 @@
 #include "platform/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "platform/random.hpp"
-#include "rules/decimal_text.hpp"
+#include "platform/decimal_text.hpp"
 #include "rules/excerpt.hpp"
 #include "rules/notation.hpp"
 #include "scenes/board_scenes.hpp"
@@ -469,8 +469,8 @@ std::optional<ScriptFailure> ScriptRun::slider(const std::vector<std::string>& w
     }
     const engine::Slider& slider = *std::get<engine::Slider*>(found);
     if (*value < std::min(slider.min, slider.max) || *value > std::max(slider.min, slider.max)) {
-        return ScriptFailure{"the slider runs from " + decimal_text(slider.min) + " to " +
-                             decimal_text(slider.max)};
+        return ScriptFailure{"the slider runs from " + engine::decimal_text(slider.min) + " to " +
+                             engine::decimal_text(slider.max)};
     }
     const engine::Rect track = slider.screen_rect(engine_.screen_size());
     auto x_of = [&](float v) {
@@ -565,7 +565,7 @@ std::optional<ScriptFailure> ScriptRun::print() {
     out_ << "scene " << engine.current_scene() << '\n';
     if (const GlobalControlScript* settings = GlobalControlScript::Instance.get()) {
         out_ << "settings difficulty=" << settings->difficulty
-             << " volume=" << decimal_text(settings->volume)
+             << " volume=" << engine::decimal_text(settings->volume)
              << " beads_12_or_15=" << settings->beads_12_or_15
              << " face_to_face=" << (settings->face_to_face ? 1 : 0) << '\n';
     }

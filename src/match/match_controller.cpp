@@ -89,7 +89,7 @@ void MatchController<V>::start() {
 template <class V>
 void MatchController<V>::check_saved_data() {
     const GlobalControlScript* settings = GlobalControlScript::Instance.get();
-    this->configure(settings != nullptr ? settings->difficulty : 3,
+    this->configure(settings != nullptr ? settings->difficulty : kTopLevel,
                     settings != nullptr && settings->face_to_face);
 }
 

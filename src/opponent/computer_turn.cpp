@@ -2,7 +2,7 @@
 #include "opponent/computer_turn.hpp"
 
 #include "opponent/log_lines.hpp"
-#include "rules/decimal_text.hpp"
+#include "platform/decimal_text.hpp"
 #include "rules/geometry.hpp"
 
 namespace alq {
@@ -41,9 +41,9 @@ void ComputerTurn<V>::move_stone_ai(const MoveType& move) {
     start_glide(move.to_x, move.to_z, captured);
     if constexpr (!V::writes_search_debug_lines) {
         this->log_sink->write(std::string(opponent_log::kAiMovingStoneTo) +
-                              decimal_text(final_position.x) + " " +
-                              decimal_text(final_position.y) + " " +
-                              decimal_text(final_position.z) + std::string(opponent_log::kMatrix) +
+                              engine::decimal_text(final_position.x) + " " +
+                              engine::decimal_text(final_position.y) + " " +
+                              engine::decimal_text(final_position.z) + std::string(opponent_log::kMatrix) +
                               std::to_string(move.to_x) + " " + std::to_string(move.to_z));
     }
 }

@@ -9,7 +9,7 @@
 
 #include "opponent/log_lines.hpp"
 #include "opponent/reach_masks.hpp"
-#include "rules/decimal_text.hpp"
+#include "platform/decimal_text.hpp"
 
 namespace alq {
 
@@ -390,7 +390,7 @@ typename ComputerOpponent<V>::MoveType ComputerOpponent<V>::get_ai_move_black(
         const std::int32_t score = score_position(ai_or_player, best, difficulty - 1);
         take_back(candidate);
         if constexpr (V::writes_search_debug_lines) {
-            write_log(decimal_text(random->next()));
+            write_log(engine::decimal_text(random->next()));
         }
         if (ai_move.has_value() && ai_move->name == candidate.name &&
             difficulty != kTopDifficulty) {

@@ -1,10 +1,10 @@
 // menu_steps.cpp: the steps that the main menu and the pause menus share.
 #include "shell/menu_steps.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "platform/decimal_text.hpp"
 #include "platform/engine.hpp"
 #include "platform/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
@@ -15,12 +15,6 @@ namespace alq {
 bool is_shown(const engine::Ref<engine::GameObject>& page) {
     const engine::GameObject* object = page.get();
     return object != nullptr && object->active_self();
-}
-
-std::string float_text(float value) {
-    char buffer[32];
-    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return status == std::errc() ? std::string(buffer, end) : std::string("nan");
 }
 
 std::int32_t truncate_to_int32(float value) {
@@ -50,7 +44,7 @@ void store_volume(engine::Engine& engine, const engine::Ref<engine::Slider>& own
         return;
     }
     settings->volume = value;
-    engine.debug_log(float_text(settings->volume) + std::string(log_line::kSavedVolume));
+    engine.debug_log(engine::decimal_text(settings->volume) + std::string(log_line::kSavedVolume));
 }
 
 void store_variant(std::int32_t variant) {

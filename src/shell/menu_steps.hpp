@@ -43,9 +43,6 @@ void apply_pages(Owner& owner, const Rows& rows, std::size_t column) {
 // Whether a page is shown by its own flag (a missing page counts as hidden).
 bool is_shown(const engine::Ref<engine::GameObject>& page);
 
-// The shortest text that reads back as the same float: 0.25 gives "0.25", 1 gives "1".
-std::string float_text(float value);
-
 // A slider's value as a whole number, dropping the fraction; NaN gives 0 and values beyond
 // the 32-bit range give its ends.
 std::int32_t truncate_to_int32(float value);

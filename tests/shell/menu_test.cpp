@@ -2,6 +2,8 @@
 // and the scene table, in a headless menu scene.
 #include <gtest/gtest.h>
 
+#include "platform/decimal_text.hpp"
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -144,7 +146,7 @@ TEST(MenuVolume, VolumeTextIsTheShortestThatReadsBack) {
     const Case cases[] = {{0.25f, "0.25"}, {1.0f, "1"},   {0.5f, "0.5"},          {0.1f, "0.1"},
                           {0.0f, "0"},     {0.7f, "0.7"}, {0.333333f, "0.333333"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(float_text(c.value), c.text) << c.text;
+        EXPECT_EQ(engine::decimal_text(c.value), c.text) << c.text;
     }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace alq {
+namespace engine {
 
 // The shortest decimal text of `number` that reads back as the same value.
 template <class Number>
@@ -16,4 +16,4 @@ std::string decimal_text(Number number) {
     return status == std::errc() ? std::string(buffer, end) : std::string("nan");
 }
 
-}  // namespace alq
+}  // namespace engine
