@@ -39,6 +39,7 @@ GameObject& Engine::create_object(std::string name) {
 }
 
 void Engine::destroy(GameObject& object) {
+    anything_destroyed_ = true;
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
         GameObject* current = stack.back();
@@ -53,7 +54,10 @@ void Engine::destroy(GameObject& object) {
     }
 }
 
-void Engine::destroy(Component& component) { component.destroyed_ = true; }
+void Engine::destroy(Component& component) {
+    component.destroyed_ = true;
+    anything_destroyed_ = true;
+}
 
 void Engine::dont_destroy_on_load(GameObject& object) {
     GameObject* root = &object;
@@ -211,8 +215,12 @@ void Engine::step(double delta_seconds) {
     dispatch_widget_input();
     dispatch_key_input();
     // 2. and 3. Start steps, then updates.
-    run_start_steps();
-    run_updates();
+    // One list serves both: a behaviour added during a start step or an update is not started
+    // before the next frame, so it would have no update in this one either way.
+    std::vector<std::shared_ptr<Behaviour>> behaviours;
+    collect_behaviours(behaviours);
+    run_start_steps(behaviours);
+    run_updates(behaviours);
     // 4. Tasks whose wait is over.
     run_tasks();
     // 5. Free what was destroyed, then load a requested scene.
@@ -225,9 +233,7 @@ void Engine::step(double delta_seconds) {
     in_frame_ = false;
 }
 
-void Engine::run_start_steps() {
-    std::vector<std::shared_ptr<Behaviour>> behaviours;
-    collect_behaviours(behaviours);
+void Engine::run_start_steps(const std::vector<std::shared_ptr<Behaviour>>& behaviours) {
     for (const auto& behaviour : behaviours) {
         if (behaviour->is_alive() && behaviour->awoken_ && !behaviour->started_ &&
             behaviour->game_object()->active_in_hierarchy()) {
@@ -237,9 +243,7 @@ void Engine::run_start_steps() {
     }
 }
 
-void Engine::run_updates() {
-    std::vector<std::shared_ptr<Behaviour>> behaviours;
-    collect_behaviours(behaviours);
+void Engine::run_updates(const std::vector<std::shared_ptr<Behaviour>>& behaviours) {
     for (const auto& behaviour : behaviours) {
         if (behaviour->is_alive() && behaviour->started_ &&
             behaviour->game_object()->active_in_hierarchy()) {
@@ -279,6 +283,9 @@ void Engine::free_destroyed() {
         return slot->task.done() || !task_owner_alive(*slot);
     });
     // Objects and components marked destroyed are dropped from the tree.
+    if (!std::exchange(anything_destroyed_, false)) {
+        return;
+    }
     std::vector<GameObject*> stack;
     std::erase_if(roots_, [](const std::shared_ptr<GameObject>& root) { return root->destroyed_; });
     for (const auto& root : roots_) {

@@ -165,8 +165,8 @@ private:
         Task task;
     };
     bool task_owner_alive(const TaskSlot& slot) const;
-    void run_start_steps();
-    void run_updates();
+    void run_start_steps(const std::vector<std::shared_ptr<Behaviour>>& behaviours);
+    void run_updates(const std::vector<std::shared_ptr<Behaviour>>& behaviours);
     void run_tasks();
     void free_destroyed();
     void perform_scene_load(const std::string& name);
@@ -180,6 +180,8 @@ private:
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::string current_scene_;
     long scene_load_count_ = 0;
+    // Something was destroyed since the last free: the tree needs a sweep.
+    bool anything_destroyed_ = false;
     std::string pending_scene_;
     bool scene_load_pending_ = false;
     bool scene_awake_ = false;
