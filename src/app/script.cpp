@@ -90,6 +90,7 @@ private:
     std::optional<ScriptFailure> click(const std::vector<std::string>& words);
     std::optional<ScriptFailure> key(const std::vector<std::string>& words);
     std::optional<ScriptFailure> where(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> screen(const std::vector<std::string>& words);
     std::optional<ScriptFailure> slider(const std::vector<std::string>& words);
     std::optional<ScriptFailure> settle();
     std::optional<ScriptFailure> print();
@@ -181,6 +182,9 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
     }
     if (command == "where") {
         return where(words);
+    }
+    if (command == "screen") {
+        return screen(words);
     }
     if (command == "slider") {
         return slider(words);
@@ -427,6 +431,20 @@ std::optional<ScriptFailure> ScriptRun::where(const std::vector<std::string>& wo
     }
     out_ << "where " << what << ' ' << static_cast<int>(std::lround(point->x)) << ' '
          << static_cast<int>(std::lround(point->y)) << '\n';
+    return std::nullopt;
+}
+
+// The headless screen's size in pixels, from the next frame on (a window keeps its own).
+std::optional<ScriptFailure> ScriptRun::screen(const std::vector<std::string>& words) {
+    std::optional<std::int64_t> width =
+        words.size() == 3 ? parse_integer(words[1], 160, 7680) : std::nullopt;
+    std::optional<std::int64_t> height =
+        words.size() == 3 ? parse_integer(words[2], 160, 4320) : std::nullopt;
+    if (!width || !height) {
+        return ScriptFailure{"screen needs a width from 160 to 7680 and a height from 160 to 4320"};
+    }
+    engine_.set_screen_size({static_cast<float>(*width), static_cast<float>(*height)});
+    step();
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 //   slider NAME VALUE                               move the slider on the shown object NAME
 //   key NAME                                        press a key (escape, tab, arrows, enter...)
 //   where NAME | where cell X Z                     print where a person would tap it
+//   screen W H                                      the headless screen's size
 //   print                                           board, value, result, why, shown (in a
 //                                                   board scene), scene, settings, buttons
 //
