@@ -156,7 +156,8 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
 
     // Step 2.
     GameObject& board = engine.create_object(std::string(Names::board));
-    board.set_position({centre.x, kBoardTop - 0.15f, centre.z});
+    // The frame's top lies just under the playing surface, so the two never share a plane.
+    board.set_position({centre.x, kBoardTop - 0.02f - 0.15f, centre.z});
     board.add_component<Look>(Shape::Box, glm::vec3(board_width + 0.5f, 0.3f, board_depth + 0.5f),
                               kFrameColour, Finish::Wood);
     GameObject& points = board.add_child("Points");
