@@ -51,11 +51,12 @@ void mix(std::uint64_t& hash, float value) {
     mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(value)});
 }
 
-// A fingerprint of what the frame shows: which objects are shown and where, their looks'
-// colours, and the widgets' texts, labels and values. Equal fingerprints on consecutive
-// frames mean nothing visible changed.
+// A fingerprint of what the frame shows: whether an advert covers it, which objects are shown
+// and where, their looks' colours, and the widgets' texts, labels and values. Equal fingerprints on
+// consecutive frames mean nothing visible changed.
 std::uint64_t scene_signature(const Engine& engine) {
     std::uint64_t hash = 0;
+    mix(hash, std::uint64_t{engine.ad_client()->overlay_showing()});
     engine.for_each_object([&](GameObject& object) {
         const bool shown = object.active_in_hierarchy();
         mix(hash, std::uint64_t{shown});
