@@ -4,6 +4,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace alq::app {
 
@@ -15,5 +16,8 @@ inline constexpr int kExitBadInput = 2;
 // Runs one command line (the words after the program name). Output goes to `out`, the one-line
 // message for bad input to `err`. Returns the exit code.
 int run_command_line(std::span<const std::string> words, std::ostream& out, std::ostream& err);
+
+// The usage lines of the commands, as --help prints them.
+std::string_view command_line_usage();
 
 }  // namespace alq::app

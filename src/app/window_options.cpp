@@ -1,0 +1,98 @@
+// window_options.cpp: parsing and checking the window's options.
+#include "app/window_options.hpp"
+
+#include "app/arguments.hpp"
+#include "app/cli.hpp"
+
+namespace alq::app {
+
+std::optional<glm::ivec2> parse_window_size(std::string_view text) {
+    const std::size_t cross = text.find_first_of("xX");
+    if (cross == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::optional<std::int64_t> width =
+        parse_integer(text.substr(0, cross), kSmallestWindow.x, kLargestWindow.x);
+    const std::optional<std::int64_t> height =
+        parse_integer(text.substr(cross + 1), kSmallestWindow.y, kLargestWindow.y);
+    // A sign is no part of a size.
+    if (!width || !height || text.front() == '+' || text[cross + 1] == '+') {
+        return std::nullopt;
+    }
+    return glm::ivec2(static_cast<int>(*width), static_cast<int>(*height));
+}
+
+std::optional<WindowCommand> parse_window_options(std::span<const std::string> words,
+                                                  std::string& error) {
+    WindowCommand command;
+    if (words.size() == 1 && words.front() == "-h") {
+        command.request = WindowRequest::Help;
+        return command;
+    }
+    std::optional<Arguments> arguments =
+        Arguments::parse(words, {"size", "frames", "screenshot", "script"},
+                         {"help", "version", "fullscreen", "log", "demo-ads", "stats"}, error);
+    if (!arguments) {
+        return std::nullopt;
+    }
+    if (arguments->has("help")) {
+        command.request = WindowRequest::Help;
+        return command;
+    }
+    if (arguments->has("version")) {
+        command.request = WindowRequest::Version;
+        return command;
+    }
+    WindowOptions& options = command.options;
+    options.fullscreen = arguments->has("fullscreen");
+    options.log = arguments->has("log");
+    options.demo_ads = arguments->has("demo-ads");
+    options.stats = arguments->has("stats");
+    if (std::optional<std::string> text = arguments->value("size")) {
+        std::optional<glm::ivec2> size = parse_window_size(*text);
+        if (!size) {
+            error = "--size must be WxH with W from " + std::to_string(kSmallestWindow.x) + " to " +
+                    std::to_string(kLargestWindow.x) + " and H from " +
+                    std::to_string(kSmallestWindow.y) + " to " + std::to_string(kLargestWindow.y) +
+                    ", not '" + *text + "'";
+            return std::nullopt;
+        }
+        options.size = *size;
+    }
+    if (std::optional<std::string> text = arguments->value("frames")) {
+        options.frames = parse_integer(*text, 1, kMostFrames);
+        if (!options.frames) {
+            error = "--frames must be a whole number from 1 to " + std::to_string(kMostFrames) +
+                    ", not '" + *text + "'";
+            return std::nullopt;
+        }
+    }
+    for (const char* name : {"screenshot", "script"}) {
+        std::optional<std::string> file = arguments->value(name);
+        if (file && file->empty()) {
+            error = std::string("--") + name + " needs a file name";
+            return std::nullopt;
+        }
+    }
+    options.screenshot = arguments->value("screenshot");
+    options.script = arguments->value("script");
+    return command;
+}
+
+std::string window_usage() {
+    return "usage: alquerque [--fullscreen] [--size WxH] [--log] [--demo-ads] [--frames N]\n"
+           "                 [--screenshot FILE] [--script FILE] [--stats]\n"
+           "       alquerque --help | --version\n"
+           "  --fullscreen       open fullscreen (F11 toggles it)\n"
+           "  --size WxH         the window's size, e.g. 1280x720\n"
+           "  --log              write the debug log to stderr\n"
+           "  --demo-ads         show a placeholder advert where the game offers one\n"
+           "  --frames N         quit after N frames\n"
+           "  --screenshot FILE  write the last frame drawn as a PNG at the end of the run\n"
+           "  --script FILE      drive the window from a script (the language of `script`)\n"
+           "  --stats            print frame statistics on exit\n"
+           "\n" +
+           std::string(command_line_usage());
+}
+
+}  // namespace alq::app

@@ -1,0 +1,428 @@
+// imgui_widgets.cpp: drawing panels, texts, buttons, sliders and the advert overlay.
+#include "platform/sdl/imgui_widgets.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/engine.hpp"
+#include "platform/widgets.hpp"
+
+namespace engine::sdl {
+
+namespace {
+
+// The rungs of pixel sizes a face is rasterised at, each half as big again as the one below;
+// text in between is drawn from the next rung up, scaled down.
+constexpr std::array<float, 8> kFontRungs{12.0f, 18.0f, 27.0f, 40.0f, 60.0f, 90.0f, 135.0f, 200.0f};
+// Latin-1, general punctuation (dashes, quotes, ellipsis) and the arrows.
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2190, 0x2193, 0};
+// Texts at least this big (reference units) are titles and use the bold face.
+constexpr float kTitleFontSize = 56.0f;
+// Corner radii, in reference units.
+constexpr float kPanelRounding = 22.0f;
+constexpr float kButtonRounding = 24.0f;
+// Lines of text are this many font heights apart.
+constexpr float kLineSpacing = 1.12f;
+// The advert's text sizes, in units of its 1200-unit square.
+constexpr float kAdvertTitleSize = 84.0f;
+constexpr float kAdvertLineSize = 38.0f;
+constexpr float kAdvertCountdownSize = 34.0f;
+constexpr float kAdvertButtonSize = 44.0f;
+
+// The rung for text `pixels` high: the lowest one at least that high, or the top one.
+int rung_for(float pixels) {
+    for (std::size_t rung = 0; rung < kFontRungs.size(); ++rung) {
+        if (kFontRungs[rung] >= pixels) {
+            return static_cast<int>(rung);
+        }
+    }
+    return static_cast<int>(kFontRungs.size()) - 1;
+}
+
+ImVec2 im(glm::vec2 v) {
+    return {v.x, v.y};
+}
+
+ImU32 to_u32(const Colour& colour, float alpha = 1.0f) {
+    return ImGui::ColorConvertFloat4ToU32(
+        {colour.r, colour.g, colour.b, std::clamp(colour.a * alpha, 0.0f, 1.0f)});
+}
+
+// Towards white by `amount` (0..1), keeping alpha.
+Colour lighter(const Colour& colour, float amount) {
+    return {colour.r + (1.0f - colour.r) * amount, colour.g + (1.0f - colour.g) * amount,
+            colour.b + (1.0f - colour.b) * amount, colour.a};
+}
+
+// Towards black by `amount` (0..1), keeping alpha.
+Colour darker(const Colour& colour, float amount) {
+    return {colour.r * (1.0f - amount), colour.g * (1.0f - amount), colour.b * (1.0f - amount),
+            colour.a};
+}
+
+// Halfway to grey and fainter: a control that does not respond.
+Colour muted(const Colour& colour) {
+    const float grey = (colour.r + colour.g + colour.b) / 3.0f;
+    return {(colour.r + grey) * 0.5f, (colour.g + grey) * 0.5f, (colour.b + grey) * 0.5f,
+            colour.a * 0.6f};
+}
+
+// A rect in framebuffer pixels.
+struct PixelRect {
+    ImVec2 min;
+    ImVec2 max;
+
+    float width() const { return max.x - min.x; }
+    float height() const { return max.y - min.y; }
+    bool contains(ImVec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y;
+    }
+};
+
+// One line of a text block: a range of the text.
+struct Line {
+    const char* begin;
+    const char* end;
+};
+
+// Breaks `text` into lines no wider than `wrap_width` (explicit newlines break too). A word
+// longer than the width stands alone on its line.
+std::vector<Line> wrap_lines(const ImFont& font, float size, std::string_view text,
+                             float wrap_width) {
+    std::vector<Line> lines;
+    const char* cursor = text.data();
+    const char* const text_end = text.data() + text.size();
+    const float scale = size / font.FontSize;
+    while (cursor <= text_end) {
+        const char* paragraph_end = std::find(cursor, text_end, '\n');
+        const char* start = cursor;
+        do {
+            const char* stop = paragraph_end;
+            if (font.CalcTextSizeA(size, FLT_MAX, 0.0f, start, paragraph_end).x > wrap_width) {
+                stop = font.CalcWordWrapPositionA(scale, start, paragraph_end, wrap_width);
+                if (stop <= start) {
+                    stop = start + 1;
+                    while (stop < paragraph_end &&
+                           (static_cast<unsigned char>(*stop) & 0xC0) == 0x80) {
+                        ++stop;
+                    }
+                }
+            }
+            const char* trimmed = stop;
+            while (trimmed > start && trimmed[-1] == ' ') {
+                --trimmed;
+            }
+            lines.push_back({start, trimmed});
+            start = stop;
+            while (start < paragraph_end && *start == ' ') {
+                ++start;
+            }
+        } while (start < paragraph_end);
+        cursor = paragraph_end + 1;
+    }
+    return lines;
+}
+
+// How a block of text is set.
+struct TextStyle {
+    const ImFont* font;
+    float size;
+    Colour colour;
+    TextAlignment alignment;
+};
+
+// Sets `text` in `area`: wrapped to its width, each line aligned, the block centred
+// vertically, with a soft shadow under the letters so they read over the 3-D scene.
+void draw_text_block(ImDrawList& list, const TextStyle& style, const PixelRect& area,
+                     std::string_view text) {
+    if (text.empty() || style.size <= 0.5f || style.colour.a <= 0.0f) {
+        return;
+    }
+    const std::vector<Line> lines =
+        wrap_lines(*style.font, style.size, text, std::max(area.width(), style.size));
+    const float line_height = style.size * kLineSpacing;
+    const float block_height =
+        line_height * static_cast<float>(lines.size()) - (line_height - style.size);
+    float y = area.min.y + (area.height() - block_height) * 0.5f;
+    const float shadow_offset = std::max(1.0f, style.size * 0.05f);
+    const ImU32 shadow = to_u32({0.0f, 0.0f, 0.0f, 0.55f}, style.colour.a);
+    const ImU32 colour = to_u32(style.colour);
+    for (const Line& line : lines) {
+        const float width =
+            style.font->CalcTextSizeA(style.size, FLT_MAX, 0.0f, line.begin, line.end).x;
+        float x = area.min.x;
+        if (style.alignment == TextAlignment::Center) {
+            x += (area.width() - width) * 0.5f;
+        } else if (style.alignment == TextAlignment::Right) {
+            x += area.width() - width;
+        }
+        const ImVec2 at{std::round(x), std::round(y)};
+        list.AddText(style.font, style.size, {at.x + shadow_offset, at.y + shadow_offset}, shadow,
+                     line.begin, line.end);
+        list.AddText(style.font, style.size, at, colour, line.begin, line.end);
+        y += line_height;
+    }
+}
+
+// What the painter needs to place one canvas's widgets.
+struct Placement {
+    glm::vec2 screen;       // window units
+    glm::vec2 pixel_ratio;  // framebuffer pixels per window unit
+    float scale;            // framebuffer pixels per reference unit
+    glm::vec2 reference;    // the canvas's reference size
+};
+
+// Visits every live widget below a Canvas on a shown object, in scene order, with its
+// placement and its rect in framebuffer pixels.
+template <class Visit>
+void for_each_canvas_widget(const Engine& engine, glm::vec2 pixel_ratio, Visit&& visit) {
+    const glm::vec2 screen = engine.screen_size();
+    engine.for_each_object([&](GameObject& object) {
+        if (!object.active_in_hierarchy()) {
+            return true;
+        }
+        for (const auto& component : object.components()) {
+            const auto* widget = dynamic_cast<const Widget*>(component.get());
+            const Canvas* canvas = widget != nullptr ? widget->canvas() : nullptr;
+            if (!component->is_alive() || canvas == nullptr) {
+                continue;
+            }
+            const Placement placement{screen, pixel_ratio, canvas->scale(screen) * pixel_ratio.x,
+                                      canvas->reference_resolution};
+            const Rect rect = widget->screen_rect(screen);
+            visit(*widget, placement,
+                  PixelRect{im(rect.position * pixel_ratio), im(rect.max() * pixel_ratio)});
+        }
+        return true;
+    });
+}
+
+// The advert's layout unit: its 1200-unit square fitted into the framebuffer.
+float advert_unit(glm::vec2 framebuffer_size) {
+    return std::min(framebuffer_size.x, framebuffer_size.y) / 1200.0f;
+}
+
+}  // namespace
+
+namespace {
+
+// A font file's bytes; empty when it cannot be read.
+std::vector<unsigned char> read_font_file(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(stream),
+                                     std::istreambuf_iterator<char>()};
+    return stream.bad() ? std::vector<unsigned char>{} : bytes;
+}
+
+}  // namespace
+
+void WidgetPainter::load_fonts(Log& log) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    const std::pair<const std::filesystem::path*, Face*> faces[] = {{&kRegularFontFile, &regular_},
+                                                                    {&kBoldFontFile, &bold_}};
+    for (const auto& [file, face] : faces) {
+        face->rungs.clear();
+        face->fallback = nullptr;
+        face->file = read_font_file(*file);
+        if (face->file.empty()) {
+            log.write("font file missing, using ImGui's default font: " + file->string());
+            face->fallback = atlas.AddFontDefault();
+        }
+    }
+    // The atlas is never empty: the smallest rung of the regular face is always there.
+    bool changed = false;
+    want(regular_, kFontRungs.front(), changed);
+}
+
+WidgetPainter::Face& WidgetPainter::text_face(float font_size) {
+    return font_size >= kTitleFontSize ? bold_ : regular_;
+}
+
+void WidgetPainter::want(Face& face, float pixels, bool& changed) {
+    const int rung = rung_for(pixels);
+    if (face.file.empty() || face.rungs.count(rung) != 0) {
+        return;
+    }
+    ImFontConfig config;
+    config.FontDataOwnedByAtlas = false;
+    // Big glyphs gain nothing from sub-pixel positioning; small ones keep a little.
+    config.OversampleH = kFontRungs[static_cast<std::size_t>(rung)] < 30.0f ? 2 : 1;
+    config.OversampleV = 1;
+    ImFont* font = ImGui::GetIO().Fonts->AddFontFromMemoryTTF(
+        face.file.data(), static_cast<int>(face.file.size()),
+        kFontRungs[static_cast<std::size_t>(rung)], &config, kGlyphRanges);
+    if (font != nullptr) {
+        face.rungs[rung] = font;
+        changed = true;
+    }
+}
+
+ImFont* WidgetPainter::font_for(const Face& face, float pixels) const {
+    if (face.rungs.empty()) {
+        return face.fallback != nullptr ? face.fallback : ImGui::GetFont();
+    }
+    const auto above = face.rungs.lower_bound(rung_for(pixels));
+    return above != face.rungs.end() ? above->second : face.rungs.rbegin()->second;
+}
+
+bool WidgetPainter::prepare_fonts(const Engine& engine, glm::vec2 pixel_ratio,
+                                  std::optional<glm::vec2> advert_framebuffer) {
+    bool changed = false;
+    for_each_canvas_widget(
+        engine, pixel_ratio,
+        [&](const Widget& widget, const Placement& placement, const PixelRect&) {
+            if (const auto* text = dynamic_cast<const Text*>(&widget)) {
+                want(text_face(text->font_size), text->font_size * placement.scale, changed);
+            } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
+                want(bold_, button->font_size * placement.scale, changed);
+            }
+        });
+    if (advert_framebuffer) {
+        const float s = advert_unit(*advert_framebuffer);
+        want(bold_, kAdvertTitleSize * s, changed);
+        want(regular_, kAdvertLineSize * s, changed);
+        want(regular_, kAdvertCountdownSize * s, changed);
+        want(bold_, kAdvertButtonSize * s, changed);
+    }
+    return changed;
+}
+
+// Each widget below a Canvas, in scene order, goes into the background list by its kind, so
+// later widgets cover earlier ones.
+void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
+                                 const PointerLook& pointer) {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    const ImVec2 mouse = im(pointer.position * pixel_ratio);
+    const ImVec2 held_from = im(pointer.held_from * pixel_ratio);
+    for_each_canvas_widget(
+        engine, pixel_ratio,
+        [&](const Widget& widget, const Placement& placement, const PixelRect& area) {
+            const float s = placement.scale;
+            if (const auto* panel = dynamic_cast<const Panel*>(&widget)) {
+                // A panel over the whole canvas is a backdrop: it reaches the window's edges.
+                const bool backdrop = panel->rect.position == glm::vec2(0.0f) &&
+                                      panel->rect.size == placement.reference;
+                if (backdrop) {
+                    list.AddRectFilled({0.0f, 0.0f}, im(placement.screen * pixel_ratio),
+                                       to_u32(panel->colour));
+                } else {
+                    list.AddRectFilled(
+                        {area.min.x, area.min.y + 6.0f * s}, {area.max.x, area.max.y + 6.0f * s},
+                        to_u32({0.0f, 0.0f, 0.0f, 0.30f}, panel->colour.a), kPanelRounding * s);
+                    list.AddRectFilled(area.min, area.max, to_u32(panel->colour),
+                                       kPanelRounding * s);
+                    list.AddRect(area.min, area.max, to_u32(lighter(panel->colour, 0.25f), 0.5f),
+                                 kPanelRounding * s, 0, std::max(1.0f, 2.0f * s));
+                }
+            } else if (const auto* text = dynamic_cast<const Text*>(&widget)) {
+                const float pixels = text->font_size * s;
+                draw_text_block(list,
+                                {font_for(text_face(text->font_size), pixels), pixels, text->colour,
+                                 text->alignment},
+                                area, text->text);
+            } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
+                const bool over = area.contains(mouse);
+                const bool pressed = pointer.held && over && area.contains(held_from);
+                const bool hovered = pointer.hovering && over && !pointer.held;
+                Colour face_colour = button->colour;
+                if (!button->interactable) {
+                    face_colour = muted(face_colour);
+                } else if (pressed) {
+                    face_colour = darker(face_colour, 0.22f);
+                } else if (hovered) {
+                    face_colour = lighter(face_colour, 0.16f);
+                }
+                const float rounding = std::min(kButtonRounding * s, area.height() * 0.5f);
+                const float lift = pressed ? 1.0f * s : 6.0f * s;
+                const float sink = pressed ? 4.0f * s : 0.0f;
+                const ImVec2 top{area.min.x, area.min.y + sink};
+                const ImVec2 bottom{area.max.x, area.max.y + sink};
+                list.AddRectFilled({area.min.x, area.min.y + lift}, {area.max.x, area.max.y + lift},
+                                   to_u32(darker(face_colour, 0.55f)), rounding);
+                list.AddRectFilled(top, bottom, to_u32(face_colour), rounding);
+                list.AddRect(top, bottom, to_u32(lighter(face_colour, 0.35f), 0.6f), rounding, 0,
+                             std::max(1.0f, 2.0f * s));
+                // The label shrinks to fit a narrow button rather than run over its edges.
+                const PixelRect label_area{{top.x + 16.0f * s, top.y},
+                                           {bottom.x - 16.0f * s, bottom.y}};
+                float pixels = button->font_size * s;
+                const ImFont* font = font_for(bold_, pixels);
+                const float width =
+                    font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, button->label.c_str()).x;
+                if (width > label_area.width() && width > 0.0f) {
+                    pixels = std::max(pixels * 0.6f, pixels * label_area.width() / width);
+                }
+                const Colour label_colour =
+                    button->interactable ? button->label_colour : muted(button->label_colour);
+                draw_text_block(list, {font, pixels, label_colour, TextAlignment::Center},
+                                label_area, button->label);
+            } else if (const auto* slider = dynamic_cast<const Slider*>(&widget)) {
+                const float middle = (area.min.y + area.max.y) * 0.5f;
+                const float track_half = std::max(3.0f, area.height() * 0.16f);
+                const float t = std::clamp(slider->normalized_value(), 0.0f, 1.0f);
+                const float handle_x = area.min.x + t * area.width();
+                const bool active = pointer.held && area.contains(held_from);
+                const float radius = area.height() * (active ? 0.44f : 0.38f);
+                list.AddRectFilled({area.min.x, middle - track_half},
+                                   {area.max.x, middle + track_half}, to_u32(slider->track_colour),
+                                   track_half);
+                list.AddRectFilled({area.min.x, middle - track_half},
+                                   {handle_x, middle + track_half}, to_u32(slider->fill_colour),
+                                   track_half);
+                list.AddCircleFilled({handle_x, middle + 3.0f * s}, radius,
+                                     to_u32({0.0f, 0.0f, 0.0f, 0.35f}));
+                list.AddCircleFilled({handle_x, middle}, radius,
+                                     to_u32(darker(slider->fill_colour, 0.35f)));
+                list.AddCircleFilled({handle_x, middle}, radius * 0.82f,
+                                     to_u32(lighter(slider->fill_colour, 0.55f)));
+            }
+        });
+}
+
+void WidgetPainter::draw_advert(glm::vec2 framebuffer_size, int seconds_left) {
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    // Laid out on a 1200-unit square fitted into the framebuffer, as the canvases are.
+    const float s = advert_unit(framebuffer_size);
+    const ImVec2 centre = im(framebuffer_size * 0.5f);
+    list.AddRectFilled({0.0f, 0.0f}, im(framebuffer_size), to_u32({0.02f, 0.02f, 0.03f, 0.92f}));
+    const PixelRect card{{centre.x - 480.0f * s, centre.y - 300.0f * s},
+                         {centre.x + 480.0f * s, centre.y + 300.0f * s}};
+    const Colour card_colour{0.18f, 0.13f, 0.09f, 1.0f};
+    list.AddRectFilled(card.min, card.max, to_u32(card_colour), kPanelRounding * s);
+    list.AddRect(card.min, card.max, to_u32(lighter(card_colour, 0.3f)), kPanelRounding * s, 0,
+                 3.0f * s);
+    const Colour cream{0.98f, 0.92f, 0.80f, 1.0f};
+    const auto band = [&](float top, float height) {
+        return PixelRect{{card.min.x + 40.0f * s, card.min.y + top * s},
+                         {card.max.x - 40.0f * s, card.min.y + (top + height) * s}};
+    };
+    const auto style = [&](const Face& face, float size, const Colour& colour) {
+        return TextStyle{font_for(face, size * s), size * s, colour, TextAlignment::Center};
+    };
+    draw_text_block(list, style(bold_, kAdvertTitleSize, cream), band(50.0f, 110.0f),
+                    "Advertisement");
+    draw_text_block(list, style(regular_, kAdvertLineSize, cream), band(190.0f, 110.0f),
+                    "A placeholder advert: nothing is sold here");
+    const std::string countdown = "Closes in " + std::to_string(std::max(seconds_left, 0));
+    draw_text_block(list, style(regular_, kAdvertCountdownSize, {cream.r, cream.g, cream.b, 0.7f}),
+                    band(310.0f, 60.0f), countdown);
+    const PixelRect close{{centre.x - 150.0f * s, card.max.y - 150.0f * s},
+                          {centre.x + 150.0f * s, card.max.y - 54.0f * s}};
+    const Colour close_colour{0.55f, 0.36f, 0.18f, 1.0f};
+    list.AddRectFilled({close.min.x, close.min.y + 6.0f * s}, {close.max.x, close.max.y + 6.0f * s},
+                       to_u32(darker(close_colour, 0.55f)), kButtonRounding * s);
+    list.AddRectFilled(close.min, close.max, to_u32(close_colour), kButtonRounding * s);
+    draw_text_block(list, style(bold_, kAdvertButtonSize, cream), close, "Close");
+}
+
+}  // namespace engine::sdl

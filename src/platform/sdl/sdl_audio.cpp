@@ -1,0 +1,166 @@
+// sdl_audio.cpp: voices on SDL2_mixer channels, and clips converted to mixer chunks.
+#include "platform/sdl/sdl_audio.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace engine::sdl {
+
+namespace {
+
+// Channels to start with, and the most the device grows to when all are busy.
+constexpr int kFirstChannelCount = 16;
+constexpr int kMostChannels = 64;
+// Sample frames per mixing buffer: about 23 ms at 44.1 kHz.
+constexpr int kMixBufferFrames = 1024;
+
+// 0..1 to the mixer's 0..128.
+int mixer_volume(float volume) {
+    const float clamped = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
+    return static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+SdlAudioDevice::~SdlAudioDevice() {
+    close();
+}
+
+bool SdlAudioDevice::open(Log& log) {
+    log_ = &log;
+    if (open_) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log.write(std::string("no audio device, the game runs silent: ") + SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS,
+                      kMixBufferFrames) != 0) {
+        log.write(std::string("no audio device, the game runs silent: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_QuerySpec(&frequency_, &format_, &channels_);
+    channel_voices_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannelCount)), 0);
+    open_ = true;
+    return true;
+}
+
+void SdlAudioDevice::close() {
+    if (!open_) {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    for (auto& [clip, cached] : chunks_) {
+        Mix_FreeChunk(cached.chunk);
+    }
+    chunks_.clear();
+    channel_voices_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+// The clip's samples go through SDL's converter from mono 32-bit float at the clip's rate to
+// the device's format, rate and channels.
+Mix_Chunk* SdlAudioDevice::chunk_for(const ClipHandle& clip) {
+    auto found = chunks_.find(clip.get());
+    if (found != chunks_.end()) {
+        return found->second.chunk;
+    }
+    const std::vector<float>& samples = clip->samples();
+    SDL_AudioCVT converter;
+    if (SDL_BuildAudioCVT(&converter, AUDIO_F32SYS, 1, clip->sample_rate(), format_,
+                          static_cast<Uint8>(channels_), frequency_) < 0) {
+        log_->write("cannot convert the clip " + clip->name() + ": " + SDL_GetError());
+        chunks_[clip.get()] = CachedChunk{clip, {}, nullptr};
+        return nullptr;
+    }
+    const std::size_t bytes = samples.size() * sizeof(float);
+    CachedChunk cached{clip, {}, nullptr};
+    cached.pcm.resize(bytes * static_cast<std::size_t>(std::max(converter.len_mult, 1)));
+    std::memcpy(cached.pcm.data(), samples.data(), bytes);
+    converter.buf = cached.pcm.data();
+    converter.len = static_cast<int>(bytes);
+    if (converter.needed != 0 && SDL_ConvertAudio(&converter) != 0) {
+        log_->write("cannot convert the clip " + clip->name() + ": " + SDL_GetError());
+        chunks_[clip.get()] = CachedChunk{clip, {}, nullptr};
+        return nullptr;
+    }
+    const auto converted =
+        static_cast<Uint32>(converter.needed != 0 ? converter.len_cvt : converter.len);
+    cached.pcm.resize(converted);
+    cached.chunk = Mix_QuickLoad_RAW(cached.pcm.data(), converted);
+    Mix_Chunk* chunk = cached.chunk;
+    chunks_[clip.get()] = std::move(cached);
+    return chunk;
+}
+
+int SdlAudioDevice::free_channel() {
+    for (std::size_t channel = 0; channel < channel_voices_.size(); ++channel) {
+        if (Mix_Playing(static_cast<int>(channel)) == 0) {
+            return static_cast<int>(channel);
+        }
+    }
+    const int had = static_cast<int>(channel_voices_.size());
+    if (had >= kMostChannels) {
+        return -1;
+    }
+    const int now = Mix_AllocateChannels(std::min(had * 2, kMostChannels));
+    channel_voices_.resize(static_cast<std::size_t>(now), 0);
+    return now > had ? had : -1;
+}
+
+int SdlAudioDevice::channel_of(Voice voice) const {
+    if (voice == 0) {
+        return -1;
+    }
+    const auto found = std::find(channel_voices_.begin(), channel_voices_.end(), voice);
+    return found == channel_voices_.end() ? -1 : static_cast<int>(found - channel_voices_.begin());
+}
+
+AudioDevice::Voice SdlAudioDevice::play(const ClipHandle& clip, float volume) {
+    if (!open_ || !clip || clip->samples().empty() || clip->sample_rate() <= 0) {
+        return 0;
+    }
+    Mix_Chunk* chunk = chunk_for(clip);
+    const int channel = chunk != nullptr ? free_channel() : -1;
+    if (channel < 0) {
+        return 0;
+    }
+    Mix_Volume(channel, mixer_volume(volume));
+    if (Mix_PlayChannel(channel, chunk, 0) != channel) {
+        return 0;
+    }
+    const Voice voice = next_voice_++;
+    channel_voices_[static_cast<std::size_t>(channel)] = voice;
+    return voice;
+}
+
+void SdlAudioDevice::stop(Voice voice) {
+    const int channel = open_ ? channel_of(voice) : -1;
+    if (channel >= 0) {
+        Mix_HaltChannel(channel);
+        channel_voices_[static_cast<std::size_t>(channel)] = 0;
+    }
+}
+
+bool SdlAudioDevice::is_playing(Voice voice) const {
+    const int channel = open_ ? channel_of(voice) : -1;
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void SdlAudioDevice::set_volume(Voice voice, float volume) {
+    const int channel = open_ ? channel_of(voice) : -1;
+    if (channel >= 0) {
+        Mix_Volume(channel, mixer_volume(volume));
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,575 @@
+// sdl_backend.cpp: the real backend's window, input, frame pacing, drawing and screenshots.
+#include "platform/sdl/sdl_backend.hpp"
+
+#include <epoxy/gl.h>
+
+#include <SDL2/SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include "platform/look.hpp"
+#include "platform/sdl/imgui_widgets.hpp"
+#include "platform/sdl/scene_renderer.hpp"
+#include "platform/widgets.hpp"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr const char* kWindowTitle = "Alquerque 3D";
+// The longest frame the engine is stepped by: a stall (a dragged window, a debugger) does not
+// make the game jump.
+constexpr double kLongestStep = 0.1;
+// After this many idle frames in a row the loop waits for events instead of polling ...
+constexpr int kIdleFramesBeforeWaiting = 30;
+// ... for at most this long, so that the engine's tasks (the playlist's 1 s check) keep time.
+constexpr int kIdleWaitMilliseconds = 100;
+// The frame rate kept when vsync does not pace the frames.
+constexpr double kCappedFramesPerSecond = 60.0;
+// How long the demo advert stays up unless the player closes it first.
+constexpr double kAdvertSeconds = 5.0;
+
+double now_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Mixes one value into a running 64-bit hash (FNV-1a over its bytes' worth).
+void mix(std::uint64_t& hash, std::uint64_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+}
+void mix(std::uint64_t& hash, float value) {
+    mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(value)});
+}
+
+// A fingerprint of what the frame shows: whether an advert covers it, which objects are shown
+// and where, their looks' colours, and the widgets' texts, labels and values. Equal fingerprints on
+// consecutive frames mean nothing visible changed.
+std::uint64_t scene_signature(const Engine& engine) {
+    std::uint64_t hash = 0;
+    mix(hash, std::uint64_t{engine.ad_client()->overlay_showing()});
+    engine.for_each_object([&](GameObject& object) {
+        const bool shown = object.active_in_hierarchy();
+        mix(hash, std::uint64_t{shown});
+        if (!shown) {
+            return true;
+        }
+        const glm::vec3 position = object.position();
+        mix(hash, position.x);
+        mix(hash, position.y);
+        mix(hash, position.z);
+        for (const auto& component : object.components()) {
+            if (!component->is_alive()) {
+                continue;
+            }
+            if (const auto* look = dynamic_cast<const Look*>(component.get())) {
+                mix(hash, look->colour.r);
+                mix(hash, look->colour.g);
+                mix(hash, look->colour.b);
+                mix(hash, look->colour.a);
+            } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+                mix(hash, std::uint64_t{std::hash<std::string>{}(text->text)});
+            } else if (const auto* button = dynamic_cast<const Button*>(component.get())) {
+                mix(hash, std::uint64_t{std::hash<std::string>{}(button->label)});
+                mix(hash, std::uint64_t{button->interactable});
+            } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
+                mix(hash, slider->value());
+            }
+        }
+        return true;
+    });
+    return hash;
+}
+
+// Whether GL_RENDERER names one of Mesa's software rasterisers.
+bool is_software_renderer(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (renderer.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the engine's pointer differs in anything the frame's input could have set.
+bool pointer_differs(const PointerState& a, const PointerState& b) {
+    return a.position != b.position || a.down != b.down || a.pressed != b.pressed ||
+           a.released != b.released;
+}
+
+}  // namespace
+
+// What start() opens, in the order it opens it; stop() closes what is open in reverse.
+struct SdlBackend::Window {
+    bool sdl_started = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool imgui_context = false;
+    bool imgui_sdl = false;
+    bool imgui_gl = false;
+    bool renderer_started = false;
+    // A frame has been drawn and presented since the window opened.
+    bool presented = false;
+    // The shortest frame the loop keeps to (vsync paces it too, where it works).
+    double frame_period = 1.0 / kCappedFramesPerSecond;
+    // The finger that drives the pointer, while one is down.
+    bool finger_down = false;
+    SDL_FingerID finger = 0;
+    PointerLook pointer;
+    SceneRenderer renderer;
+    WidgetPainter painter;
+
+    bool open_gl_window(glm::ivec2 size, Uint32 flags, int samples);
+    void close_gl_window();
+};
+
+// Opens a window of `flags` with an OpenGL 3.3 core context of `samples` samples a pixel
+// (0: no multisampling), and makes the context current. False, with nothing left open, when
+// the display has no such window.
+bool SdlBackend::Window::open_gl_window(glm::ivec2 size, Uint32 flags, int samples) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                              size.y, flags);
+    context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+    if (context == nullptr || SDL_GL_MakeCurrent(window, context) != 0 || epoxy_gl_version() < 33) {
+        close_gl_window();
+        return false;
+    }
+    return true;
+}
+
+void SdlBackend::Window::close_gl_window() {
+    if (context != nullptr) {
+        SDL_GL_DeleteContext(context);
+        context = nullptr;
+    }
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
+SdlBackend::SdlBackend(SdlConfig config)
+    : config_(config),
+      clips_(default_sounds_folder(),
+             config.log_to_stderr ? static_cast<Log&>(stderr_log_) : static_cast<Log&>(null_log_)) {
+    engine_.set_log(config.log_to_stderr ? static_cast<Log*>(&stderr_log_) : &null_log_);
+    engine_.set_clips(&clips_);
+    if (config.demo_ads) {
+        engine_.set_ad_client(&demo_ads_);
+    }
+    engine_.set_screen_size(glm::vec2(config.window_size));
+}
+
+SdlBackend::~SdlBackend() {
+    stop();
+}
+
+// Step 1. SDL's video: without it there is no display.
+// Step 2. The window and its OpenGL 3.3 core context, with 4x multisampling if the display
+//         offers it, else without. A software renderer gets none: there it would double the
+//         time to the first frame and the cost of every frame. Which renderer it is shows
+//         only once a context exists, so a hidden first window finds out.
+// Step 3. Vsync if available, else the 60 fps cap alone.
+// Step 4. ImGui with the game's fonts, and the scene renderer.
+// Audio opens after the first frame is on screen (see frame()).
+bool SdlBackend::start() {
+    stop();
+    window_ = std::make_unique<Window>();
+    Window& w = *window_;
+    const auto fail = [&](StartFailure why, std::string message) {
+        start_failure_ = why;
+        start_error_ = std::move(message);
+        engine_.debug_log(start_error_);
+        stop();
+        return false;
+    };
+    // Step 1.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        return fail(StartFailure::NoDisplay, std::string("no display: ") + SDL_GetError());
+    }
+    w.sdl_started = true;
+
+    // Step 2.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config_.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    if (!w.open_gl_window(config_.window_size, flags | SDL_WINDOW_HIDDEN, 0)) {
+        return fail(StartFailure::NoWindow,
+                    std::string("no window with an OpenGL 3.3 core context: ") + SDL_GetError());
+    }
+    const auto* renderer_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = renderer_name != nullptr ? renderer_name : "";
+    if (is_software_renderer(renderer)) {
+        SDL_ShowWindow(w.window);
+        engine_.debug_log("window: no multisampling on the software renderer " + renderer);
+    } else {
+        w.close_gl_window();
+        const bool multisampled = w.open_gl_window(config_.window_size, flags, 4);
+        if (!multisampled && !w.open_gl_window(config_.window_size, flags, 0)) {
+            return fail(
+                StartFailure::NoWindow,
+                std::string("no window with an OpenGL 3.3 core context: ") + SDL_GetError());
+        }
+        engine_.debug_log(multisampled ? "window: 4x multisampling" : "window: no multisampling");
+    }
+
+    // Step 3.
+    if (SDL_GL_SetSwapInterval(1) == 0) {
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(w.window);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+            mode.refresh_rate > 0) {
+            w.frame_period = 1.0 / std::max(mode.refresh_rate, 30);
+        }
+        engine_.debug_log("window: vsync");
+    } else {
+        SDL_GL_SetSwapInterval(0);
+        engine_.debug_log("window: no vsync, frames capped at 60 a second");
+    }
+
+    // Step 4.
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    w.imgui_context = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    w.imgui_sdl = ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
+    w.imgui_gl = w.imgui_sdl && ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!w.imgui_gl) {
+        return fail(StartFailure::NoWindow, "the widget layer could not start");
+    }
+    w.painter.load_fonts(engine_.log());
+    if (!w.renderer.init(engine_)) {
+        return fail(StartFailure::NoWindow, "the scene renderer could not start");
+    }
+    w.renderer_started = true;
+
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(w.window, &width, &height);
+    engine_.set_screen_size({static_cast<float>(width), static_cast<float>(height)});
+    start_failure_ = StartFailure::None;
+    start_error_.clear();
+    idle_streak_ = 0;
+    previous_step_time_ = -1.0;
+    return true;
+}
+
+void SdlBackend::stop() {
+    if (!window_) {
+        return;
+    }
+    Window& w = *window_;
+    engine_.set_audio_device(nullptr);
+    audio_.close();
+    if (w.context != nullptr) {
+        SDL_GL_MakeCurrent(w.window, w.context);
+    }
+    if (w.renderer_started) {
+        w.renderer.shutdown();
+    }
+    if (w.imgui_gl) {
+        ImGui_ImplOpenGL3_Shutdown();
+    }
+    if (w.imgui_sdl) {
+        ImGui_ImplSDL2_Shutdown();
+    }
+    if (w.imgui_context) {
+        ImGui::DestroyContext();
+    }
+    w.close_gl_window();
+    if (w.sdl_started) {
+        SDL_Quit();
+    }
+    window_.reset();
+}
+
+void SdlBackend::handle_event(const void* raw) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+    Window& w = *window_;
+    PointerLook& look = w.pointer;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(w.window, &width, &height);
+    const auto finger_point = [&](const SDL_TouchFingerEvent& finger) {
+        return glm::vec2(finger.x * static_cast<float>(width),
+                         finger.y * static_cast<float>(height));
+    };
+    switch (event.type) {
+        case SDL_QUIT:
+            close_requested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                close_requested_ = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                look.hovering = false;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat != 0) {
+                break;
+            }
+            if (event.key.keysym.sym == SDLK_F11) {
+                const bool fullscreen = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN) != 0;
+                SDL_SetWindowFullscreen(w.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else if (event.key.keysym.sym == SDLK_ESCAPE ||
+                       event.key.keysym.sym == SDLK_AC_BACK) {
+                keys_.this_frame.push_back(event.key.keysym.sym);
+            }
+            break;
+        // A finger also makes SDL send mouse events (which == SDL_TOUCH_MOUSEID): the finger
+        // events below already carry it.
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                const glm::vec2 point(event.motion.x, event.motion.y);
+                feed_.move(point);
+                look.hovering = true;
+                look.position = point;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                const glm::vec2 point(event.button.x, event.button.y);
+                const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                if (down) {
+                    feed_.press(point);
+                    look.held_from = point;
+                } else {
+                    feed_.release(point);
+                }
+                look.held = down;
+                look.hovering = true;
+                look.position = point;
+                // A drag that leaves the window still ends in it.
+                SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
+            }
+            break;
+        case SDL_FINGERDOWN:
+            if (!w.finger_down) {
+                w.finger_down = true;
+                w.finger = event.tfinger.fingerId;
+                const glm::vec2 point = finger_point(event.tfinger);
+                feed_.press(point);
+                look = {false, point, true, point};
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (w.finger_down && event.tfinger.fingerId == w.finger) {
+                const glm::vec2 point = finger_point(event.tfinger);
+                feed_.move(point);
+                look.position = point;
+            }
+            break;
+        case SDL_FINGERUP:
+            if (w.finger_down && event.tfinger.fingerId == w.finger) {
+                w.finger_down = false;
+                const glm::vec2 point = finger_point(event.tfinger);
+                feed_.release(point);
+                look.position = point;
+                look.held = false;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+int SdlBackend::advert_seconds_left() {
+    if (!config_.demo_ads || !demo_ads_.interstitial_showing()) {
+        return 0;
+    }
+    const double now = now_seconds();
+    if (demo_ads_.shown_count() != advert_shown_count_) {
+        advert_shown_count_ = demo_ads_.shown_count();
+        advert_started_time_ = now;
+    }
+    const double left = kAdvertSeconds - (now - advert_started_time_);
+    if (left <= 0.0) {
+        demo_ads_.dismiss();
+        return 0;
+    }
+    return static_cast<int>(std::ceil(left));
+}
+
+void SdlBackend::draw() {
+    Window& w = *window_;
+    int window_width = 0;
+    int window_height = 0;
+    int pixels_wide = 0;
+    int pixels_high = 0;
+    SDL_GetWindowSize(w.window, &window_width, &window_height);
+    SDL_GL_GetDrawableSize(w.window, &pixels_wide, &pixels_high);
+    w.renderer.render(engine_, {pixels_wide, pixels_high});
+
+    const glm::vec2 pixel_ratio =
+        window_width > 0 && window_height > 0
+            ? glm::vec2(static_cast<float>(pixels_wide) / static_cast<float>(window_width),
+                        static_cast<float>(pixels_high) / static_cast<float>(window_height))
+            : glm::vec2(1.0f);
+    const glm::vec2 framebuffer{static_cast<float>(pixels_wide), static_cast<float>(pixels_high)};
+    const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
+
+    // The first call makes ImGui's GL objects, the font texture among them.
+    ImGui_ImplOpenGL3_NewFrame();
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (w.painter.prepare_fonts(engine_, pixel_ratio,
+                                advert_up ? std::optional<glm::vec2>(framebuffer) : std::nullopt)) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    // The atlas lives on the GPU now; its CPU copy is made again only when it grows.
+    if (atlas.TexPixelsAlpha8 != nullptr || atlas.TexPixelsRGBA32 != nullptr) {
+        atlas.ClearTexData();
+    }
+    ImGui_ImplSDL2_NewFrame();
+    // ImGui draws in framebuffer pixels, one to one.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {framebuffer.x, framebuffer.y};
+    io.DisplayFramebufferScale = {1.0f, 1.0f};
+    ImGui::NewFrame();
+    w.painter.draw_widgets(engine_, pixel_ratio, w.pointer);
+    if (advert_up) {
+        w.painter.draw_advert(framebuffer, advert_seconds_left());
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    if (config_.keep_last_frame && pixels_wide > 0 && pixels_high > 0) {
+        last_frame_size_ = {pixels_wide, pixels_high};
+        last_frame_pixels_.resize(static_cast<std::size_t>(pixels_wide) *
+                                  static_cast<std::size_t>(pixels_high) * 3);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, pixels_wide, pixels_high, GL_RGB, GL_UNSIGNED_BYTE,
+                     last_frame_pixels_.data());
+    }
+}
+
+// Step 1. Wait for events (at most 100 ms) once nothing has happened for a while.
+// Step 2. Gather the window's events; hand the pointer what this frame may take, and the key
+//         presses to their handler.
+// Step 3. Step the engine by the wall time since the last step, at most 0.1 s.
+// Step 4. Judge whether the frame is idle: nothing came in and nothing visible changed. Draw
+//         and present unless it is.
+// Step 5. Keep to the frame-rate cap.
+bool SdlBackend::frame() {
+    if (!window_) {
+        return false;
+    }
+    Window& w = *window_;
+    const double frame_begin = now_seconds();
+    // Step 1.
+    double waited = 0.0;
+    if (idle_streak_ >= kIdleFramesBeforeWaiting) {
+        SDL_WaitEventTimeout(nullptr, kIdleWaitMilliseconds);
+        waited = now_seconds() - frame_begin;
+    }
+    const double work_begin = frame_begin + waited;
+
+    // Step 2.
+    keys_.this_frame.clear();
+    bool had_event = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        had_event = true;
+        handle_event(&event);
+    }
+    const PointerState pointer_before = engine_.pointer();
+    feed_.apply_frame(engine_.pointer());
+    const bool pointer_changed = pointer_differs(pointer_before, engine_.pointer());
+    if (key_handler_) {
+        for (const SDL_Keycode key : keys_.this_frame) {
+            key_handler_(key);
+        }
+    }
+
+    // Step 3.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(w.window, &width, &height);
+    engine_.set_screen_size({static_cast<float>(width), static_cast<float>(height)});
+    const double step_time = now_seconds();
+    const double dt = previous_step_time_ < 0.0
+                          ? 1.0 / kCappedFramesPerSecond
+                          : std::clamp(step_time - previous_step_time_, 0.0, kLongestStep);
+    previous_step_time_ = step_time;
+    advert_seconds_left();
+    const long loads_before = engine_.scene_load_count();
+    engine_.step(dt);
+
+    // Step 4.
+    const std::uint64_t signature = scene_signature(engine_);
+    const bool scene_changed = signature != scene_signature_;
+    scene_signature_ = signature;
+    const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
+    const bool idle = !had_event && !pointer_changed && feed_.empty() && !scene_changed &&
+                      !advert_up && engine_.scene_load_count() == loads_before;
+    // An idle frame would draw what the window already shows.
+    if (!idle || !w.presented) {
+        draw();
+        SDL_GL_SwapWindow(w.window);
+        if (!w.presented) {
+            // Opening the audio output can take a tenth of a second (longer when it fails):
+            // the window shows the game first. The music's first clip starts a second in.
+            w.presented = true;
+            if (audio_.open(engine_.log())) {
+                engine_.set_audio_device(&audio_);
+            }
+        }
+    }
+
+    // Step 5.
+    idle_streak_ = idle ? idle_streak_ + 1 : 0;
+    const double worked = now_seconds() - work_begin;
+    double capped = 0.0;
+    if (worked < w.frame_period) {
+        const double before_delay = now_seconds();
+        SDL_Delay(static_cast<Uint32>((w.frame_period - worked) * 1000.0));
+        capped = now_seconds() - before_delay;
+    }
+    const double frame_end = now_seconds();
+    last_frame_ = {frame_end - frame_begin - waited - capped, frame_end - frame_begin, idle};
+    return !close_requested_ && !engine_.quit_requested();
+}
+
+bool SdlBackend::write_last_frame_png(const std::string& path, std::string& error) const {
+    if (last_frame_pixels_.empty()) {
+        error = "no frame was drawn";
+        return false;
+    }
+    stbi_flip_vertically_on_write(1);
+    const int row_bytes = last_frame_size_.x * 3;
+    if (stbi_write_png(path.c_str(), last_frame_size_.x, last_frame_size_.y, 3,
+                       last_frame_pixels_.data(), row_bytes) == 0) {
+        error = "cannot write '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::sdl

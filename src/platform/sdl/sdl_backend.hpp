@@ -1,0 +1,149 @@
+// sdl_backend.hpp: the real backend: an SDL2 window with an OpenGL 3.3 core context, mouse and
+// touch fed to the engine's pointer, the 3-D scene drawn by the SceneRenderer, the widgets by
+// Dear ImGui, sound through SDL2_mixer, and the demo advert's interstitial. In the shape of an
+// ImGui backend: start (init), frame (new frame: input, step, draw, present), stop (shutdown).
+//
+//   engine::sdl::SdlBackend backend({.window_size = {1280, 720}});
+//   alq::register_all_scenes(backend.engine());
+//   if (!backend.start()) return failure;          // backend.start_failure() says why
+//   backend.engine().load_scene_now("Menu");
+//   while (backend.frame()) {}
+//   backend.stop();
+#pragma once
+
+#include <SDL2/SDL_keycode.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/ads.hpp"
+#include "platform/backend.hpp"
+#include "platform/clips.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/sdl/pointer_feed.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+
+namespace engine::sdl {
+
+// How the window opens.
+struct SdlConfig {
+    // In window units (what mouse events report); the framebuffer may hold more pixels.
+    glm::ivec2 window_size{1280, 720};
+    bool fullscreen = false;
+    // The local demo advert client instead of the desktop default (no advert ever ready).
+    bool demo_ads = false;
+    // The debug log goes to stderr; otherwise nowhere.
+    bool log_to_stderr = false;
+    // Keeps a copy of every frame drawn, for write_last_frame_png().
+    bool keep_last_frame = false;
+};
+
+// Why start() failed.
+enum class StartFailure {
+    None,
+    // There is no display to open a window on (SDL's video could not start).
+    NoDisplay,
+    // A display, but no window with an OpenGL 3.3 core context (or its drawing could not
+    // start).
+    NoWindow,
+};
+
+// What the last frame did, for the frame statistics.
+struct FrameReport {
+    // The frame's wall time less the time it deliberately waited (for events while idle, or
+    // for the frame-rate cap). With vsync, the swap's own wait is included.
+    double busy_seconds = 0.0;
+    // The frame's whole wall time, waits included.
+    double wall_seconds = 0.0;
+    // Nothing happened: no window event of any kind, no pointer change, no scene load, no
+    // advert showing, and no visible change of the scene (see the backend's source).
+    bool idle = false;
+};
+
+// The key presses of the last frame, oldest first: Esc and the Android back key, which mean
+// "back" to the game. F11 is the window's own (it toggles fullscreen).
+struct KeyPresses {
+    std::vector<SDL_Keycode> this_frame;
+};
+
+// The real backend. Owns its engine, the debug log, the audio device, the clip catalogue over
+// the game's sound files and the demo advert client.
+class SdlBackend final : public Backend {
+  public:
+    explicit SdlBackend(SdlConfig config = {});
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+    ~SdlBackend() override;
+
+    // Opens the window and its GL context (4x multisampling when the display offers it),
+    // ImGui, the renderer and the audio (silent when there is no audio device).
+    bool start() override;
+    // One frame: wait for events when nothing has moved for a while, gather input, step the
+    // engine by the measured time (at most 0.1 s), draw the scene, the widgets and the advert
+    // overlay, present, and keep to the frame-rate cap. False once the window was closed or
+    // the game asked to quit.
+    bool frame() override;
+    void stop() override;
+    Engine& engine() override { return engine_; }
+
+    StartFailure start_failure() const { return start_failure_; }
+    // One line saying why start() failed.
+    const std::string& start_error() const { return start_error_; }
+
+    const FrameReport& last_frame() const { return last_frame_; }
+    const KeyPresses& key_presses() const { return keys_; }
+    // Called with each key of key_presses(), before the engine steps the frame.
+    void set_key_handler(std::function<void(SDL_Keycode)> handler) {
+        key_handler_ = std::move(handler);
+    }
+    // The demo advert client (in use only with SdlConfig::demo_ads).
+    DemoAdClient& demo_ads() { return demo_ads_; }
+
+    // Writes the last frame drawn as a PNG. Needs SdlConfig::keep_last_frame and a frame.
+    bool write_last_frame_png(const std::string& path, std::string& error) const;
+
+  private:
+    struct Window;
+
+    // Handles one SDL event: the pointer, keys, the window closing.
+    void handle_event(const void* event);
+    // The demo advert: its countdown, and its dismissal once the time is up.
+    int advert_seconds_left();
+    // Renders the scene, the widgets and the advert into the back buffer.
+    void draw();
+
+    SdlConfig config_;
+    // Declared before the engine so that they outlive it (outputs stop their voices as the
+    // engine frees them).
+    NullLog null_log_;
+    StderrLog stderr_log_;
+    DemoAdClient demo_ads_;
+    SdlAudioDevice audio_;
+    ClipCatalogue clips_;
+    Engine engine_;
+
+    std::unique_ptr<Window> window_;
+    StartFailure start_failure_ = StartFailure::None;
+    std::string start_error_;
+    PointerFeed feed_;
+    KeyPresses keys_;
+    std::function<void(SDL_Keycode)> key_handler_;
+    FrameReport last_frame_;
+    bool close_requested_ = false;
+    int idle_streak_ = 0;
+    std::uint64_t scene_signature_ = 0;
+    // Seconds on the steady clock; the first frame has none before it.
+    double previous_step_time_ = -1.0;
+    int advert_shown_count_ = 0;
+    double advert_started_time_ = 0.0;
+    std::vector<std::uint8_t> last_frame_pixels_;
+    glm::ivec2 last_frame_size_{0};
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,119 @@
+// window_run_test.cpp: the alquerque binary's window run as a person starts it: without a display
+// it says so and exits 2; under Xvfb it draws the menu, writes its screenshot and its frame
+// statistics.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/run_window.hpp"
+
+namespace alq::app {
+namespace {
+
+// A shell command's standard output and exit code.
+struct ShellRun {
+    int code = -1;
+    std::string out;
+};
+
+ShellRun run_shell(const std::string& command) {
+    ShellRun result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t read = 0;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        result.out.append(buffer.data(), read);
+    }
+    const int status = pclose(pipe);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+const std::string kBinary = ALQ_BINARY;
+const std::string kWithoutDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+
+TEST(WindowRun, WithoutADisplayItSaysSoAndExitsTwo) {
+    for (const char* options : {"", " --frames 5", " --size 800x600 --stats"}) {
+        // Standard error to the pipe, standard output away.
+        const ShellRun run = run_shell(kWithoutDisplay + kBinary + options + " 2>&1 >/dev/null");
+        EXPECT_EQ(run.code, 2) << options;
+        EXPECT_EQ(run.out, std::string(kNoDisplayMessage) + "\n") << options;
+    }
+    // The commands need no display.
+    const ShellRun perft = run_shell(kWithoutDisplay + kBinary + " perft --variant 12 --depth 2");
+    EXPECT_EQ(perft.code, 0);
+    EXPECT_EQ(perft.out, "perft 2: 8\n");
+}
+
+// An RGB pixel of an image read with stb_image.
+struct Pixel {
+    int r, g, b;
+};
+
+int distance(Pixel a, Pixel b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// The main menu under Xvfb: 40 frames, then the screenshot of the last one and the statistics.
+// The menu's canvas is a 1200-unit square, so at 1280 x 720 a reference unit is 0.6 pixels and
+// the square starts 280 pixels from the left.
+TEST(WindowRun, UnderXvfbTheMenuIsDrawnAndMeasured) {
+    if (run_shell("command -v xvfb-run >/dev/null").code != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const std::string png = testing::TempDir() + "window_run_menu.png";
+    std::remove(png.c_str());
+    const ShellRun run = run_shell("xvfb-run -a -s '-screen 0 1280x720x24' " + kBinary +
+                              " --frames 40 --screenshot " + png + " --stats 2>/dev/null");
+    ASSERT_EQ(run.code, 0) << run.out;
+
+    // Seven lines, one figure each, in this order.
+    const std::vector<std::string> names = {"frames",       "frame_p50_ms",   "frame_p95_ms",
+                                            "frame_max_ms", "first_frame_ms", "idle_cpu_percent",
+                                            "peak_rss_mb"};
+    std::istringstream lines(run.out);
+    std::string line;
+    for (const std::string& name : names) {
+        ASSERT_TRUE(std::getline(lines, line)) << name;
+        EXPECT_TRUE(std::regex_match(line, std::regex("stats " + name + R"( \d+(\.\d+)?)")))
+            << line;
+    }
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "stats frames 40");
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::unique_ptr<unsigned char, decltype(&std::free)> image(
+        stbi_load(png.c_str(), &width, &height, &channels, 3), &std::free);
+    ASSERT_NE(image, nullptr) << "no screenshot at " << png;
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 720);
+    const auto at = [&](int x, int y) {
+        const unsigned char* p = image.get() + (static_cast<std::size_t>(y) * 1280 + x) * 3;
+        return Pixel{p[0], p[1], p[2]};
+    };
+    // The warm "Play" button (reference rows 380 to 476) left of its label; just below it, the
+    // gap before "Options" shows the dark page. An image upside down would swap the two.
+    const Pixel button{134, 88, 44};
+    EXPECT_LT(distance(at(480, 257), button), 30);
+    EXPECT_GT(distance(at(480, 295), button), 120);
+    // The menu's backdrop covers the whole canvas, so it reaches the window's corners.
+    const Pixel corner = at(4, 4);
+    EXPECT_LT(corner.r + corner.g + corner.b, 90);
+}
+
+}  // namespace
+}  // namespace alq::app
