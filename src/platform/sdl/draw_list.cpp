@@ -56,8 +56,17 @@ bool segment_model(glm::vec3 from, glm::vec3 to, float width, glm::mat4& model) 
     return true;
 }
 
+int depth_in_tree(const GameObject& object) {
+    int depth = 0;
+    for (const GameObject* parent = object.parent(); parent != nullptr; parent = parent->parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
 // Adds the draws of one look at `centre` (its object's position plus its offset).
-void add_look(const Look& look, glm::vec3 centre, std::vector<DrawItem>& out) {
+void add_look(const Look& look, glm::vec3 centre, int layer, std::vector<DrawItem>& out) {
+    const std::size_t first = out.size();
     const glm::vec3 size = look.size;
     const glm::mat4 at = glm::translate(glm::mat4(1.0f), centre);
     auto add_scaled = [&](MeshKind mesh, glm::vec3 scale) -> DrawItem* {
@@ -99,6 +108,9 @@ void add_look(const Look& look, glm::vec3 centre, std::vector<DrawItem>& out) {
                 }
             }
             break;
+    }
+    for (std::size_t k = first; k < out.size(); ++k) {
+        out[k].layer = layer;
     }
 }
 
@@ -144,7 +156,7 @@ void gather_draw_list(const Engine& engine, glm::vec3 eye, DrawList& list) {
             if (look == nullptr || !look->is_alive() || !(look->colour.a > 0.0f)) {
                 continue;
             }
-            add_look(*look, object.position() + look->offset,
+            add_look(*look, object.position() + look->offset, depth_in_tree(object),
                      look->colour.a < 1.0f ? list.transparent : list.opaque);
         }
         return true;
@@ -218,19 +230,37 @@ glm::mat4 shadow_view_projection(const Bounds& scene, const glm::mat4& camera_vi
     Bounds framed;
     Bounds depth;
     for (int c = 0; c < 8; ++c) {
-        const auto pick = [c](const Bounds& box, int bit, int axis) {
-            return (c & bit) != 0 ? box.max[axis] : box.min[axis];
-        };
-        framed.add(glm::vec3(view * glm::vec4(pick(focus, 1, 0), pick(focus, 2, 1),
-                                              pick(focus, 4, 2), 1.0f)));
-        depth.add(glm::vec3(view * glm::vec4(pick(scene, 1, 0), pick(scene, 2, 1),
-                                             pick(scene, 4, 2), 1.0f)));
+        framed.add(glm::vec3(view * glm::vec4(focus.corner(c), 1.0f)));
+        depth.add(glm::vec3(view * glm::vec4(scene.corner(c), 1.0f)));
     }
     constexpr float kMargin = 0.25f;
     const glm::mat4 projection =
         glm::ortho(framed.min.x - kMargin, framed.max.x + kMargin, framed.min.y - kMargin,
                    framed.max.y + kMargin, -depth.max.z - kMargin, -depth.min.z + kMargin);
     return projection * view;
+}
+
+void gather_shadow_casters(const DrawList& list, const glm::mat4& light_view_projection,
+                           std::vector<DrawItem>& casters) {
+    casters.clear();
+    for (const DrawItem& item : list.opaque) {
+        if (!item.casts_shadow) {
+            continue;
+        }
+        const Bounds box = item_bounds(item);
+        glm::vec2 low(std::numeric_limits<float>::max());
+        glm::vec2 high(std::numeric_limits<float>::lowest());
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec2 clip(light_view_projection * glm::vec4(box.corner(c), 1.0f));
+            low = glm::min(low, clip);
+            high = glm::max(high, clip);
+        }
+        const bool covers_frame = low.x <= -1.0f && low.y <= -1.0f && high.x >= 1.0f &&
+                                  high.y >= 1.0f;
+        if (!covers_frame) {
+            casters.push_back(item);
+        }
+    }
 }
 
 }  // namespace engine::sdl

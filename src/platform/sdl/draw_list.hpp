@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -19,6 +20,10 @@ class Engine;
 
 namespace engine::sdl {
 
+// Toward the warm key light: high, from the left and from beyond the board, so that shadows
+// fall toward the viewer and to the right, where they can be seen.
+inline const glm::vec3 kToKeyLight = glm::normalize(glm::vec3(-0.45f, 1.0f, 0.55f));
+
 // One draw: a unit mesh placed in the world.
 struct DrawItem {
     MeshKind mesh = MeshKind::Box;
@@ -29,6 +34,11 @@ struct DrawItem {
     float inner_scale = 1.0f;  // Ring: what the inner edge of the unit ring is scaled by
     bool glows = false;        // Rings mark things: a little emissive, never darkened by shadow
     bool casts_shadow = true;  // lines lie flat on what they mark and cast none
+    // How deep its object sits in the scene tree (0 for a root). Where faces of two looks
+    // coincide, the deeper one's is drawn: a board's inlaid surface over its frame.
+    int layer = 0;
+
+    bool operator==(const DrawItem&) const = default;
 };
 
 // An axis-aligned box in the world; empty until something is added.
@@ -39,6 +49,13 @@ struct Bounds {
     bool empty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }
     void add(glm::vec3 point);
     void add(const Bounds& other);
+    // One of the 8 corners: bits 0, 1 and 2 of `index` pick the high end along X, Y and Z.
+    glm::vec3 corner(int index) const {
+        return {(index & 1) != 0 ? max.x : min.x, (index & 2) != 0 ? max.y : min.y,
+                (index & 4) != 0 ? max.z : min.z};
+    }
+
+    bool operator==(const Bounds&) const = default;
 };
 
 // The world box that a placed unit mesh fills.
@@ -51,6 +68,7 @@ struct DrawList {
     Bounds bounds;  // of every draw
 
     void clear();
+    bool operator==(const DrawList&) const = default;
 };
 
 // Gathers the looks of every live object that is active in the hierarchy into `list` (emptied
@@ -64,5 +82,11 @@ void gather_draw_list(const Engine& engine, glm::vec3 eye, DrawList& list);
 // in its square, with every caster of `scene` within its depth range.
 glm::mat4 shadow_view_projection(const Bounds& scene, const glm::mat4& camera_view_projection,
                                  glm::vec3 to_light);
+
+// The opaque draws that go into the shadow map of `light_view_projection`, in list order, into
+// `casters` (emptied first). A draw that covers the light's whole frame is the ground the scene
+// stands on: whatever it would shadow lies beneath it, out of sight, so it casts nothing.
+void gather_shadow_casters(const DrawList& list, const glm::mat4& light_view_projection,
+                           std::vector<DrawItem>& casters);
 
 }  // namespace engine::sdl

@@ -13,13 +13,13 @@ namespace engine::sdl {
 namespace {
 
 // Around the Y axis, round meshes have this many sides; a sphere or bead profile this many bands.
-constexpr int kSides = 48;
-constexpr int kBands = 24;
+constexpr int kSides = 32;
+constexpr int kBands = 12;
 
 // The exponents of the bead's outline, (2r)^p + (2|y|)^q = 1: a little fuller than an
 // ellipsoid, so that a flattened bead keeps a rounded rim and a gently domed face.
-constexpr float kBeadRadialPower = 2.4f;
-constexpr float kBeadHeightPower = 2.2f;
+constexpr float kBeadRadialPower = 2.2f;
+constexpr float kBeadHeightPower = 2.0f;
 
 // One point of a profile in the (radius, height) half plane, with its normal there.
 struct ProfilePoint {

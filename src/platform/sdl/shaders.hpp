@@ -10,10 +10,14 @@ namespace engine::sdl {
 
 // Both passes place vertices with this shader.
 extern const char* const kSceneVertexShader;
-// Lights the scene: a warm key light with soft shadows, a soft fill, and the finishes.
-extern const char* const kSceneFragmentShader;
+// Lights the scene with a warm key light casting soft shadows and a soft fill, for one finish
+// (0 matte, 1 wood, 2 glossy).
+std::string scene_fragment_shader(int finish);
 // Writes depth only, for the shadow map.
 extern const char* const kDepthFragmentShader;
+// Copy a kept image to the whole framebuffer, pixel for pixel: one triangle over the screen.
+extern const char* const kCopyVertexShader;
+extern const char* const kCopyFragmentShader;
 
 // Compiles and links a program. On failure returns 0 and sets `error` to one line that says
 // which step failed and the first line of the driver's message.

@@ -103,6 +103,7 @@ TEST_P(PlacementTest, StandsAtItsOffsetWithTheExtentsOfItsSize) {
     EXPECT_EQ(item.finish, Finish::Glossy);
     EXPECT_NEAR(item.inner_scale, c.inner_scale, kTolerance);
     EXPECT_EQ(item.glows, c.glows);
+    EXPECT_EQ(item.layer, 1) << "a child of a root";
     const Bounds bounds = item_bounds(item);
     expect_near(0.5f * (bounds.min + bounds.max), {1.0f, 1.75f, 3.5f}, "centre");
     expect_near(bounds.max - bounds.min, c.extents, "extents");
@@ -201,7 +202,7 @@ TEST_P(ShadowFramingTest, HoldsTheBoardAndEveryStone) {
     DrawList list;
     gather_draw_list(engine, camera->position(), list);
     const glm::mat4 light =
-        shadow_view_projection(list.bounds, view_projection, glm::vec3(-0.45f, 1.0f, 0.55f));
+        shadow_view_projection(list.bounds, view_projection, kToKeyLight);
 
     const float table_width = 40.0f;
     float widest = 0.0f;

@@ -5,9 +5,11 @@
 //   alq_render_preview SCENE WIDTHxHEIGHT OUT.png [--pick] [--frames N] [--samples N]
 //
 // --pick marks a white stone next to the centre as picked; --frames times N frames (default 100)
-// and prints the median and the slowest; --samples asks for that many samples a pixel (default
-// 4, 0 for none).
+// and prints the median and the slowest; --glide moves a stone a little in every timed frame, as
+// a gliding stone does, so that no frame can reuse the last; --samples asks the window for that
+// many samples a pixel (default 4, 0 for none).
 #include <SDL.h>
+#include <sys/resource.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -28,12 +30,21 @@
 
 namespace {
 
+// The CPU time of every thread of the process so far (the software rasteriser's included).
+double cpu_milliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return 1e3 * static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-3 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
 struct Options {
     std::string scene;
     int width = 0;
     int height = 0;
     std::string out;
     bool pick = false;
+    bool glide = false;
     int frames = 100;
     int samples = 4;
 };
@@ -49,6 +60,8 @@ bool parse(int argc, char** argv, Options& options) {
         const std::string_view word = argv[a];
         if (word == "--pick") {
             options.pick = true;
+        } else if (word == "--glide") {
+            options.glide = true;
         } else if (word == "--frames" && a + 1 < argc) {
             options.frames = std::max(1, std::atoi(argv[++a]));
         } else if (word == "--samples" && a + 1 < argc) {
@@ -111,8 +124,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: alq_render_preview SCENE WIDTHxHEIGHT OUT.png [--pick] [--frames N] "
-                     "[--samples N]\n");
+                     "usage: alq_render_preview SCENE WIDTHxHEIGHT OUT.png [--pick] [--glide] "
+                     "[--frames N] [--samples N]\n");
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -153,7 +166,12 @@ int main(int argc, char** argv) {
             engine.step(1.0 / 60.0);
         }
         std::vector<double> times;
+        const double cpu_before = cpu_milliseconds();
+        engine::GameObject* glider = engine.find("WhiteStone0");
         for (int frame = 0; frame < options.frames; ++frame) {
+            if (options.glide && glider != nullptr) {
+                glider->set_position(glider->position() + glm::vec3(0.002f, 0.0f, 0.0f));
+            }
             glFinish();
             const auto begin = std::chrono::steady_clock::now();
             renderer.render(engine, {width, height});
@@ -162,9 +180,10 @@ int main(int argc, char** argv) {
                                 std::chrono::steady_clock::now() - begin)
                                 .count());
         }
+        const double cpu_per_frame = (cpu_milliseconds() - cpu_before) / options.frames;
         std::sort(times.begin(), times.end());
-        std::printf("render ms: median %.2f, slowest %.2f over %d frames\n",
-                    times[times.size() / 2], times.back(), options.frames);
+        std::printf("render ms: median %.2f, slowest %.2f over %d frames; cpu ms a frame %.1f\n",
+                    times[times.size() / 2], times.back(), options.frames, cpu_per_frame);
         status = write_png(options.out, width, height) ? 0 : 1;
         renderer.shutdown();
     }
