@@ -214,9 +214,7 @@ TEST_P(ShadowFramingTest, HoldsTheBoardAndEveryStone) {
         glm::vec2 low(1e9f);
         glm::vec2 high(-1e9f);
         for (int c = 0; c < 8; ++c) {
-            const glm::vec3 corner{(c & 1) ? box.max.x : box.min.x, (c & 2) ? box.max.y : box.min.y,
-                                   (c & 4) ? box.max.z : box.min.z};
-            const glm::vec4 clip = light * glm::vec4(corner, 1.0f);
+            const glm::vec4 clip = light * glm::vec4(box.corner(c), 1.0f);
             for (int axis = 0; axis < 3; ++axis) {
                 ASSERT_LE(std::abs(clip[axis]), 1.0f)
                     << "a draw at " << box.min.x << ", " << box.min.z << " leaves axis " << axis;
@@ -227,6 +225,24 @@ TEST_P(ShadowFramingTest, HoldsTheBoardAndEveryStone) {
         widest = std::max(widest, std::max(high.x - low.x, high.y - low.y));
     }
     EXPECT_GT(widest, 0.35f) << "the board spans too little of the shadow map";
+
+    // The table under everything receives shadows but casts none; the board, its trays and
+    // every stone cast.
+    std::vector<DrawItem> casters;
+    gather_shadow_casters(list, light, casters);
+    int table_draws = 0;
+    int casting_draws = 0;
+    for (const DrawItem& item : list.opaque) {
+        const Bounds box = item_bounds(item);
+        table_draws += box.max.x - box.min.x >= table_width;
+        casting_draws += item.casts_shadow;
+    }
+    ASSERT_EQ(table_draws, 1);
+    EXPECT_EQ(casters.size(), static_cast<std::size_t>(casting_draws - 1));
+    for (const DrawItem& caster : casters) {
+        const Bounds box = item_bounds(caster);
+        EXPECT_LT(box.max.x - box.min.x, table_width) << "the table casts a shadow";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ShadowFramingTest, ::testing::ValuesIn(kFramings),
