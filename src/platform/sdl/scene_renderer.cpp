@@ -1,28 +1,597 @@
-// scene_renderer.cpp: the 3-D scene's drawing (a first version that only clears the frame).
+// scene_renderer.cpp: the 3-D scene's drawing. Unit meshes are uploaded once. A frame renders a
+// shadow map from the key light (only when a caster moved), then the lit scene into a
+// multisampled image of its own, opaque draws first and the semi-transparent ones blended, and
+// copies the resolved image to the caller's framebuffer. A frame in which nothing changed only
+// copies the kept image: a board at rest costs almost nothing to draw.
 #include "platform/sdl/scene_renderer.hpp"
 
-#include <epoxy/gl.h>
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/camera.hpp"
 #include "platform/engine.hpp"
+#include "platform/sdl/draw_list.hpp"
+#include "platform/sdl/meshes.hpp"
+#include "platform/sdl/shaders.hpp"
 
 namespace engine::sdl {
 
-struct SceneRenderer::State {};
+namespace {
+
+// The shadow map's side in texels.
+constexpr GLsizei kShadowMapSize = 1024;
+// The radius of a shadow's soft edge, in world units.
+constexpr float kPenumbra = 0.03f;
+// The frame behind the scene: a dark, warm brown.
+constexpr float kBackground[3] = {0.09f, 0.065f, 0.05f};
+// Between these multiples of the camera's distance to what it looks at, the far table fades
+// into the background, so that no hard edge of it shows at any window shape.
+constexpr float kHazeStarts = 1.2f;
+constexpr float kHazeEnds = 2.0f;
+// Samples a pixel of the scene image, where the driver offers them.
+constexpr GLint kWantedSamples = 4;
+// How far (in the driver's smallest depth steps) each level of the scene tree is drawn toward
+// the eye, so that coinciding faces resolve in favour of the deeper look.
+constexpr float kDepthStepsPerLayer = 4.0f;
+
+// Where one unit mesh lies in the shared vertex and index buffers.
+struct MeshRange {
+    GLsizei index_count = 0;
+    std::size_t first_index = 0;
+    GLint base_vertex = 0;
+};
+
+// The uniform locations of a program; -1 for those it does not use.
+struct Uniforms {
+    GLint model = -1;
+    GLint normal_matrix = -1;
+    GLint view_projection = -1;
+    GLint light_view_projection = -1;
+    GLint inner_scale = -1;
+    GLint colour = -1;
+    GLint glows = -1;
+    GLint to_light = -1;
+    GLint eye = -1;
+    GLint shadow_map = -1;
+    GLint shadow_spread = -1;
+    GLint background = -1;
+    GLint haze = -1;
+    GLint image = -1;
+
+    void find(GLuint program) {
+        model = glGetUniformLocation(program, "u_model");
+        normal_matrix = glGetUniformLocation(program, "u_normal_matrix");
+        view_projection = glGetUniformLocation(program, "u_view_projection");
+        light_view_projection = glGetUniformLocation(program, "u_light_view_projection");
+        inner_scale = glGetUniformLocation(program, "u_inner_scale");
+        colour = glGetUniformLocation(program, "u_colour");
+        glows = glGetUniformLocation(program, "u_glows");
+        to_light = glGetUniformLocation(program, "u_to_light");
+        eye = glGetUniformLocation(program, "u_eye");
+        shadow_map = glGetUniformLocation(program, "u_shadow_map");
+        shadow_spread = glGetUniformLocation(program, "u_shadow_spread");
+        background = glGetUniformLocation(program, "u_background");
+        haze = glGetUniformLocation(program, "u_haze");
+        image = glGetUniformLocation(program, "u_image");
+    }
+};
+
+// One linked program and where its uniforms are.
+struct Program {
+    GLuint id = 0;
+    Uniforms uniforms;
+
+    bool build(const char* vertex, const char* fragment, std::string& error) {
+        id = build_program(vertex, fragment, error);
+        uniforms.find(id);
+        return id != 0;
+    }
+};
+
+constexpr std::size_t kFinishCount = 3;
+
+// The finishes in drawing order: the stones nearest the eye first, the table last, so that the
+// depth test spares most hidden fragments their shading.
+constexpr std::array<Finish, kFinishCount> kDrawOrder = {Finish::Glossy, Finish::Wood,
+                                                         Finish::Matte};
+
+// A finish's program, which its shader knows by the same number.
+std::size_t finish_index(Finish finish) {
+    switch (finish) {
+        case Finish::Matte:
+            return 0;
+        case Finish::Wood:
+            return 1;
+        case Finish::Glossy:
+            return 2;
+    }
+    return 0;
+}
+
+// The scene image kept from frame to frame: a texture with a depth buffer that the scene can be
+// drawn into, and, where the driver offers it, a multisampled framebuffer whose samples are
+// resolved into that texture. Each frame copies the texture to the caller's framebuffer.
+struct SceneImage {
+    glm::ivec2 size{0};
+    GLuint texture = 0;
+    GLuint depth_buffer = 0;
+    GLuint framebuffer = 0;
+    GLuint multisampled_colour = 0;
+    GLuint multisampled_depth = 0;
+    GLuint multisampled_framebuffer = 0;  // 0 without multisampling
+
+    // Makes the buffers for `size`, multisampled with `samples` a pixel when it is over 0 and
+    // the driver can; false with the framebuffer's status when even the plain one fails.
+    bool make(glm::ivec2 image_size, GLint samples, GLenum& status) {
+        release();
+        size = image_size;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        depth_buffer = make_depth_buffer(0);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depth_buffer);
+        status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            return false;
+        }
+        if (samples > 0) {
+            glGenRenderbuffers(1, &multisampled_colour);
+            glBindRenderbuffer(GL_RENDERBUFFER, multisampled_colour);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+            multisampled_depth = make_depth_buffer(samples);
+            glGenFramebuffers(1, &multisampled_framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, multisampled_framebuffer);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      multisampled_colour);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      multisampled_depth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                release_multisampled();
+            }
+        }
+        return true;
+    }
+
+    GLuint make_depth_buffer(GLint samples) const {
+        GLuint buffer = 0;
+        glGenRenderbuffers(1, &buffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
+                                         size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        return buffer;
+    }
+
+    void release_multisampled() {
+        glDeleteFramebuffers(1, &multisampled_framebuffer);
+        glDeleteRenderbuffers(1, &multisampled_colour);
+        glDeleteRenderbuffers(1, &multisampled_depth);
+        multisampled_framebuffer = multisampled_colour = multisampled_depth = 0;
+    }
+
+    void release() {
+        release_multisampled();
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &depth_buffer);
+        glDeleteTextures(1, &texture);
+        *this = SceneImage{};
+    }
+};
+
+// How good the kept image is: none yet, drawn without multisampling while things move, or
+// drawn in full once they are still.
+enum class ImageQuality { None, Moving, Full };
+
+}  // namespace
+
+// The GL objects, and what the kept shadow map and scene image show.
+struct SceneRenderer::State {
+    GLuint vertex_array = 0;
+    GLuint vertex_buffer = 0;
+    GLuint index_buffer = 0;
+    std::array<MeshRange, kMeshKindCount> meshes{};
+    std::array<Program, kFinishCount> scene{};  // by finish_index
+    Program depth;
+    Program copy;
+    GLuint shadow_framebuffer = 0;
+    GLuint shadow_map = 0;
+    GLint samples = 0;
+
+    DrawList draws;
+    std::vector<DrawItem> casters;
+    // What the shadow map holds: redrawn only when a caster or the light's view changes.
+    std::vector<DrawItem> mapped_casters;
+    glm::mat4 mapped_light{0.0f};
+    bool map_is_current = false;
+    // What the scene image shows. While a draw or the camera changes from frame to frame, it is
+    // drawn without multisampling (a software rasteriser pays dearly for it); the first still
+    // frame draws it in full, and later still frames only copy it.
+    SceneImage image;
+    DrawList shown_draws;
+    glm::mat4 shown_view_projection{0.0f};
+    ImageQuality quality = ImageQuality::None;
+    // Set once the image could not be made: the scene is then drawn straight into the target.
+    bool draws_direct = false;
+
+    // A program for each finish, the shadow map's depth program and the image copy; false
+    // (with `error` set) when one does not build.
+    bool build_programs(std::string& error);
+    // Every unit mesh goes into one vertex and one index buffer, behind one vertex array.
+    void upload_meshes();
+    // The depth texture that the shadow pass renders into and the scene pass compares against;
+    // false when its framebuffer is incomplete.
+    bool make_shadow_map(GLenum& status);
+    // True when the scene image has `size` (made anew when it had another); false, with the
+    // reason logged once, when the driver cannot make one.
+    bool ensure_image(const Engine& engine, glm::ivec2 size);
+    void render_shadow_map(const glm::mat4& light_view_projection);
+    void render_scene(const glm::mat4& view_projection, const glm::mat4& light_view_projection,
+                      glm::vec3 eye, float eye_to_target);
+    void draw(const DrawItem& item, const Uniforms& uniforms) const;
+    void release();
+};
+
+bool SceneRenderer::State::build_programs(std::string& error) {
+    for (std::size_t f = 0; f < kFinishCount; ++f) {
+        const std::string fragment = scene_fragment_shader(static_cast<int>(f));
+        if (!scene[f].build(kSceneVertexShader, fragment.c_str(), error)) {
+            return false;
+        }
+    }
+    return depth.build(kSceneVertexShader, kDepthFragmentShader, error) &&
+           copy.build(kCopyVertexShader, kCopyFragmentShader, error);
+}
+
+void SceneRenderer::State::upload_meshes() {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    for (int kind = 0; kind < kMeshKindCount; ++kind) {
+        const MeshData mesh = make_mesh(static_cast<MeshKind>(kind));
+        meshes[static_cast<std::size_t>(kind)] = {static_cast<GLsizei>(mesh.indices.size()),
+                                                  indices.size(),
+                                                  static_cast<GLint>(vertices.size())};
+        vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+        indices.insert(indices.end(), mesh.indices.begin(), mesh.indices.end());
+    }
+    glGenVertexArrays(1, &vertex_array);
+    glBindVertexArray(vertex_array);
+    glGenBuffers(1, &vertex_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &index_buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, inner)));
+    glBindVertexArray(0);
+}
+
+bool SceneRenderer::State::make_shadow_map(GLenum& status) {
+    glGenTextures(1, &shadow_map);
+    glBindTexture(GL_TEXTURE_2D, shadow_map);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadow_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    return status == GL_FRAMEBUFFER_COMPLETE;
+}
+
+// Tries the wanted samples a pixel, then none; after a failure of both the scene is drawn
+// straight into the target from then on.
+bool SceneRenderer::State::ensure_image(const Engine& engine, glm::ivec2 size) {
+    if (draws_direct) {
+        return false;
+    }
+    if (image.size == size && image.framebuffer != 0) {
+        return true;
+    }
+    quality = ImageQuality::None;
+    GLenum status = 0;
+    if (image.make(size, samples, status)) {
+        return true;
+    }
+    image.release();
+    draws_direct = true;
+    engine.debug_log("scene renderer: the scene image's framebuffer is incomplete (status " +
+                     std::to_string(status) + "); drawing straight to the window");
+    return false;
+}
+
+void SceneRenderer::State::render_shadow_map(const glm::mat4& light_view_projection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depth.id);
+    glUniformMatrix4fv(depth.uniforms.view_projection, 1, GL_FALSE,
+                       glm::value_ptr(light_view_projection));
+    for (const DrawItem& item : casters) {
+        draw(item, depth.uniforms);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    mapped_casters.swap(casters);
+    mapped_light = light_view_projection;
+    map_is_current = true;
+}
+
+// Into the bound framebuffer, whose viewport is set: opaque draws by finish, then the
+// semi-transparent ones from far to near, blended, without writing depth.
+void SceneRenderer::State::render_scene(const glm::mat4& view_projection,
+                                        const glm::mat4& light_view_projection, glm::vec3 eye,
+                                        float eye_to_target) {
+    const glm::vec3 background(kBackground[0], kBackground[1], kBackground[2]);
+    const glm::vec2 world_to_map =
+        0.5f * glm::vec2(glm::length(glm::vec3(light_view_projection[0][0],
+                                               light_view_projection[1][0],
+                                               light_view_projection[2][0])),
+                         glm::length(glm::vec3(light_view_projection[0][1],
+                                               light_view_projection[1][1],
+                                               light_view_projection[2][1])));
+    glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_MULTISAMPLE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_map);
+    for (const Program& program : scene) {
+        const Uniforms& uniforms = program.uniforms;
+        glUseProgram(program.id);
+        glUniformMatrix4fv(uniforms.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
+        glUniformMatrix4fv(uniforms.light_view_projection, 1, GL_FALSE,
+                           glm::value_ptr(light_view_projection));
+        glUniform3fv(uniforms.to_light, 1, glm::value_ptr(kToKeyLight));
+        glUniform3fv(uniforms.eye, 1, glm::value_ptr(eye));
+        glUniform2fv(uniforms.shadow_spread, 1, glm::value_ptr(world_to_map * kPenumbra));
+        glUniform1i(uniforms.shadow_map, 0);
+        glUniform3fv(uniforms.background, 1, glm::value_ptr(background * background));
+        glUniform2f(uniforms.haze, kHazeStarts * eye_to_target, kHazeEnds * eye_to_target);
+    }
+    auto draw_in_layer = [&](const DrawItem& item, const Program& program) {
+        glPolygonOffset(0.0f, -kDepthStepsPerLayer * static_cast<float>(item.layer));
+        draw(item, program.uniforms);
+    };
+    for (const Finish finish : kDrawOrder) {
+        const Program& program = scene[finish_index(finish)];
+        glUseProgram(program.id);
+        for (const DrawItem& item : draws.opaque) {
+            if (item.finish == finish) {
+                draw_in_layer(item, program);
+            }
+        }
+    }
+    if (!draws.transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const DrawItem& item : draws.transparent) {
+            const Program& program = scene[finish_index(item.finish)];
+            glUseProgram(program.id);
+            draw_in_layer(item, program);
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::State::draw(const DrawItem& item, const Uniforms& uniforms) const {
+    const MeshRange& mesh = meshes[static_cast<std::size_t>(item.mesh)];
+    glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(uniforms.normal_matrix, 1, GL_FALSE, glm::value_ptr(item.normal_matrix));
+    glUniform1f(uniforms.inner_scale, item.inner_scale);
+    glUniform4fv(uniforms.colour, 1, glm::value_ptr(item.colour));
+    glUniform1i(uniforms.glows, item.glows ? 1 : 0);
+    glDrawElementsBaseVertex(
+        GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(mesh.first_index * sizeof(std::uint32_t)), mesh.base_vertex);
+}
+
+void SceneRenderer::State::release() {
+    image.release();
+    glDeleteFramebuffers(1, &shadow_framebuffer);
+    glDeleteTextures(1, &shadow_map);
+    for (const Program& program : scene) {
+        glDeleteProgram(program.id);
+    }
+    glDeleteProgram(depth.id);
+    glDeleteProgram(copy.id);
+    glDeleteBuffers(1, &vertex_buffer);
+    glDeleteBuffers(1, &index_buffer);
+    glDeleteVertexArrays(1, &vertex_array);
+}
 
 SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
-bool SceneRenderer::init(const Engine&) {
-    state_ = std::make_unique<State>();
+// Step 1. The context must be desktop GL 3.3 or later.
+// Step 2. Every program compiles and links.
+// Step 3. The meshes are uploaded and the shadow map made; its framebuffer must be complete.
+bool SceneRenderer::init(const Engine& engine) {
+    shutdown();
+    // Step 1.
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+        engine.debug_log("scene renderer: needs desktop OpenGL 3.3, the context has " +
+                         std::to_string(epoxy_gl_version() / 10) + "." +
+                         std::to_string(epoxy_gl_version() % 10));
+        return false;
+    }
+    GLint previous_framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous_framebuffer);
+    auto state = std::make_unique<State>();
+    // Step 2.
+    std::string error;
+    if (!state->build_programs(error)) {
+        engine.debug_log("scene renderer: " + error);
+        state->release();
+        return false;
+    }
+    // Step 3.
+    state->upload_meshes();
+    GLenum status = 0;
+    const bool complete = state->make_shadow_map(status);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_framebuffer));
+    if (!complete) {
+        engine.debug_log("scene renderer: the shadow map's framebuffer is incomplete (status " +
+                         std::to_string(status) + ")");
+        state->release();
+        return false;
+    }
+    GLint most_samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most_samples);
+    state->samples = most_samples >= 2 ? std::min(kWantedSamples, most_samples) : 0;
+    state_ = std::move(state);
     return true;
 }
 
-void SceneRenderer::render(const Engine&, glm::ivec2 framebuffer_size) {
+// Step 1. Without a renderer or a camera, clear the target and stop.
+// Step 2. Gather the draws, and compare them and the camera with the kept image's: a change
+//         draws the image fast, the first frame without one draws it in full, and a later one
+//         skips to step 6.
+// Step 3. Frame the light's view around what the camera sees; redraw the shadow map when a
+//         caster or that view changed.
+// Step 4. Draw the scene into the image (multisampled in full, when the driver offers it), or
+//         straight into the target when there is no image.
+// Step 5. Resolve the samples into the image's texture.
+// Step 6. Copy the image to the target, and leave the state as found: the widgets draw next.
+void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
+    if (framebuffer_size.x <= 0 || framebuffer_size.y <= 0) {
+        return;
+    }
+    GLint target_binding = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_binding);
+    const auto target = static_cast<GLuint>(target_binding);
+    const Camera* camera = main_camera(engine);
+    // Step 1.
+    if (!state_ || camera == nullptr) {
+        glViewport(0, 0, framebuffer_size.x, framebuffer_size.y);
+        glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    State& state = *state_;
+
+    // Step 2.
+    const float aspect =
+        static_cast<float>(framebuffer_size.x) / static_cast<float>(framebuffer_size.y);
+    const glm::mat4 view_projection = camera->projection(aspect) * camera->view();
+    const glm::vec3 eye = camera->position();
+    gather_draw_list(engine, eye, state.draws);
+    const bool has_image = state.ensure_image(engine, framebuffer_size);
+    const bool changed = state.quality == ImageQuality::None ||
+                         view_projection != state.shown_view_projection ||
+                         state.draws != state.shown_draws;
+    const bool in_full = has_image && !changed && state.quality == ImageQuality::Moving &&
+                         state.image.multisampled_framebuffer != 0;
+    glBindVertexArray(state.vertex_array);
+    if (!has_image || changed || in_full) {
+        // Step 3.
+        const glm::mat4 light_view_projection =
+            shadow_view_projection(state.draws.bounds, view_projection, kToKeyLight);
+        gather_shadow_casters(state.draws, light_view_projection, state.casters);
+        if (!state.map_is_current || state.casters != state.mapped_casters ||
+            light_view_projection != state.mapped_light) {
+            state.render_shadow_map(light_view_projection);
+        }
+        // Step 4.
+        const GLuint drawn = !has_image ? target
+                             : in_full  ? state.image.multisampled_framebuffer
+                                        : state.image.framebuffer;
+        glBindFramebuffer(GL_FRAMEBUFFER, drawn);
+        glViewport(0, 0, framebuffer_size.x, framebuffer_size.y);
+        state.render_scene(view_projection, light_view_projection, eye,
+                           glm::distance(eye, camera->look_at));
+        // Step 5.
+        if (in_full) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, state.image.multisampled_framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.image.framebuffer);
+            glBlitFramebuffer(0, 0, framebuffer_size.x, framebuffer_size.y, 0, 0,
+                              framebuffer_size.x, framebuffer_size.y, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+        }
+        if (has_image) {
+            const bool still_to_come = changed && state.image.multisampled_framebuffer != 0;
+            state.quality = still_to_come ? ImageQuality::Moving : ImageQuality::Full;
+            std::swap(state.draws, state.shown_draws);
+            state.shown_view_projection = view_projection;
+        }
+    }
+    // Step 6.
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, framebuffer_size.x, framebuffer_size.y);
-    glClearColor(0.16f, 0.22f, 0.18f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (has_image) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(state.copy.id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, state.image.texture);
+        glUniform1i(state.copy.uniforms.image, 0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glBindVertexArray(0);
 }
 
-void SceneRenderer::shutdown() { state_.reset(); }
+void SceneRenderer::shutdown() {
+    if (state_) {
+        state_->release();
+        state_.reset();
+    }
+}
 
 }  // namespace engine::sdl

@@ -1,6 +1,15 @@
 // scene_renderer.hpp: draws what the scene objects' looks describe, through OpenGL 3.3 core
 // (libepoxy), from the engine's main camera. It draws the 3-D scene only; the widgets are drawn
 // over it by the widget layer.
+//
+// One warm key light casts soft shadows (a shadow map, filtered over several taps); a soft fill
+// lights the rest. Wood shows a grain, Glossy a sharp highlight and a bright rim, Matte neither.
+// Rings mark things (the picked stone): they glow a little and no shadow darkens them. Where
+// the faces of two looks coincide, the look deeper in the scene tree shows.
+//
+// The scene is drawn into an image of its own, multisampled where the driver can, and copied to
+// the caller's framebuffer. While anything moves it is drawn without multisampling; the first
+// still frame draws it in full, and further still frames only copy it.
 #pragma once
 
 #include <memory>
@@ -22,12 +31,14 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    // Compiles shaders and builds meshes; false (with the reason logged) when GL is not usable.
+    // Compiles shaders and builds meshes; false (with the reason logged as one line) when GL is
+    // not usable. Never throws.
     bool init(const Engine& engine);
     // Draws every active object with a look, as the main camera sees it, into the current
     // framebuffer of `framebuffer_size` pixels. Without a main camera it only clears.
     void render(const Engine& engine, glm::ivec2 framebuffer_size);
-    // Frees the GL objects; safe without init.
+    // Frees the GL objects; safe without init. Call it while the context is current: the
+    // destructor leaves GL alone.
     void shutdown();
 
 private:
