@@ -49,8 +49,10 @@ share() {
 }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 wood='r > 0.35 && r > g && g > b && r - b > 0.15'
+# The light wood of the playing surface, which neither the stones nor the buttons match.
+surface='r > 0.62 && g > 0.45 && r > g && g > b && r - b > 0.2'
 white='r > 0.7 && g > 0.7 && b > 0.65'
-gold='r > 0.75 && g > 0.5 && b < 0.4 && r - b > 0.4'
+gold='r > 0.9 && g > 0.75 && b < 0.62 && r - b > 0.35'
 shot() { import -window "$window" "$out/$1.png"; }
 click() {
     xdotool mousemove --window "$window" "$1" "$2"
@@ -126,13 +128,13 @@ shot 05-answered
 # 6. The pause page hides the board; resuming shows it again.
 read -r px py < <(where "$board12" PauseButton); click "$px" "$py"
 shot 06-paused
-paused_wood=$(share "$out/06-paused.png" "$bx" "$by" "$bw" "$bh" "$wood")
-if at_least 0.05 "$paused_wood"; then pass "the pause page hides the board ($paused_wood)"; else
+paused_wood=$(share "$out/06-paused.png" "$bx" "$by" "$bw" "$bh" "$surface")
+if at_least 0.08 "$paused_wood"; then pass "the pause page hides the board ($paused_wood)"; else
     fail "the board shows through the pause page ($paused_wood)"; fi
 read -r rx ry < <(where "$board12
 click PauseButton" Resume); click "$rx" "$ry"
 shot 07-resumed
-resumed_wood=$(share "$out/07-resumed.png" "$bx" "$by" "$bw" "$bh" "$wood")
+resumed_wood=$(share "$out/07-resumed.png" "$bx" "$by" "$bw" "$bh" "$surface")
 if at_least "$resumed_wood" 0.2; then pass "resume shows the board again ($resumed_wood)"; else
     fail "the board stays hidden after resume ($resumed_wood)"; fi
 
