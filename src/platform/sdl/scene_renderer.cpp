@@ -42,6 +42,10 @@ constexpr GLint kWantedSamples = 4;
 // How far (in the driver's smallest depth steps) each level of the scene tree is drawn toward
 // the eye, so that coinciding faces resolve in favour of the deeper look.
 constexpr float kDepthStepsPerLayer = 4.0f;
+// While things move, the scene is drawn at this share of the window's width and height and
+// stretched smoothly: a software rasteriser shades a quarter of the pixels, and the first still
+// frame draws it sharp again.
+constexpr float kMovingResolution = 0.5f;
 
 // Where one unit mesh lies in the shared vertex and index buffers.
 struct MeshRange {
@@ -66,6 +70,8 @@ struct Uniforms {
     GLint background = -1;
     GLint haze = -1;
     GLint image = -1;
+    GLint image_scale = -1;
+    GLint target_size = -1;
 
     void find(GLuint program) {
         model = glGetUniformLocation(program, "u_model");
@@ -82,6 +88,8 @@ struct Uniforms {
         background = glGetUniformLocation(program, "u_background");
         haze = glGetUniformLocation(program, "u_haze");
         image = glGetUniformLocation(program, "u_image");
+        image_scale = glGetUniformLocation(program, "u_image_scale");
+        target_size = glGetUniformLocation(program, "u_target_size");
     }
 };
 
@@ -138,8 +146,10 @@ struct SceneImage {
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindTexture(GL_TEXTURE_2D, 0);
         depth_buffer = make_depth_buffer(0);
         glGenFramebuffers(1, &framebuffer);
@@ -195,8 +205,8 @@ struct SceneImage {
     }
 };
 
-// How good the kept image is: none yet, drawn without multisampling while things move, or
-// drawn in full once they are still.
+// How good the kept image is: none yet, drawn small and without multisampling while things
+// move, or drawn in full once they are still.
 enum class ImageQuality { None, Moving, Full };
 
 }  // namespace
@@ -227,6 +237,8 @@ struct SceneRenderer::State {
     DrawList shown_draws;
     glm::mat4 shown_view_projection{0.0f};
     ImageQuality quality = ImageQuality::None;
+    // The part of the image's texture that the kept image fills, in each direction.
+    glm::vec2 image_scale{1.0f};
     // Set once the image could not be made: the scene is then drawn straight into the target.
     bool draws_direct = false;
 
@@ -496,12 +508,12 @@ bool SceneRenderer::init(const Engine& engine) {
 
 // Step 1. Without a renderer or a camera, clear the target and stop.
 // Step 2. Gather the draws, and compare them and the camera with the kept image's: a change
-//         draws the image fast, the first frame without one draws it in full, and a later one
-//         skips to step 6.
+//         draws the image small and fast, the first still frame after it draws it in full, and
+//         a later still frame skips to step 6.
 // Step 3. Frame the light's view around what the camera sees; redraw the shadow map when a
 //         caster or that view changed.
-// Step 4. Draw the scene into the image (multisampled in full, when the driver offers it), or
-//         straight into the target when there is no image.
+// Step 4. Draw the scene into the image (small, or in full and multisampled when the driver
+//         offers it), or straight into the target when there is no image.
 // Step 5. Resolve the samples into the image's texture.
 // Step 6. Copy the image to the target, and leave the state as found: the widgets draw next.
 void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
@@ -532,8 +544,8 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
     const bool changed = state.quality == ImageQuality::None ||
                          view_projection != state.shown_view_projection ||
                          state.draws != state.shown_draws;
-    const bool in_full = has_image && !changed && state.quality == ImageQuality::Moving &&
-                         state.image.multisampled_framebuffer != 0;
+    const bool in_full = has_image && !changed && state.quality == ImageQuality::Moving;
+    const bool multisampled = in_full && state.image.multisampled_framebuffer != 0;
     glBindVertexArray(state.vertex_array);
     if (!has_image || changed || in_full) {
         // Step 3.
@@ -545,15 +557,20 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
             state.render_shadow_map(light_view_projection);
         }
         // Step 4.
-        const GLuint drawn = !has_image ? target
-                             : in_full  ? state.image.multisampled_framebuffer
-                                        : state.image.framebuffer;
+        const GLuint drawn = !has_image    ? target
+                             : multisampled ? state.image.multisampled_framebuffer
+                                            : state.image.framebuffer;
         glBindFramebuffer(GL_FRAMEBUFFER, drawn);
-        glViewport(0, 0, framebuffer_size.x, framebuffer_size.y);
+        const bool reduced = has_image && changed;
+        const glm::ivec2 drawn_size =
+            reduced ? glm::max(glm::ivec2(glm::vec2(framebuffer_size) * kMovingResolution),
+                               glm::ivec2(1))
+                    : framebuffer_size;
+        glViewport(0, 0, drawn_size.x, drawn_size.y);
         state.render_scene(view_projection, light_view_projection, eye,
                            glm::distance(eye, camera->look_at));
         // Step 5.
-        if (in_full) {
+        if (multisampled) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, state.image.multisampled_framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.image.framebuffer);
             glBlitFramebuffer(0, 0, framebuffer_size.x, framebuffer_size.y, 0, 0,
@@ -561,10 +578,10 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
                               GL_NEAREST);
         }
         if (has_image) {
-            const bool still_to_come = changed && state.image.multisampled_framebuffer != 0;
-            state.quality = still_to_come ? ImageQuality::Moving : ImageQuality::Full;
+            state.quality = reduced ? ImageQuality::Moving : ImageQuality::Full;
             std::swap(state.draws, state.shown_draws);
             state.shown_view_projection = view_projection;
+            state.image_scale = glm::vec2(drawn_size) / glm::vec2(framebuffer_size);
         }
     }
     // Step 6.
@@ -580,6 +597,9 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, state.image.texture);
         glUniform1i(state.copy.uniforms.image, 0);
+        glUniform2f(state.copy.uniforms.image_scale, state.image_scale.x, state.image_scale.y);
+        glUniform2f(state.copy.uniforms.target_size, static_cast<float>(framebuffer_size.x),
+                    static_cast<float>(framebuffer_size.y));
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -162,9 +162,11 @@ void main() {
 
 const char* const kCopyFragmentShader = R"(#version 330 core
 uniform sampler2D u_image;
+uniform vec2 u_image_scale;
+uniform vec2 u_target_size;
 out vec4 out_colour;
 void main() {
-    out_colour = texelFetch(u_image, ivec2(gl_FragCoord.xy), 0);
+    out_colour = texture(u_image, gl_FragCoord.xy / u_target_size * u_image_scale);
 }
 )";
 

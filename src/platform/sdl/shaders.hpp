@@ -15,7 +15,8 @@ extern const char* const kSceneVertexShader;
 std::string scene_fragment_shader(int finish);
 // Writes depth only, for the shadow map.
 extern const char* const kDepthFragmentShader;
-// Copy a kept image to the whole framebuffer, pixel for pixel: one triangle over the screen.
+// Copy a kept image to the whole framebuffer: one triangle over the screen. The image fills the
+// part `u_image_scale` of its texture (all of it: pixel for pixel; less: stretched, smoothly).
 extern const char* const kCopyVertexShader;
 extern const char* const kCopyFragmentShader;
 
