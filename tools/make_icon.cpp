@@ -67,8 +67,6 @@ class Canvas {
 public:
     explicit Canvas(int size) : size_(size), pixels_(static_cast<std::size_t>(size) * size) {}
 
-    int size() const { return size_; }
-
     // Paints the shape whose signed distance (in icon units) `distance` gives, in the colour
     // that `colour` gives at each point, over what is there. `softness` widens the blended edge
     // from one pixel to that many icon units (for shadows).
@@ -80,7 +78,8 @@ public:
                 const Point p{(column + 0.5) / size_, (row + 0.5) / size_};
                 const double coverage = std::clamp(0.5 - distance(p) / edge, 0.0, 1.0);
                 if (coverage > 0.0) {
-                    blend(pixels_[static_cast<std::size_t>(row) * size_ + column], colour(p), coverage);
+                    blend(pixels_[static_cast<std::size_t>(row) * size_ + column], colour(p),
+                          coverage);
                 }
             }
         }
@@ -92,7 +91,8 @@ public:
         out.reserve(pixels_.size() * 4);
         for (const Colour& pixel : pixels_) {
             for (const double channel : {pixel.r, pixel.g, pixel.b, pixel.a}) {
-                out.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0, 1.0) * 255.0)));
+                const double level = std::clamp(channel, 0.0, 1.0) * 255.0;
+                out.push_back(static_cast<std::uint8_t>(std::lround(level)));
             }
         }
         return out;
@@ -109,7 +109,8 @@ private:
         const auto channel = [&](double upper, double lower) {
             return (upper * top + lower * under.a * (1.0 - top)) / alpha;
         };
-        under = {channel(over.r, under.r), channel(over.g, under.g), channel(over.b, under.b), alpha};
+        under = {channel(over.r, under.r), channel(over.g, under.g), channel(over.b, under.b),
+                 alpha};
     }
 
     int size_;
@@ -147,8 +148,10 @@ Colour shaded_bead(Point p, Point centre, double radius, Colour base) {
     const double ny = std::clamp((p.y - centre.y) / radius, -1.0, 1.0);
     const double nz = std::sqrt(std::max(0.0, 1.0 - nx * nx - ny * ny));
     constexpr double kLight[3] = {-0.45, -0.55, 0.70};
-    const double light_length = std::sqrt(kLight[0] * kLight[0] + kLight[1] * kLight[1] + kLight[2] * kLight[2]);
-    const double diffuse = std::max(0.0, (nx * kLight[0] + ny * kLight[1] + nz * kLight[2]) / light_length);
+    const double light_length =
+        std::sqrt(kLight[0] * kLight[0] + kLight[1] * kLight[1] + kLight[2] * kLight[2]);
+    const double diffuse =
+        std::max(0.0, (nx * kLight[0] + ny * kLight[1] + nz * kLight[2]) / light_length);
     // The half vector between the light and a viewer straight in front.
     const double hx = kLight[0] / light_length;
     const double hy = kLight[1] / light_length;
@@ -201,7 +204,8 @@ Canvas draw_icon(int size) {
     const Colour shadow{0.0, 0.0, 0.0, 0.4};
     const std::array<std::array<int, 2>, 5> black_beads{{{1, 0}, {3, 0}, {0, 1}, {2, 1}, {4, 1}}};
     const std::array<std::array<int, 2>, 5> white_beads{{{0, 4}, {2, 4}, {4, 4}, {1, 3}, {2, 2}}};
-    for (const auto& [beads, base] : {std::pair{black_beads, black}, std::pair{white_beads, white}}) {
+    const std::array sides{std::pair{black_beads, black}, std::pair{white_beads, white}};
+    for (const auto& [beads, base] : sides) {
         for (const auto& [column, row] : beads) {
             const Point centre = board_point(column, row);
             const Point under{centre.x + shadow_offset.x, centre.y + shadow_offset.y};

@@ -151,7 +151,8 @@ std::filesystem::path running_executable() {
 }
 
 std::filesystem::path default_data_folder() {
-    return choose_data_folder(std::getenv("ALQUERQUE_DATA"), running_executable(), ALQ_BUILD_DATA_DIR);
+    return choose_data_folder(std::getenv("ALQUERQUE_DATA"), running_executable(),
+                              ALQ_BUILD_DATA_DIR);
 }
 
 std::filesystem::path default_sounds_folder() { return default_data_folder() / kSoundsSubfolder; }

@@ -60,8 +60,8 @@ std::filesystem::path running_executable();
 
 // A font file by name: the copy in `data_folder`/fonts when there is one, else the system's.
 // The path is not checked beyond that; whoever opens it logs a failure.
-std::filesystem::path find_font_file(std::string_view file_name,
-                                     const std::filesystem::path& data_folder = default_data_folder());
+std::filesystem::path find_font_file(
+    std::string_view file_name, const std::filesystem::path& data_folder = default_data_folder());
 
 // A decoded WAV file: mono samples in [-1, 1), or why the bytes are not a sound.
 struct DecodedWav {
