@@ -1,4 +1,4 @@
-// clips.cpp: the clip catalogue, the data folder, and the WAV reader and writer.
+// clips.cpp: the data folder and its fonts, the clip catalogue, and the WAV reader and writer.
 #include "platform/clips.hpp"
 
 #include <cstdlib>
@@ -121,18 +121,51 @@ std::optional<WavFormat> parse_format(std::span<const std::uint8_t> fmt, std::st
 
 }  // namespace
 
-std::filesystem::path default_data_folder() {
+std::filesystem::path choose_data_folder(const char* from_environment,
+                                         const std::filesystem::path& executable,
+                                         const std::filesystem::path& build_folder) {
     // 1. The environment names the folder (a moved build, a test, a packaged game's launcher).
-    const char* from_environment = std::getenv("ALQUERQUE_DATA");
     if (from_environment != nullptr && *from_environment != '\0') {
         return from_environment;
     }
-    // 2. An installed game will look in its install prefix's data folder here, before the build.
+    // 2. An installed game finds its data by its own install prefix.
+    if (!executable.empty()) {
+        std::filesystem::path installed = installed_data_folder(executable);
+        std::error_code error;
+        if (std::filesystem::is_directory(installed, error)) {
+            return installed;
+        }
+    }
     // 3. The data folder of the build that made this binary.
-    return ALQ_BUILD_DATA_DIR;
+    return build_folder;
+}
+
+std::filesystem::path installed_data_folder(const std::filesystem::path& executable) {
+    return executable.parent_path().parent_path() / "share" / "alquerque3d";
+}
+
+std::filesystem::path running_executable() {
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : executable;
+}
+
+std::filesystem::path default_data_folder() {
+    return choose_data_folder(std::getenv("ALQUERQUE_DATA"), running_executable(),
+                              ALQ_BUILD_DATA_DIR);
 }
 
 std::filesystem::path default_sounds_folder() { return default_data_folder() / kSoundsSubfolder; }
+
+std::filesystem::path find_font_file(std::string_view file_name,
+                                     const std::filesystem::path& data_folder) {
+    std::filesystem::path bundled = data_folder / kFontsSubfolder / file_name;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(bundled, error)) {
+        return bundled;
+    }
+    return std::filesystem::path(kSystemFontsFolder) / file_name;
+}
 
 // Decoding walks the RIFF chunks:
 //   1. the 12-byte RIFF header, whose size must fit in the bytes given;

@@ -1,5 +1,6 @@
-// clips.hpp: the clip catalogue, the one place where scenes get their sounds by name, and the
-// WAV format that the sound files are kept in (16-bit PCM, mono or stereo).
+// clips.hpp: the game's data folder and the fonts in it, the clip catalogue, the one place where
+// scenes get their sounds by name, and the WAV format that the sound files are kept in (16-bit
+// PCM, mono or stereo).
 //
 // Both backends serve the same catalogue: the real one plays the samples it loads, the headless
 // one plays each clip for its duration. A clip whose file is missing or unreadable is silent
@@ -33,11 +34,34 @@ inline constexpr std::string_view kClipFileExtension = ".wav";
 // The sounds sit in this subfolder of the data folder.
 inline constexpr std::string_view kSoundsSubfolder = "sounds";
 
+// The fonts sit in this subfolder of an installed game's data folder; a build without one uses
+// the system's copy of the same files (Debian's fonts-dejavu-core).
+inline constexpr std::string_view kFontsSubfolder = "fonts";
+inline constexpr std::string_view kSystemFontsFolder = "/usr/share/fonts/truetype/dejavu";
+inline constexpr std::string_view kTextFontFile = "DejaVuSans.ttf";
+inline constexpr std::string_view kBoldFontFile = "DejaVuSans-Bold.ttf";
+
 // The folder of the game's data files: the environment variable ALQUERQUE_DATA when it is set
-// and not empty, else the data folder of the build that made this binary.
+// and not empty, else the installed data folder beside the running binary when it exists, else
+// the data folder of the build that made this binary.
 std::filesystem::path default_data_folder();
 // default_data_folder() / "sounds".
 std::filesystem::path default_sounds_folder();
+
+// The choice that default_data_folder() makes, from what it looks at: the environment's value
+// (null when unset), the running binary's path (empty when unknown) and the build's folder.
+std::filesystem::path choose_data_folder(const char* from_environment,
+                                         const std::filesystem::path& executable,
+                                         const std::filesystem::path& build_folder);
+// Where an installed game keeps its data: PREFIX/share/alquerque3d for a binary PREFIX/bin/NAME.
+std::filesystem::path installed_data_folder(const std::filesystem::path& executable);
+// The path of the running binary, links resolved; empty when the system does not say.
+std::filesystem::path running_executable();
+
+// A font file by name: the copy in `data_folder`/fonts when there is one, else the system's.
+// The path is not checked beyond that; whoever opens it logs a failure.
+std::filesystem::path find_font_file(
+    std::string_view file_name, const std::filesystem::path& data_folder = default_data_folder());
 
 // A decoded WAV file: mono samples in [-1, 1), or why the bytes are not a sound.
 struct DecodedWav {

@@ -468,6 +468,82 @@ TEST_F(DataFolder, TheEnvironmentWinsOverTheBuildFolder) {
     EXPECT_EQ(default_sounds_folder(), fs::path("/opt/elsewhere") / "sounds");
 }
 
+TEST(RunningExecutable, IsThisTestBinary) {
+    const fs::path executable = running_executable();
+    EXPECT_TRUE(executable.is_absolute()) << executable;
+    EXPECT_EQ(executable.filename(), "alq_clips_tests");
+}
+
+// A fake install prefix: PREFIX/bin/alquerque beside a PREFIX/share/alquerque3d folder, and a
+// bare prefix that holds only the binary.
+class InstallPrefix : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("alq_prefix_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(installed() / "bin");
+        fs::create_directories(installed() / "share" / "alquerque3d" / kFontsSubfolder);
+        fs::create_directories(bare() / "bin");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path installed() const { return root_ / "installed"; }
+    fs::path bare() const { return root_ / "bare"; }
+
+    fs::path root_;
+};
+
+// What the game is given, and which folder it should pick.
+struct DataFolderCase {
+    std::string_view name;
+    const char* environment;
+    // Which prefix the binary sits in: "installed", "bare" or "" (unknown).
+    std::string_view prefix;
+    // Which folder wins: "environment", "installed" or "build".
+    std::string_view expected;
+};
+
+TEST_F(InstallPrefix, DataFolderComesFromTheEnvironmentThenThePrefixThenTheBuild) {
+    const fs::path build = "/somewhere/build/data";
+    const DataFolderCase cases[] = {
+        {"environment beats an installed folder", "/opt/data", "installed", "environment"},
+        {"environment beats an unknown binary", "/opt/data", "", "environment"},
+        {"installed folder when unset", nullptr, "installed", "installed"},
+        {"installed folder when empty", "", "installed", "installed"},
+        {"build when the prefix has no data", nullptr, "bare", "build"},
+        {"build when the binary is unknown", nullptr, "", "build"},
+    };
+    for (const DataFolderCase& each : cases) {
+        SCOPED_TRACE(std::string(each.name));
+        fs::path executable;
+        if (each.prefix == "installed") {
+            executable = installed() / "bin" / "alquerque";
+        } else if (each.prefix == "bare") {
+            executable = bare() / "bin" / "alquerque";
+        }
+        fs::path expected = build;
+        if (each.expected == "environment") {
+            expected = each.environment;
+        } else if (each.expected == "installed") {
+            expected = installed() / "share" / "alquerque3d";
+        }
+        EXPECT_EQ(choose_data_folder(each.environment, executable, build), expected);
+    }
+}
+
+TEST_F(InstallPrefix, AFileWhereTheDataFolderShouldBeIsNotUsed) {
+    std::ofstream(bare() / "share");
+    EXPECT_EQ(choose_data_folder(nullptr, bare() / "bin" / "alquerque", "/build/data"),
+              fs::path("/build/data"));
+}
+
+TEST_F(InstallPrefix, AFontComesFromTheDataFolderWhenItHoldsOneElseFromTheSystem) {
+    const fs::path data = installed() / "share" / "alquerque3d";
+    std::ofstream(data / kFontsSubfolder / kTextFontFile) << "font";
+    EXPECT_EQ(find_font_file(kTextFontFile, data), data / kFontsSubfolder / kTextFontFile);
+    EXPECT_EQ(find_font_file(kBoldFontFile, data), fs::path(kSystemFontsFolder) / kBoldFontFile);
+}
+
 // --- The sounds the build made -------------------------------------------------------------
 
 struct MadeSound {
