@@ -214,7 +214,15 @@ bool Button::has_focus() const {
     return object != nullptr && object->engine().focused_button() == this;
 }
 
-Button* Engine::focused_button() const { return focus_.get(); }
+// A handler may have hidden the focused button since the frame's input step: it reads as
+// unfocused at once.
+Button* Engine::focused_button() const {
+    Button* focused = focus_.get();
+    return focused != nullptr && focused->interactable &&
+                   focused->game_object()->active_in_hierarchy()
+               ? focused
+               : nullptr;
+}
 
 bool Engine::navigation_keys_claimed() const {
     const Component* claimant = key_claimant_.get();
