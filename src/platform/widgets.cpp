@@ -240,7 +240,8 @@ bool Engine::focusable(const Button& button) const {
 void Engine::move_focus(int steps) {
     std::vector<Button*> buttons;
     for_each_object([&](GameObject& object) {
-        if (auto* button = object.get_component<Button>(); button != nullptr && focusable(*button)) {
+        if (auto* button = object.get_component<Button>();
+            button != nullptr && focusable(*button)) {
             buttons.push_back(button);
         }
         return true;
@@ -251,9 +252,10 @@ void Engine::move_focus(int steps) {
     }
     const auto count = static_cast<int>(buttons.size());
     const auto at = std::find(buttons.begin(), buttons.end(), focus_.get());
-    const int from = at != buttons.end() ? static_cast<int>(at - buttons.begin())
-                                         : (steps > 0 ? -1 : count);
-    focus_ = Ref<Button>(buttons[static_cast<std::size_t>(((from + steps) % count + count) % count)]);
+    const int from =
+        at != buttons.end() ? static_cast<int>(at - buttons.begin()) : (steps > 0 ? -1 : count);
+    const int to = ((from + steps) % count + count) % count;
+    focus_ = Ref<Button>(buttons[static_cast<std::size_t>(to)]);
 }
 
 void Engine::apply_pending_tap() {

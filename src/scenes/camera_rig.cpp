@@ -73,7 +73,8 @@ glm::vec3 CameraRig::current_direction() const {
         return target;
     }
     const double span = switch_end_ - switch_start_;
-    const auto t = static_cast<float>(std::clamp((engine().time() - switch_start_) / span, 0.0, 1.0));
+    const auto t =
+        static_cast<float>(std::clamp((engine().time() - switch_start_) / span, 0.0, 1.0));
     const float eased = t * t * (3.0f - 2.0f * t);
     return glm::normalize(glm::mix(switch_from_, target, eased));
 }

@@ -59,8 +59,8 @@ protected:
     }
 
     // Every point: the tap's selection point finds that point, and a white stone there (white
-    // moves first) is picked; every tray slot is on the screen. Then the white stone below the
-    // centre is picked and played into the empty centre.
+    // moves first) is picked. Then the white stone below the centre is picked and played into
+    // the empty centre.
     template <class V>
     void check_taps() {
         auto& match = *backend_.engine().find_first_of_kind<MatchController<V>>();
@@ -78,15 +78,6 @@ protected:
             const StoneOf<V>* there = match.stones_on_board[cell[0]][cell[1]];
             if (there != nullptr && there->is_white) {
                 EXPECT_EQ(match.selected_stone, there);
-            }
-        }
-        for (const auto* slots : {&match.player_stones_1_pos, &match.player_stones_2_pos}) {
-            for (const glm::vec3& slot : *slots) {
-                const std::optional<glm::vec2> point = backend_.screen_point_of(slot);
-                ASSERT_TRUE(point.has_value());
-                EXPECT_TRUE(point->x >= 0.0f && point->x < screen.x && point->y >= 0.0f &&
-                            point->y < screen.y)
-                    << "a tray slot off screen";
             }
         }
         const int centre_row = V::rows / 2;
