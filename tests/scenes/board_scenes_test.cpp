@@ -13,6 +13,7 @@
 #include "platform/widgets.hpp"
 #include "scenes/board_scenes.hpp"
 #include "scenes/camera_rig.hpp"
+#include "window_shapes.hpp"
 
 namespace alq {
 namespace {
@@ -167,10 +168,8 @@ TEST_P(BoardSceneTest, CameraFramesBoardAndTraysAtEveryWindowShape) {
             backend_.engine().key_pressed(engine::Key::T);
             backend_.step_seconds(CameraRig::kSwitchSeconds + 0.1);
         }
-        for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(720, 1280),
-                                       glm::vec2(2520, 1080)}) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
-                         std::to_string(static_cast<int>(screen.y)));
+        for (const glm::vec2 screen : testing::kWindowShapes) {
+            SCOPED_TRACE(testing::shape_name(screen));
             if (GetParam().fifteen) {
                 check_every_point_is_found<Game15>(screen);
             } else {

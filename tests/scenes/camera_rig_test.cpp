@@ -16,6 +16,7 @@
 #include "scenes/board_scenes.hpp"
 #include "scenes/camera_rig.hpp"
 #include "shell/GlobalControlScript.hpp"
+#include "window_shapes.hpp"
 
 namespace alq {
 namespace {
@@ -92,10 +93,8 @@ protected:
 };
 
 TEST_P(TapsInBothViews, EveryPointTakesItsTapAtEveryWindowShape) {
-    for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(720, 1280),
-                                   glm::vec2(2520, 1080)}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
-                     std::to_string(static_cast<int>(screen.y)));
+    for (const glm::vec2 screen : testing::kWindowShapes) {
+        SCOPED_TRACE(testing::shape_name(screen));
         load(screen);
         if (GetParam().fifteen) {
             check_taps<Game15>();
