@@ -448,7 +448,8 @@ std::optional<ScriptFailure> ScriptRun::screen(const std::vector<std::string>& w
     return std::nullopt;
 }
 
-// A key press, handled on the next frame as a backend would deliver it.
+// A key press, handled on the next frame as a backend would deliver it. A key that queues a tap
+// (Enter or Space at the board cursor) also runs the frame that handles the tap.
 std::optional<ScriptFailure> ScriptRun::key(const std::vector<std::string>& words) {
     static constexpr std::pair<std::string_view, engine::Key> kKeys[] = {
         {"escape", engine::Key::Escape}, {"tab", engine::Key::Tab},
@@ -461,6 +462,9 @@ std::optional<ScriptFailure> ScriptRun::key(const std::vector<std::string>& word
         if (words.size() == 2 && words[1] == name) {
             engine_.key_pressed(key);
             step_input_frame();
+            if (engine_.tap_pending()) {
+                step_input_frame();
+            }
             return std::nullopt;
         }
     }

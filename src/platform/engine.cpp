@@ -145,6 +145,8 @@ bool Engine::load_scene_now(std::string_view name) {
 
 void Engine::perform_scene_load(const std::string& name) {
     scene_loading_ = true;
+    // A tap aimed at the old scene's screen would land on the new one.
+    pending_tap_.reset();
     // 1. Everything that does not survive scene changes goes, and is freed at once.
     for (const auto& root : roots_) {
         if (!root->survives_) {
@@ -212,6 +214,7 @@ void Engine::step(double delta_seconds) {
     ++frame_count_;
     // 1. Input: the widgets see the pointer and the keys first.
     keys_ = std::exchange(pending_keys_, {});
+    apply_pending_tap();
     dispatch_widget_input();
     dispatch_key_input();
     // 2. and 3. Start steps, then updates.

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@
 namespace engine {
 
 class AudioDevice;
+class Button;
 class Widget;
 
 // Builds a scene's objects into the engine.
@@ -113,6 +115,24 @@ public:
     // widgets, which describe the rules).
     void dispatch_widget_input();
 
+    // A tap (a press and a release at `screen`) for the next frame's input, on the pointer's
+    // own path: a widget over the point takes it, otherwise the board sees it. It waits while
+    // the pointer is held or already has a press or release of its own for that frame; a scene
+    // load drops it. A second call before it is applied replaces it.
+    void tap_next_frame(glm::vec2 screen) { pending_tap_ = screen; }
+    bool tap_pending() const { return pending_tap_.has_value(); }
+
+    // Keyboard focus (see widgets.hpp, "Keys"): the focused button, or nullptr. The backend
+    // draws it marked (Button::has_focus).
+    Button* focused_button() const;
+    // The navigation keys (Tab, the arrows, Enter, Space) are `owner`'s while it is alive and
+    // its object shown: the engine's focus leaves them alone and lists them in
+    // claimed_keys_this_frame() instead. Escape stays the engine's. A later claim replaces it.
+    void claim_navigation_keys(Component& owner) { key_claimant_ = Ref<Component>(&owner); }
+    bool navigation_keys_claimed() const;
+    // The navigation keys of this frame that the claimant holds, in order.
+    const std::vector<Key>& claimed_keys_this_frame() const { return claimed_keys_; }
+
     // --- Services ---------------------------------------------------------------------------
 
     Log& log() const { return *log_; }
@@ -173,8 +193,15 @@ private:
     void collect_behaviours(std::vector<std::shared_ptr<Behaviour>>& out) const;
     // The topmost widget that takes the pointer at a screen point, or nullptr.
     std::shared_ptr<Widget> widget_at(glm::vec2 point) const;
-    // Escape presses the topmost shown cancel button.
+    // The queued tap goes onto the pointer unless the pointer is busy.
+    void apply_pending_tap();
+    // Escape presses the topmost shown cancel button; the navigation keys move and press the
+    // focus, unless they are claimed.
     void dispatch_key_input();
+    // A shown, interactable, live button that is the topmost widget at its own middle.
+    bool focusable(const Button& button) const;
+    // Moves the focus `steps` along the focusable buttons in scene order, wrapping.
+    void move_focus(int steps);
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
@@ -196,6 +223,10 @@ private:
     std::vector<Key> pending_keys_;
     std::vector<Key> keys_;
     PointerGesture gesture_;
+    std::optional<glm::vec2> pending_tap_;
+    Ref<Button> focus_;
+    Ref<Component> key_claimant_;
+    std::vector<Key> claimed_keys_;
     glm::vec2 screen_size_{1280.0f, 720.0f};
 
     NullLog null_log_;

@@ -198,25 +198,134 @@ void Engine::dispatch_widget_input() {
     }
 }
 
-// Escape presses the last shown, interactable cancel button in scene order, the one drawn on
-// top; nothing while the advert overlay shows.
+// --- Keys -------------------------------------------------------------------------------------
+
+namespace {
+
+bool is_navigation_key(Key key) {
+    return key == Key::Tab || key == Key::Left || key == Key::Right || key == Key::Up ||
+           key == Key::Down || key == Key::Enter || key == Key::Space;
+}
+
+}  // namespace
+
+bool Button::has_focus() const {
+    const GameObject* object = game_object();
+    return object != nullptr && object->engine().focused_button() == this;
+}
+
+// A handler may have hidden the focused button since the frame's input step: it reads as
+// unfocused at once.
+Button* Engine::focused_button() const {
+    Button* focused = focus_.get();
+    return focused != nullptr && focused->interactable &&
+                   focused->game_object()->active_in_hierarchy()
+               ? focused
+               : nullptr;
+}
+
+bool Engine::navigation_keys_claimed() const {
+    const Component* claimant = key_claimant_.get();
+    return claimant != nullptr && claimant->game_object() != nullptr &&
+           claimant->game_object()->active_in_hierarchy();
+}
+
+bool Engine::focusable(const Button& button) const {
+    const GameObject* object = button.game_object();
+    return button.is_alive() && button.interactable && object != nullptr &&
+           object->active_in_hierarchy() &&
+           widget_at(button.screen_rect(screen_size_).center()).get() == &button;
+}
+
+void Engine::move_focus(int steps) {
+    std::vector<Button*> buttons;
+    for_each_object([&](GameObject& object) {
+        if (auto* button = object.get_component<Button>();
+            button != nullptr && focusable(*button)) {
+            buttons.push_back(button);
+        }
+        return true;
+    });
+    if (buttons.empty()) {
+        focus_.reset();
+        return;
+    }
+    const auto count = static_cast<int>(buttons.size());
+    const auto at = std::find(buttons.begin(), buttons.end(), focus_.get());
+    const int from =
+        at != buttons.end() ? static_cast<int>(at - buttons.begin()) : (steps > 0 ? -1 : count);
+    const int to = ((from + steps) % count + count) % count;
+    focus_ = Ref<Button>(buttons[static_cast<std::size_t>(to)]);
+}
+
+void Engine::apply_pending_tap() {
+    if (!pending_tap_ || pointer_.down || pointer_.pressed || pointer_.released) {
+        return;
+    }
+    pointer_.press_at(*pending_tap_);
+    pointer_.release_at(*pending_tap_);
+    pending_tap_.reset();
+}
+
+// By the rules in widgets.hpp ("Keys"):
+//   1. a focus that is no longer focusable is dropped;
+//   2. nothing while the advert overlay shows;
+//   3. Escape presses the last shown, interactable cancel button in scene order, the one drawn
+//      on top;
+//   4. claimed navigation keys go to the claimant's list;
+//   5. the others move the focus or press the focused button.
 void Engine::dispatch_key_input() {
+    claimed_keys_.clear();
+    // 1.
+    if (const Button* focused = focus_.get(); focused != nullptr && !focusable(*focused)) {
+        focus_.reset();
+    }
     for (const Key key : keys_) {
-        if (key != Key::Escape || ad_client_->overlay_showing()) {
+        // 2.
+        if (ad_client_->overlay_showing()) {
             continue;
         }
-        Button* cancel = nullptr;
-        for_each_object([&](GameObject& object) {
-            if (object.active_in_hierarchy()) {
-                if (auto* button = object.get_component<Button>();
-                    button != nullptr && button->cancel && button->interactable) {
-                    cancel = button;
+        // 3.
+        if (key == Key::Escape) {
+            Button* cancel = nullptr;
+            for_each_object([&](GameObject& object) {
+                if (object.active_in_hierarchy()) {
+                    if (auto* button = object.get_component<Button>();
+                        button != nullptr && button->cancel && button->interactable) {
+                        cancel = button;
+                    }
                 }
+                return true;
+            });
+            if (cancel != nullptr) {
+                cancel->click();
             }
-            return true;
-        });
-        if (cancel != nullptr) {
-            cancel->click();
+            continue;
+        }
+        if (!is_navigation_key(key)) {
+            continue;
+        }
+        // 4.
+        if (navigation_keys_claimed()) {
+            claimed_keys_.push_back(key);
+            continue;
+        }
+        // 5.
+        switch (key) {
+            case Key::Tab:
+            case Key::Right:
+            case Key::Down:
+                move_focus(1);
+                break;
+            case Key::Left:
+            case Key::Up:
+                move_focus(-1);
+                break;
+            default:
+                if (Button* focused = focus_.get(); focused != nullptr && focusable(*focused)) {
+                    focused->click();
+                }
+                break;
         }
     }
 }

@@ -29,7 +29,21 @@
 //   - While the engine's ad client shows an overlay (the demo interstitial), every press and
 //     release is the overlay's, a release closes it, and a gesture under way is dropped.
 //
-// Drawing is the backend's: it walks the objects in scene order and draws what it finds.
+// Keys, also at frame step 1, in the order they were pressed (none while the ad overlay shows):
+//   - Escape presses the topmost shown, interactable cancel button (Button::cancel).
+//   - The navigation keys move and press the keyboard focus: Tab, Right and Down move it to the
+//     next focusable button in scene order, Left and Up to the one before, wrapping at the ends
+//     (from no focus: Tab, Right and Down take the first, Left and Up the last); Enter and
+//     Space press the focused button. A button is focusable while it is shown, interactable and
+//     the topmost widget at its own middle, so a button that a page covers cannot take the
+//     focus, just as a tap there would not reach it. A focus that stops being focusable is
+//     dropped.
+//   - While a behaviour claims them (Engine::claim_navigation_keys), the navigation keys are
+//     the claimant's instead (the board cursor, while the board shows); the focus stays put and
+//     nothing is pressed.
+//
+// Drawing is the backend's: it walks the objects in scene order and draws what it finds. The
+// focused button (Button::has_focus) is drawn with a clear outline in kFocusColour.
 #pragma once
 
 #include <functional>
@@ -44,6 +58,9 @@
 #include "platform/object.hpp"
 
 namespace engine {
+
+// The colour that marks where the keyboard is: the focused button's outline, the board cursor.
+inline constexpr Colour kFocusColour{0.15f, 0.95f, 1.0f, 1.0f};
 
 // An axis-aligned rectangle: top-left corner and size, y down.
 struct Rect {
@@ -154,6 +171,8 @@ public:
     // Runs the handlers as a tap would (also when not interactable: this is the programmatic
     // click).
     void click();
+    // True while this button has the keyboard focus: the backend draws it outlined.
+    bool has_focus() const;
 
 private:
     std::vector<Handler> handlers_;

@@ -10,6 +10,7 @@
 #include "platform/physics.hpp"
 #include "platform/widgets.hpp"
 #include "rules/geometry.hpp"
+#include "scenes/board_cursor.hpp"
 #include "scenes/camera_rig.hpp"
 #include "scenes/rules_pages.hpp"
 #include "shell/PauseMenu.hpp"
@@ -117,8 +118,8 @@ GameObject& add_result_screen(GameObject& results, std::string_view name, std::s
 // --- The scene -------------------------------------------------------------------------------
 
 // Step 1. The table and the main camera, which frames the board and both trays.
-// Step 2. The board: its points in row-major order (child 0), its lines, its surface, the trays
-//         and the picked stone's marker; the controller sits on it.
+// Step 2. The board: its points in row-major order (child 0), its lines, its surface, the trays,
+//         the picked stone's marker and the keyboard's cursor; the controller sits on it.
 // Step 3. Both stone groups, standing in their trays: those places become the parking slots.
 // Step 4. The canvas: counters and decorations, the pause menu's pages, the result screens.
 // Step 5. The controller's references.
@@ -206,6 +207,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     auto& pick_marker = marker.add_component<PickMarker<V>>();
     pick_marker.controller = engine::Ref<MatchController<V>>(&controller);
     pick_marker.ring = engine::Ref<GameObject>(&ring);
+    add_board_cursor<V>(board, kBoardTop);
 
     // Step 3. Stones stand in tray rows, their centres at the points' height.
     auto add_stones = [&](std::string_view group_name, std::string prefix, glm::vec3 tray,
@@ -235,7 +237,8 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     GameObject& black_group = add_stones(Names::player_2_stones, "BlackStone", black_tray, false);
     GameObject& white_group = add_stones(Names::player_1_stones, "WhiteStone", white_tray, true);
 
-    // Step 4. The canvas's child 3 is the settings page, whose child 2 is the volume slider.
+    // Step 4. The canvas's child 3 is the settings page, whose child 2 is the volume slider; the
+    // view toggle below it switches the camera.
     GameObject& canvas_object = engine.create_object(std::string(board_scene::kCanvas));
     canvas_object.add_component<engine::Canvas>(kCanvasSize);
     GameObject& hud = canvas_object.add_child("GameView");
@@ -276,6 +279,9 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     engine::Slider& volume_slider =
         ui::add_slider(settings_page, "VolumeSlider", {{250.0f, 460.0f}, {700.0f, 72.0f}}, 0.0f,
                        1.0f, false, 1.0f);
+    engine::Button& view_toggle = add_button(settings_page, "ViewToggle", ui::button_row(2), "");
+    view_toggle.add_call(rig, &CameraRig::toggle_view);
+    rig.view_button = engine::Ref<engine::Button>(&view_toggle);
     engine::Button& settings_close =
         add_button(settings_page, "Close", ui::button_row(3), "Back to the game");
     RulesPages rules = add_rules_pages(canvas_object);

@@ -4,13 +4,17 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/script.hpp"
+#include "rules/geometry.hpp"
 #include "rules/notation.hpp"
 
 namespace alq::app {
@@ -52,17 +56,64 @@ private:
     std::string script_;
 };
 
-// Plays the match of the loaded board scene to its end through script lines: for the person to
-// move it picks a move of the position that `print` shows, captures first, and plays it as two
-// cell taps; then it settles. Returns the result line.
+// Plays one chosen move through script lines.
 template <class V>
-std::string play_to_the_end(RecordedSession& session, unsigned chooser_seed) {
+using MovePlayer = std::function<void(RecordedSession&, const MoveOf<V>&)>;
+
+// Picks the stone and the point as two cell taps.
+template <class V>
+void play_by_cells(RecordedSession& session, const MoveOf<V>& move) {
+    session.run("cell " + std::to_string(move.from_x) + " " + std::to_string(move.from_z));
+    session.run("cell " + std::to_string(move.to_x) + " " + std::to_string(move.to_z));
+}
+
+// Plays by keys alone: walks the board cursor to the stone and presses Enter, then to the point
+// and presses Enter. As the camera shows the board, up the screen is toward row 0 and right
+// toward column 0; the first key only shows the cursor, at the centre.
+template <class V>
+MovePlayer<V> keyboard_player() {
+    auto cursor = std::make_shared<std::optional<CellIndex>>();
+    auto walk_and_press = [cursor](RecordedSession& session, std::int32_t x, std::int32_t z) {
+        if (!*cursor) {
+            session.run("key up");
+            *cursor = CellIndex{V::rows / 2, V::columns / 2};
+        }
+        CellIndex& at = **cursor;
+        for (; at[0] > x; --at[0]) {
+            session.run("key up");
+        }
+        for (; at[0] < x; ++at[0]) {
+            session.run("key down");
+        }
+        for (; at[1] > z; --at[1]) {
+            session.run("key right");
+        }
+        for (; at[1] < z; ++at[1]) {
+            session.run("key left");
+        }
+        session.run("key enter");
+    };
+    return [walk_and_press](RecordedSession& session, const MoveOf<V>& move) {
+        walk_and_press(session, move.from_x, move.from_z);
+        walk_and_press(session, move.to_x, move.to_z);
+    };
+}
+
+// Plays the match of the loaded board scene to its end through script lines: for the person to
+// move it picks a move of the position that `print` shows, captures first, and plays it with
+// `play`; then it settles. Every move must change the position. Returns the result line.
+template <class V>
+std::string play_to_the_end(RecordedSession& session, unsigned chooser_seed,
+                            const MovePlayer<V>& play = play_by_cells<V>) {
     std::mt19937 chooser(chooser_seed);
+    std::string last_board;
     for (int turn = 0; turn < 400; ++turn) {
         std::map<std::string, std::string> state = session.print();
         if (state["result"] != "none") {
             return state["result"];
         }
+        EXPECT_NE(state["board"], last_board) << "the last move was not played";
+        last_board = state["board"];
         std::string error;
         std::optional<Position<V>> position = Position<V>::parse(state["board"], error);
         EXPECT_TRUE(position.has_value()) << error;
@@ -79,9 +130,7 @@ std::string play_to_the_end(RecordedSession& session, unsigned chooser_seed) {
         if (choices.empty()) {
             choices.assign(moves.begin(), moves.end());
         }
-        const MoveOf<V> move = choices[chooser() % choices.size()];
-        session.run("cell " + std::to_string(move.from_x) + " " + std::to_string(move.from_z));
-        session.run("cell " + std::to_string(move.to_x) + " " + std::to_string(move.to_z));
+        play(session, choices[chooser() % choices.size()]);
         session.run("settle");
     }
     ADD_FAILURE() << "no result after 400 turns";
@@ -142,6 +191,72 @@ TEST(ScriptTest, KeptWholeRunReplays) {
     EXPECT_NE(text.find("scene Bead_15_Face_To_Face"), std::string::npos);
     EXPECT_NE(text.find("log: Quit Game\n"), std::string::npos);
 }
+
+// A whole 12 game face to face played by keys alone, which the kept script replays. With
+// ALQ_WRITE_SCRIPTS set it writes the script there.
+TEST(ScriptTest, KeyboardGameFaceToFace) {
+    RecordedSession session;
+    session.run("scene _SCENE_Face_To_Face face_to_face=1");
+    EXPECT_NE(play_to_the_end<Game12>(session, 9, keyboard_player<Game12>()), "none");
+    EXPECT_EQ(session.script().find("cell "), std::string::npos);
+    if (const char* folder = std::getenv("ALQ_WRITE_SCRIPTS")) {
+        std::ofstream(std::string(folder) + "/keyboard_game_12.txt")
+            << "# A whole 12 game face to face played by keys alone: the arrow keys walk the\n"
+               "# board cursor, Enter taps at it. Made by the script tests; replayed by them too.\n"
+            << session.script();
+    }
+}
+
+struct KeptKeysCase {
+    const char* name;
+    const char* file;
+    // Lines that the run prints, and the last print's result.
+    std::vector<std::string> printed;
+    const char* result;
+};
+
+class KeptKeyboardScript : public ::testing::TestWithParam<KeptKeysCase> {};
+
+// A kept keyboard script replays with nothing but keys after its first scene line, and ends
+// where it should.
+TEST_P(KeptKeyboardScript, ReplaysByKeysAlone) {
+    const KeptKeysCase& kept = GetParam();
+    std::ifstream file(std::string(ALQ_SCRIPTS_DIR) + "/" + kept.file);
+    ASSERT_TRUE(file.good()) << kept.file;
+    std::stringstream text;
+    text << file.rdbuf();
+    std::istringstream lines(text.str());
+    int scenes = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string command = line.substr(0, line.find(' '));
+        scenes += command == "scene";
+        EXPECT_TRUE(command.empty() || command.front() == '#' || command == "key" ||
+                    command == "settle" || command == "print" || command == "scene")
+            << line;
+    }
+    EXPECT_EQ(scenes, 1);
+    std::istringstream script(text.str());
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(run_script(script, kept.file, out, err), 0) << err.str();
+    for (const std::string& printed : kept.printed) {
+        EXPECT_NE(out.str().find(printed + "\n"), std::string::npos) << printed;
+    }
+    EXPECT_EQ(last_print(out.str())["result"], kept.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, KeptKeyboardScript,
+    ::testing::Values(
+        KeptKeysCase{"Game12FaceToFace", "keyboard_game_12.txt",
+                     {"scene _SCENE_Face_To_Face", "why captured"}, "white"},
+        KeptKeysCase{"MenuTo15Game", "keyboard_menu_to_15.txt",
+                     {"scene Bead_15",
+                      "settings difficulty=1 volume=1 beads_12_or_15=2 face_to_face=0"},
+                     "none"}),
+    [](const ::testing::TestParamInfo<KeptKeysCase>& info) {
+        return std::string(info.param.name);
+    });
 
 struct MatchCase {
     const char* name;

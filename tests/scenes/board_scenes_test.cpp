@@ -1,6 +1,6 @@
 // board_scenes_test.cpp: the four board scenes: their named parts, what each object looks like,
 // and a camera that frames board and trays so that every point can be tapped at any window
-// shape.
+// shape, in both views.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,8 @@
 #include "platform/physics.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/board_scenes.hpp"
+#include "scenes/camera_rig.hpp"
+#include "window_shapes.hpp"
 
 namespace alq {
 namespace {
@@ -158,15 +160,21 @@ void BoardSceneTest::check_every_point_is_found(glm::vec2 screen) {
     }
 }
 
+// In the 3-D view, then (after T) in the view from above.
 TEST_P(BoardSceneTest, CameraFramesBoardAndTraysAtEveryWindowShape) {
-    for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(720, 1280),
-                                   glm::vec2(2520, 1080)}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
-                     std::to_string(static_cast<int>(screen.y)));
-        if (GetParam().fifteen) {
-            check_every_point_is_found<Game15>(screen);
-        } else {
-            check_every_point_is_found<Game12>(screen);
+    for (const bool top_down : {false, true}) {
+        SCOPED_TRACE(top_down ? "from above" : "3-D");
+        if (top_down) {
+            backend_.engine().key_pressed(engine::Key::T);
+            backend_.step_seconds(CameraRig::kSwitchSeconds + 0.1);
+        }
+        for (const glm::vec2 screen : testing::kWindowShapes) {
+            SCOPED_TRACE(testing::shape_name(screen));
+            if (GetParam().fifteen) {
+                check_every_point_is_found<Game15>(screen);
+            } else {
+                check_every_point_is_found<Game12>(screen);
+            }
         }
     }
 }
