@@ -67,7 +67,7 @@ public:
         // A Canvas whose child 3 has a child 2 gives the settings their slider path (without a
         // slider), so that a run started on a board does not log a missing path.
         engine_.register_scene(std::string(kSettingsScene), [](engine::Engine& e) {
-            e.create_object("Settings").add_component<GlobalControlScript>();
+            e.create_object("RunSettings").add_component<GlobalControlScript>();
             engine::GameObject& canvas = e.create_object("Canvas");
             for (int c = 0; c < 4; ++c) {
                 engine::GameObject& page = canvas.add_child("Page" + std::to_string(c));

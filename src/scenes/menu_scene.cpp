@@ -41,7 +41,7 @@ void add_page_change(GameObject& page, std::string name, engine::Rect rect, std:
 // Step 3. The main page's controls, and the controller's references.
 void build_menu_scene(engine::Engine& engine) {
     // Step 1.
-    engine.create_object("Settings").add_component<GlobalControlScript>();
+    engine.create_object("RunSettings").add_component<GlobalControlScript>();
     GameObject& music = engine.create_object("AudioManager");
     music.add_component<engine::AudioOutput>();
     AudioManager& audio = music.add_component<AudioManager>();
