@@ -101,13 +101,15 @@ GameObject& add_child_at(GameObject& parent, std::string name, glm::vec3 world) 
     return child;
 }
 
-// A result screen: its title, the line that says why, and the way on.
+// A result screen: its title, the line that says why, the match's numbers, and the way on.
 GameObject& add_result_screen(GameObject& results, std::string_view name, std::string title) {
     GameObject& screen = results.add_child(std::string(name));
     add_panel(screen, {{200.0f, 300.0f}, {800.0f, 600.0f}}, kPanelColour, true);
     add_text(screen, "Title", {{200.0f, 360.0f}, {800.0f, 100.0f}}, std::move(title), 80.0f);
     add_text(screen, std::string(board_scene::kWhyLine), {{200.0f, 480.0f}, {800.0f, 60.0f}}, "",
              44.0f);
+    add_text(screen, std::string(board_scene::kStatsLine), {{200.0f, 548.0f}, {800.0f, 50.0f}},
+             "", 34.0f);
     add_button(screen, "Restart", ui::button_row(0, 620.0f), "Play again");
     add_button(screen, "Menu", ui::button_row(1, 620.0f), "Main menu");
     screen.set_active(false);

@@ -223,7 +223,8 @@ public:
     // side's stones in group order), standing at their points at rest height; every stone left
     // over is out of play, parked on its tray as a capture in play would park it, with the
     // capture counters to match. The side to move comes from the text; nothing is picked or
-    // gliding, the balance `value` is `value`, and the quiet-move count is 0.
+    // gliding and no move has been played, the balance `value` is `value`, and the quiet-move
+    // count is 0.
     bool install(std::string_view text, std::int32_t value = 0) {
         std::string error;
         std::optional<Position<V>> position = Position<V>::parse(text, error);
@@ -273,6 +274,8 @@ public:
         m.selected_stone = nullptr;
         m.is_moving = false;
         m.last_captured = nullptr;
+        m.gliding_move.reset();
+        m.last_move.reset();
         m.ai_move.reset();
         m.value = value;
         m.quiet_moves = 0;
@@ -293,21 +296,11 @@ public:
     }
     // The text of the "Why" line of the named result screen.
     std::string why_line(std::string_view screen_name) const {
-        for (const auto* screen : {&match().win_menu, &match().loss_menu, &match().draw_menu,
-                                   &match().player_1_win, &match().player_2_win}) {
-            const engine::GameObject* object = screen->get();
-            if (object == nullptr || object->name() != screen_name) {
-                continue;
-            }
-            for (int c = 0; c < object->child_count(); ++c) {
-                const engine::GameObject* child = object->child(c);
-                if (child->name() == board_scene::kWhyLine) {
-                    const auto* text = child->get_component<engine::Text>();
-                    return text != nullptr ? text->text : "";
-                }
-            }
-        }
-        return "";
+        return screen_line(screen_name, board_scene::kWhyLine);
+    }
+    // The text of the "Stats" line of the named result screen.
+    std::string stats_line(std::string_view screen_name) const {
+        return screen_line(screen_name, board_scene::kStatsLine);
     }
     // The text of a stone-count label.
     std::string count_label(bool white) const {
@@ -331,6 +324,25 @@ public:
     }
 
 private:
+    // The text of the line named `line_name` on the named result screen.
+    std::string screen_line(std::string_view screen_name, std::string_view line_name) const {
+        for (const auto* screen : {&match().win_menu, &match().loss_menu, &match().draw_menu,
+                                   &match().player_1_win, &match().player_2_win}) {
+            const engine::GameObject* object = screen->get();
+            if (object == nullptr || object->name() != screen_name) {
+                continue;
+            }
+            for (int c = 0; c < object->child_count(); ++c) {
+                const engine::GameObject* child = object->child(c);
+                if (child->name() == line_name) {
+                    const auto* text = child->get_component<engine::Text>();
+                    return text != nullptr ? text->text : "";
+                }
+            }
+        }
+        return "";
+    }
+
     // The run-long objects: the settings, and an audio manager whose output sits beside it.
     static void build_run_objects(engine::Engine& engine) {
         engine.create_object("Settings").add_component<GlobalControlScript>();
