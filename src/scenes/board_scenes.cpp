@@ -10,7 +10,9 @@
 #include "platform/physics.hpp"
 #include "platform/widgets.hpp"
 #include "rules/geometry.hpp"
+#include "scenes/board_marks.hpp"
 #include "scenes/camera_rig.hpp"
+#include "scenes/hints_toggle.hpp"
 #include "scenes/rules_pages.hpp"
 #include "shell/PauseMenu.hpp"
 #include "scenes/ui_parts.hpp"
@@ -119,8 +121,8 @@ GameObject& add_result_screen(GameObject& results, std::string_view name, std::s
 // --- The scene -------------------------------------------------------------------------------
 
 // Step 1. The table and the main camera, which frames the board and both trays.
-// Step 2. The board: its points in row-major order (child 0), its lines, its surface, the trays
-//         and the picked stone's marker; the controller sits on it.
+// Step 2. The board: its points in row-major order (child 0), its lines, its surface, the trays,
+//         the picked stone's marker and the marks of moves; the controller sits on it.
 // Step 3. Both stone groups, standing in their trays: those places become the parking slots.
 // Step 4. The canvas: counters and decorations, the pause menu's pages, the result screens.
 // Step 5. The controller's references.
@@ -207,6 +209,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     auto& pick_marker = marker.add_component<PickMarker<V>>();
     pick_marker.controller = engine::Ref<MatchController<V>>(&controller);
     pick_marker.ring = engine::Ref<GameObject>(&ring);
+    add_board_marks<V>(board, controller, kBoardTop);
 
     // Step 3. Stones stand in tray rows, their centres at the points' height.
     auto add_stones = [&](std::string_view group_name, std::string prefix, glm::vec3 tray,
@@ -279,6 +282,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
                        1.0f, false, 1.0f);
     engine::Button& settings_close =
         add_button(settings_page, "Close", ui::button_row(3), "Back to the game");
+    add_hints_toggle(settings_page, ui::button_row(2));
     RulesPages rules = add_rules_pages(canvas_object);
 
     GameObject& results = canvas_object.add_child("Results");

@@ -13,7 +13,7 @@ class Slider;
 
 namespace alq {
 
-// The player's choices for this run: difficulty, volume, variant and mode.
+// The player's choices for this run: difficulty, volume, variant, mode and move hints.
 class GlobalControlScript : public engine::Behaviour {
 public:
     // The settings object of the run; empty until the first one has woken.
@@ -25,6 +25,7 @@ public:
     std::int32_t beads_12_or_15 = 0;   // 1: the 12 game, 2: the 15 game, 0: none started yet
     engine::Ref<engine::Slider> volume_slider;  // the slider at "Canvas" child 3, child 2
     bool face_to_face = false;         // two people share the device
+    bool show_hints = true;            // the points a picked stone can reach are marked
 
     void awake() override;
     void start() override;

@@ -29,6 +29,7 @@
 #include "platform/widgets.hpp"
 #include "rules/geometry.hpp"
 #include "rules/notation.hpp"
+#include "scenes/board_marks.hpp"
 #include "scenes/board_scenes.hpp"
 #include "shell/AudioManager.hpp"
 #include "shell/GlobalControlScript.hpp"
@@ -301,6 +302,24 @@ public:
     // The text of the "Stats" line of the named result screen.
     std::string stats_line(std::string_view screen_name) const {
         return screen_line(screen_name, board_scene::kStatsLine);
+    }
+    // The cells under the shown board marks of that name, in row-major order.
+    std::vector<CellIndex> marked_cells(std::string_view mark_name) const {
+        std::vector<CellIndex> cells;
+        const engine::GameObject* board = match().the_board.get();
+        for (int c = 0; board != nullptr && c < board->child_count(); ++c) {
+            const engine::GameObject* group = board->child(c);
+            for (int m = 0; group->name() == board_marks::kGroup && m < group->child_count();
+                 ++m) {
+                const engine::GameObject* mark = group->child(m);
+                if (mark->name() == mark_name && mark->active_in_hierarchy()) {
+                    cells.push_back(
+                        cell_of_world<V>(mark->position().x, mark->position().z));
+                }
+            }
+        }
+        std::sort(cells.begin(), cells.end());
+        return cells;
     }
     // The text of a stone-count label.
     std::string count_label(bool white) const {
