@@ -3,6 +3,7 @@
 #include "match/match_controller.hpp"
 
 #include <string>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -49,6 +50,10 @@ void set_shown(const engine::Ref<engine::GameObject>& object, bool shown) {
     }
 }
 
+// The lines of a result screen that the controller fills in, by the names the scenes give them.
+constexpr std::string_view kWhyLine = "Why";
+constexpr std::string_view kStatsLine = "Stats";
+
 // The text shown under a result: why the match ended.
 std::string reason_text(MatchResult outcome, EndReason reason, int quiet_moves) {
     const std::string loser = outcome == MatchResult::White ? "Black" : "White";
@@ -63,6 +68,22 @@ std::string reason_text(MatchResult outcome, EndReason reason, int quiet_moves) 
             break;
     }
     return "";
+}
+
+// The line under the reason: the moves played and the stones each side took, e.g.
+// "42 moves, White took 12, Black took 9".
+std::string stats_text(int moves, int taken_by_white, int taken_by_black) {
+    return std::to_string(moves) + (moves == 1 ? " move" : " moves") + ", White took " +
+           std::to_string(taken_by_white) + ", Black took " + std::to_string(taken_by_black);
+}
+
+// Writes `text` into the label on the child `line_name` of `screen`, if there is one.
+void set_line(const engine::GameObject& screen, std::string_view line_name, std::string text) {
+    if (engine::GameObject* line = child_named(screen, line_name)) {
+        if (auto* label = line->get_component<engine::Text>()) {
+            label->text = std::move(text);
+        }
+    }
 }
 
 }  // namespace
@@ -213,7 +234,8 @@ CellIndex MatchController<V>::get_min_dis_edge() const {
 // Step 5. With the glide over, a blocked side to move loses, then the draw counts apply.
 // Step 6. The computer's turn: search on one frame, move on the next.
 // Step 7. A person's tap picks a stone or plays the picked one.
-// Step 8. The end of the game when one side has no stone left.
+// Step 8. A glide that started in steps 6 or 7 is recorded with its origin.
+// Step 9. The end of the game when one side has no stone left.
 template <class V>
 void MatchController<V>::update() {
     if (!player_1_remain || result != MatchResult::None) {
@@ -240,6 +262,9 @@ void MatchController<V>::update() {
         return;
     }
 
+    const Stone* mover = this->selected_stone;
+    const CellIndex origin = mover != nullptr ? CellIndex{mover->current_x, mover->current_z}
+                                              : CellIndex{DEFAULT_POS, DEFAULT_POS};
     if (!this->is_white_turn && this->ai_player[1]) {
         if (this->selected_stone == nullptr) {
             const MoveType move = this->select_stone_ai(1);
@@ -258,6 +283,9 @@ void MatchController<V>::update() {
         } else {
             move_stone();
         }
+    }
+    if (this->is_moving) {
+        note_started_glide(origin);
     }
 
     switch (this->game_over()) {
@@ -297,9 +325,34 @@ void MatchController<V>::select_stone() {
     this->selected_stone = stone;
 }
 
+// Step 1. A stone must be picked and in play, and the target a point.
+// Step 2. The target must be empty and in the stone's reach from its own cell.
+// Step 3. A jump must pass over an enemy stone on the midpoint, which the move captures.
+template <class V>
+std::optional<typename MatchController<V>::MoveType> MatchController<V>::accepted_move_to(
+    std::int32_t nx, std::int32_t nz) const {
+    const Stone* picked = this->selected_stone;
+    if (picked == nullptr || !picked->is_active || !V::is_point(nx, nz)) {
+        return std::nullopt;
+    }
+    const ReachGrid<V> reach = picked->all_possible_move(picked->current_x, picked->current_z);
+    if (this->stones_on_board[nx][nz] != nullptr || !reach[nx][nz]) {
+        return std::nullopt;
+    }
+    Stone* jumped = nullptr;
+    if (is_jump_distance(picked->current_x, picked->current_z, nx, nz)) {
+        jumped = this->stones_on_board[midpoint(nx, picked->current_x)]
+                                      [midpoint(nz, picked->current_z)];
+        if (jumped == nullptr || jumped->is_white == picked->is_white) {
+            return std::nullopt;
+        }
+    }
+    return MoveType(picked->current_x, picked->current_z, nx, nz, jumped, picked->name);
+}
+
 // Step 1. The picked stone must be in play, and the tap must find a point.
 // Step 2. An own stone there is picked instead; an enemy stone there refuses the tap.
-// Step 3. The point must be in the stone's reach; a jump must capture.
+// Step 3. Any other tap must be an accepted move.
 // Step 4. The capture and the glide.
 template <class V>
 void MatchController<V>::move_stone() {
@@ -316,14 +369,13 @@ void MatchController<V>::move_stone() {
     if (!V::is_point(nx, nz)) {
         return;
     }
-    const ReachGrid<V> reach = picked->all_possible_move(picked->current_x, picked->current_z);
     if (Stone* there = this->stones_on_board[nx][nz]) {
         if (there->is_white == picked->is_white) {
             this->selected_stone = there;
         }
         return;
     }
-    if (!reach[nx][nz]) {
+    if (!accepted_move_to(nx, nz)) {
         return;
     }
     Stone* captured = nullptr;
@@ -332,6 +384,16 @@ void MatchController<V>::move_stone() {
     }
     engine().debug_log(match_log::kMovingStone);
     this->start_glide(nx, nz, captured);
+}
+
+template <class V>
+void MatchController<V>::note_started_glide(CellIndex origin) {
+    const Stone* stone = this->selected_stone;
+    if (stone == nullptr) {
+        return;
+    }
+    gliding_move = MoveType(origin[0], origin[1], stone->current_x, stone->current_z,
+                            this->last_captured, stone->name);
 }
 
 // The stone moves one critically damped step toward its target, with a velocity that starts at
@@ -361,6 +423,8 @@ void MatchController<V>::add_animations() {
         ++moves_played;
         quiet_moves = this->last_captured != nullptr ? 0 : quiet_moves + 1;
         this->last_captured = nullptr;
+        last_move = gliding_move;
+        gliding_move.reset();
     }
 }
 
@@ -398,7 +462,8 @@ void MatchController<V>::stop_rendering() {
 
 // Step 1. The log line of the result.
 // Step 2. The game view goes; the result backdrop comes.
-// Step 3. The result screen for the mode, with its reason.
+// Step 3. The result screen for the mode, with its reason and numbers: the moves played, the
+//         one whose glide has just begun included, and the stones each side took.
 // Step 4. The sound, from the live audio manager if there is one.
 template <class V>
 void MatchController<V>::declare(MatchResult outcome, EndReason reason) {
@@ -423,11 +488,10 @@ void MatchController<V>::declare(MatchResult outcome, EndReason reason) {
     stop_rendering();
     if (engine::GameObject* shown = screen->get()) {
         shown->set_active(true);
-        if (engine::GameObject* line = child_named(*shown, "Why")) {
-            if (auto* text = line->get_component<engine::Text>()) {
-                text->text = reason_text(outcome, reason, quiet_moves);
-            }
-        }
+        set_line(*shown, kWhyLine, reason_text(outcome, reason, quiet_moves));
+        set_line(*shown, kStatsLine,
+                 stats_text(moves_played + (this->is_moving ? 1 : 0), this->index_1 + 1,
+                            this->index_2 + 1));
     }
     AudioManager* audio = live_audio_manager(engine());
     if (audio == nullptr) {

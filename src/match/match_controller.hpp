@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,12 @@ public:
     int quiet_moves = 0;  // consecutive completed moves without a capture
     int moves_played = 0; // completed moves of both sides
 
+    // --- The moves, for the marks on the board ---
+    // The move whose stone glides now, and the last move whose glide has arrived (its origin,
+    // its target and the stone it captured); both empty until a move is played.
+    std::optional<MoveType> gliding_move;
+    std::optional<MoveType> last_move;
+
     // Start-up step: the grid, the weight tables, the settings, then the board's layout.
     void start() override;
     // The turn loop, once per frame.
@@ -119,6 +126,12 @@ public:
     // The result screens now shown.
     std::vector<const engine::GameObject*> shown_result_screens() const;
 
+    // The move that a tap on cell (nx, nz) plays with the picked stone, judged as move_stone
+    // judges it: the picked stone is in play, (nx, nz) is an empty point in its reach, and a
+    // jump passes over an enemy stone (the move's removed_stone). Empty for every tap that
+    // move_stone refuses or that picks another stone. Reads the board only.
+    std::optional<MoveType> accepted_move_to(std::int32_t nx, std::int32_t nz) const;
+
 private:
     // A person's tap with nothing picked: pick the nearest own stone.
     void select_stone();
@@ -126,11 +139,14 @@ private:
     void move_stone();
     // Advances the gliding stone; passes the turn when it arrives.
     void add_animations();
+    // Records the move whose glide has just started, from `origin`, as gliding_move.
+    void note_started_glide(CellIndex origin);
     // Hides the game view and shows the result backdrop.
     void stop_rendering();
     // The endings that follow a completed move: a blocked side to move, then the draw counts.
     bool check_blocked_or_quiet();
-    // Logs, hides the game view, shows the screen with its reason and asks for the sound.
+    // Logs, hides the game view, shows the screen with its reason and the match's numbers, and
+    // asks for the sound.
     void declare(MatchResult outcome, EndReason reason);
     // The stone-count label of one side.
     void set_count_label(const ObjectRef& holder, int count);

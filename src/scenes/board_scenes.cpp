@@ -11,7 +11,9 @@
 #include "platform/widgets.hpp"
 #include "rules/geometry.hpp"
 #include "scenes/board_cursor.hpp"
+#include "scenes/board_marks.hpp"
 #include "scenes/camera_rig.hpp"
+#include "scenes/hints_toggle.hpp"
 #include "scenes/rules_pages.hpp"
 #include "shell/PauseMenu.hpp"
 #include "scenes/ui_parts.hpp"
@@ -102,13 +104,15 @@ GameObject& add_child_at(GameObject& parent, std::string name, glm::vec3 world) 
     return child;
 }
 
-// A result screen: its title, the line that says why, and the way on.
+// A result screen: its title, the line that says why, the match's numbers, and the way on.
 GameObject& add_result_screen(GameObject& results, std::string_view name, std::string title) {
     GameObject& screen = results.add_child(std::string(name));
     add_panel(screen, {{200.0f, 300.0f}, {800.0f, 600.0f}}, kPanelColour, true);
     add_text(screen, "Title", {{200.0f, 360.0f}, {800.0f, 100.0f}}, std::move(title), 80.0f);
     add_text(screen, std::string(board_scene::kWhyLine), {{200.0f, 480.0f}, {800.0f, 60.0f}}, "",
              44.0f);
+    add_text(screen, std::string(board_scene::kStatsLine), {{200.0f, 548.0f}, {800.0f, 50.0f}},
+             "", 34.0f);
     add_button(screen, "Restart", ui::button_row(0, 620.0f), "Play again");
     add_button(screen, "Menu", ui::button_row(1, 620.0f), "Main menu");
     screen.set_active(false);
@@ -119,7 +123,8 @@ GameObject& add_result_screen(GameObject& results, std::string_view name, std::s
 
 // Step 1. The table and the main camera, which frames the board and both trays.
 // Step 2. The board: its points in row-major order (child 0), its lines, its surface, the trays,
-//         the picked stone's marker and the keyboard's cursor; the controller sits on it.
+//         the picked stone's marker, the marks of moves and the keyboard's cursor; the
+//         controller sits on it.
 // Step 3. Both stone groups, standing in their trays: those places become the parking slots.
 // Step 4. The canvas: counters and decorations, the pause menu's pages, the result screens.
 // Step 5. The controller's references.
@@ -208,6 +213,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     pick_marker.controller = engine::Ref<MatchController<V>>(&controller);
     pick_marker.ring = engine::Ref<GameObject>(&ring);
     add_board_cursor<V>(board, kBoardTop);
+    add_board_marks<V>(board, controller, kBoardTop);
 
     // Step 3. Stones stand in tray rows, their centres at the points' height.
     auto add_stones = [&](std::string_view group_name, std::string prefix, glm::vec3 tray,
@@ -283,7 +289,8 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     view_toggle.add_call(rig, &CameraRig::toggle_view);
     rig.view_button = engine::Ref<engine::Button>(&view_toggle);
     engine::Button& settings_close =
-        add_button(settings_page, "Close", ui::button_row(3), "Back to the game");
+        add_button(settings_page, "Close", ui::button_row(4), "Back to the game");
+    add_hints_toggle(settings_page, ui::button_row(3));
     RulesPages rules = add_rules_pages(canvas_object);
 
     GameObject& results = canvas_object.add_child("Results");

@@ -7,6 +7,7 @@
 #include "platform/audio.hpp"
 #include "platform/engine.hpp"
 #include "scenes/board_scenes.hpp"
+#include "scenes/hints_toggle.hpp"
 #include "scenes/rules_pages.hpp"
 #include "scenes/ui_parts.hpp"
 #include "shell/AdManager.hpp"
@@ -69,7 +70,7 @@ void build_menu_scene(engine::Engine& engine) {
                                             {{250.0f, 460.0f}, {700.0f, 72.0f}}, 0.0f, 1.0f,
                                             false, 1.0f);
     volume.add_call(menu, &Menu::set_volume);
-    add_page_change(options, "Back", ui::button_row(3), "Back", main_page);
+    add_page_change(options, "Back", ui::button_row(4), "Back", main_page);
 
     struct Variant {
         std::string number;
@@ -127,7 +128,8 @@ void build_menu_scene(engine::Engine& engine) {
     ui::add_text(about, "Credits", {{150.0f, 330.0f}, {900.0f, 60.0f}},
                  "Alquerque 3D: music, sounds and board made for this game.", 34.0f);
     add_page_change(about, "Back", ui::button_row(3), "Back", options);
-    add_page_change(options, "About", ui::button_row(2), "About", about);
+    add_page_change(options, "About", ui::button_row(3), "About", about);
+    add_hints_toggle(options, ui::button_row(2));
 
     // Step 3.
     add_page_change(main_page, "Play", ui::button_row(0), "Play", boards);

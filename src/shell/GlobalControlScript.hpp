@@ -13,7 +13,7 @@ class Slider;
 
 namespace alq {
 
-// The player's choices for this run: difficulty, volume, variant, mode and view.
+// The player's choices for this run: difficulty, volume, variant, mode, view and move hints.
 class GlobalControlScript : public engine::Behaviour {
 public:
     // The settings object of the run; empty until the first one has woken.
@@ -26,6 +26,7 @@ public:
     engine::Ref<engine::Slider> volume_slider;  // the slider at "Canvas" child 3, child 2
     bool face_to_face = false;         // two people share the device
     bool top_down_view = false;        // the board scenes' camera looks straight down
+    bool show_hints = true;            // the points a picked stone can reach are marked
 
     void awake() override;
     void start() override;

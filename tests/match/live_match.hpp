@@ -29,6 +29,7 @@
 #include "platform/widgets.hpp"
 #include "rules/geometry.hpp"
 #include "rules/notation.hpp"
+#include "scenes/board_marks.hpp"
 #include "scenes/board_scenes.hpp"
 #include "shell/AudioManager.hpp"
 #include "shell/GlobalControlScript.hpp"
@@ -223,7 +224,8 @@ public:
     // side's stones in group order), standing at their points at rest height; every stone left
     // over is out of play, parked on its tray as a capture in play would park it, with the
     // capture counters to match. The side to move comes from the text; nothing is picked or
-    // gliding, the balance `value` is `value`, and the quiet-move count is 0.
+    // gliding and no move has been played, the balance `value` is `value`, and the quiet-move
+    // count is 0.
     bool install(std::string_view text, std::int32_t value = 0) {
         std::string error;
         std::optional<Position<V>> position = Position<V>::parse(text, error);
@@ -273,6 +275,8 @@ public:
         m.selected_stone = nullptr;
         m.is_moving = false;
         m.last_captured = nullptr;
+        m.gliding_move.reset();
+        m.last_move.reset();
         m.ai_move.reset();
         m.value = value;
         m.quiet_moves = 0;
@@ -293,21 +297,29 @@ public:
     }
     // The text of the "Why" line of the named result screen.
     std::string why_line(std::string_view screen_name) const {
-        for (const auto* screen : {&match().win_menu, &match().loss_menu, &match().draw_menu,
-                                   &match().player_1_win, &match().player_2_win}) {
-            const engine::GameObject* object = screen->get();
-            if (object == nullptr || object->name() != screen_name) {
-                continue;
-            }
-            for (int c = 0; c < object->child_count(); ++c) {
-                const engine::GameObject* child = object->child(c);
-                if (child->name() == board_scene::kWhyLine) {
-                    const auto* text = child->get_component<engine::Text>();
-                    return text != nullptr ? text->text : "";
+        return screen_line(screen_name, board_scene::kWhyLine);
+    }
+    // The text of the "Stats" line of the named result screen.
+    std::string stats_line(std::string_view screen_name) const {
+        return screen_line(screen_name, board_scene::kStatsLine);
+    }
+    // The cells under the shown board marks of that name, in row-major order.
+    std::vector<CellIndex> marked_cells(std::string_view mark_name) const {
+        std::vector<CellIndex> cells;
+        const engine::GameObject* board = match().the_board.get();
+        for (int c = 0; board != nullptr && c < board->child_count(); ++c) {
+            const engine::GameObject* group = board->child(c);
+            for (int m = 0; group->name() == board_marks::kGroup && m < group->child_count();
+                 ++m) {
+                const engine::GameObject* mark = group->child(m);
+                if (mark->name() == mark_name && mark->active_in_hierarchy()) {
+                    cells.push_back(
+                        cell_of_world<V>(mark->position().x, mark->position().z));
                 }
             }
         }
-        return "";
+        std::sort(cells.begin(), cells.end());
+        return cells;
     }
     // The text of a stone-count label.
     std::string count_label(bool white) const {
@@ -331,6 +343,25 @@ public:
     }
 
 private:
+    // The text of the line named `line_name` on the named result screen.
+    std::string screen_line(std::string_view screen_name, std::string_view line_name) const {
+        for (const auto* screen : {&match().win_menu, &match().loss_menu, &match().draw_menu,
+                                   &match().player_1_win, &match().player_2_win}) {
+            const engine::GameObject* object = screen->get();
+            if (object == nullptr || object->name() != screen_name) {
+                continue;
+            }
+            for (int c = 0; c < object->child_count(); ++c) {
+                const engine::GameObject* child = object->child(c);
+                if (child->name() == line_name) {
+                    const auto* text = child->get_component<engine::Text>();
+                    return text != nullptr ? text->text : "";
+                }
+            }
+        }
+        return "";
+    }
+
     // The run-long objects: the settings, and an audio manager whose output sits beside it.
     static void build_run_objects(engine::Engine& engine) {
         engine.create_object("Settings").add_component<GlobalControlScript>();

@@ -273,8 +273,41 @@ TYPED_TEST(QuietDraw, TwentyMovesByTapsWithOneStoneASide) {
     EXPECT_EQ(match.why, EndReason::Quiet);
     EXPECT_EQ(live.shown_screens(), std::vector<std::string>{"DrawMenu"});
     EXPECT_EQ(live.why_line("DrawMenu"), "No capture in 20 moves");
+    const std::string taken = std::to_string(V::stones_per_side - 1);
+    EXPECT_EQ(live.stats_line("DrawMenu"),
+              "20 moves, White took " + taken + ", Black took " + taken);
     EXPECT_EQ(live.plays_of(kDrawClip), 1);
     EXPECT_EQ(live.log_count(kDrawn), 1);
+}
+
+// The numbers under the result: the moves played, the capture whose glide has just begun
+// included, and the stones each side took (those missing from the installed position count as
+// taken). The 12 game face to face: white shuts the last black stone's way and takes it on the
+// fifth move. The 15 game against the computer: its blocking move is the first.
+TEST(ResultStats, MovesAndCapturesOfBothSides) {
+    {
+        SCOPED_TRACE("the capture in flight");
+        LiveMatch<Game12> live;
+        ASSERT_TRUE(live.install("B..../...../...../...../W.... w"));
+        const CellIndex moves[][2] = {{{4, 0}, {3, 0}}, {{0, 0}, {1, 0}}, {{3, 0}, {2, 0}},
+                                      {{1, 0}, {1, 1}}, {{2, 0}, {0, 2}}};
+        for (const auto& move : moves) {
+            live.play(move[0], move[1]);
+        }
+        ASSERT_EQ(live.shown_screens(), std::vector<std::string>{"Player1Win"});
+        EXPECT_EQ(live.stats_line("Player1Win"), "5 moves, White took 12, Black took 11");
+    }
+    {
+        SCOPED_TRACE("the computer's blocking move");
+        LiveMatch<Game15> live({.face_to_face = false});
+        auto& match = live.match();
+        ASSERT_TRUE(live.install("-WBB-/.BB../.B.../...B./...../...../-...- b"));
+        match.selected_stone = live.stone_at(3, 3);
+        match.ai_move = Move16(3, 3, 2, 3, nullptr, match.selected_stone->name);
+        live.settle();
+        ASSERT_EQ(live.shown_screens(), std::vector<std::string>{"LossMenu"});
+        EXPECT_EQ(live.stats_line("LossMenu"), "1 move, White took 9, Black took 14");
+    }
 }
 
 // Without an audio manager the result is declared and shown all the same, without a sound.

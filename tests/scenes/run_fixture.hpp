@@ -30,9 +30,20 @@ protected:
     void click(std::string_view name) {
         engine::GameObject* object = engine().find(name);
         ASSERT_NE(object, nullptr) << "no shown object " << name;
-        auto* button = object->get_component<engine::Button>();
-        ASSERT_NE(button, nullptr) << name << " is no button";
-        tap(button->screen_rect(engine().screen_size()).center());
+        press(*object);
+    }
+    // The same for the button `name` among the children of the shown object `parent`, for a
+    // name that another shown object bears too.
+    void click_child(std::string_view parent, std::string_view name) {
+        const engine::GameObject* holder = engine().find(parent);
+        ASSERT_NE(holder, nullptr) << "no shown object " << parent;
+        for (int c = 0; c < holder->child_count(); ++c) {
+            if (holder->child(c)->name() == name) {
+                press(*holder->child(c));
+                return;
+            }
+        }
+        ADD_FAILURE() << parent << " has no child " << name;
     }
 
     // Drags the slider on the shown object `name` from its handle to where `value` lies.
@@ -50,6 +61,13 @@ protected:
         backend_.move({x_of(value), track.center().y});
         backend_.release({x_of(value), track.center().y});
         backend_.step_frames(3);
+    }
+
+    // Taps the middle of the button on `object`.
+    void press(const engine::GameObject& object) {
+        auto* button = object.get_component<engine::Button>();
+        ASSERT_NE(button, nullptr) << object.name() << " is no button";
+        tap(button->screen_rect(engine().screen_size()).center());
     }
 
     void tap(glm::vec2 screen) {

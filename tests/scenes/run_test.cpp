@@ -7,7 +7,10 @@
 
 #include "match/match_controller.hpp"
 #include "platform/headless/ad_client.hpp"
+#include "rules/geometry.hpp"
 #include "run_fixture.hpp"
+#include "scenes/board_marks.hpp"
+#include "scenes/hints_toggle.hpp"
 #include "shell/AdManager.hpp"
 #include "shell/AudioManager.hpp"
 #include "shell/GlobalControlScript.hpp"
@@ -94,6 +97,45 @@ TEST_F(RunTest, MenuBoardMenuKeepsTheChoices) {
     EXPECT_EQ(settings().difficulty, 2);
     EXPECT_EQ(settings().beads_12_or_15, 2);
     EXPECT_FALSE(settings().face_to_face);
+}
+
+// The move hints' toggle, on the main menu's options page and on a board's settings page:
+// its label says the state, the volume slider keeps its place, the setting lasts for the run,
+// and the board shows hints only while it is on.
+TEST_F(RunTest, HintsToggleOnBothSettingsPages) {
+    auto label = [&] {
+        const engine::GameObject* toggle = engine().find(kHintsToggle);
+        return toggle != nullptr ? toggle->get_component<engine::Button>()->label : "";
+    };
+    // On the shown settings page: the volume slider in its place, the label saying the state,
+    // and a click that flips it.
+    auto flip_on_the_page = [&](bool was_on) {
+        const engine::GameObject* page = engine().find("Canvas")->child(3);
+        EXPECT_TRUE(page->active_self() && page->child(2)->name() == "VolumeSlider");
+        EXPECT_EQ(label(), was_on ? kHintsOnLabel : kHintsOffLabel);
+        click(kHintsToggle);
+        EXPECT_EQ(settings().show_hints, !was_on);
+        EXPECT_EQ(label(), was_on ? kHintsOffLabel : kHintsOnLabel);
+    };
+    EXPECT_TRUE(settings().show_hints);
+    click("Options");
+    flip_on_the_page(true);
+    click("Back");
+    start_game("12", true);
+
+    // A picked stone shows no hints; the board's settings page shows the state and turns
+    // them on, and the stone still picked shows them.
+    backend_.tap_world(world_of_cell<Game12>(2, 3));
+    backend_.step();
+    ASSERT_NE(engine().find_first_of_kind<MatchController<Game12>>()->selected_stone, nullptr);
+    EXPECT_EQ(engine().find(board_marks::kHintStep), nullptr);
+    click("PauseButton");
+    // "Settings" also names the run's settings object.
+    click_child("PausePage", "Settings");
+    flip_on_the_page(false);
+    click("Close");
+    backend_.step();
+    EXPECT_NE(engine().find(board_marks::kHintStep), nullptr);
 }
 
 struct GameCase {

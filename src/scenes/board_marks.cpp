@@ -1,0 +1,189 @@
+// board_marks.cpp: the move hints, the last move's marks and the captured stone's fade.
+#include "scenes/board_marks.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "platform/colour.hpp"
+#include "platform/engine.hpp"
+#include "platform/look.hpp"
+#include "rules/geometry.hpp"
+#include "scenes/hints_toggle.hpp"
+
+namespace alq {
+
+namespace {
+
+using engine::Colour;
+using engine::Look;
+using engine::Shape;
+
+constexpr Colour kStepColour{0.35f, 0.85f, 0.45f, 0.95f};
+constexpr Colour kCaptureColour{1.00f, 0.60f, 0.10f, 0.95f};
+constexpr Colour kTakenColour{0.90f, 0.15f, 0.10f, 0.95f};
+constexpr Colour kLastFromColour{0.30f, 0.60f, 1.00f, 0.30f};
+constexpr Colour kLastToColour{0.30f, 0.60f, 1.00f, 0.55f};
+
+// Hides every mark from the `shown`-th on.
+template <std::size_t N>
+void hide_from(const std::array<engine::Ref<engine::GameObject>, N>& marks, std::size_t shown) {
+    for (std::size_t k = shown; k < N; ++k) {
+        if (engine::GameObject* mark = marks[k].get()) {
+            mark->set_active(false);
+        }
+    }
+}
+
+}  // namespace
+
+// Step 1. The move hints, while a person has picked a stone that is not gliding.
+// Step 2. The last completed move.
+// Step 3. The fade of a stone that a move has just captured.
+template <class V>
+void BoardMarks<V>::update() {
+    const MatchController<V>* match = controller.get();
+    if (match == nullptr) {
+        return;
+    }
+    show_hints(*match);
+    show_last_move(*match);
+    fade_capture(*match);
+}
+
+// Every board point is asked of the controller's own test of a tap, so a mark stands exactly
+// where a tap would be accepted.
+template <class V>
+void BoardMarks<V>::show_hints(const MatchController<V>& match) {
+    const Stone* picked = match.selected_stone;
+    const bool shown = move_hints_on() && match.is_settled() && match.person_to_move() &&
+                       picked != nullptr && !picked->animating;
+    std::size_t steps = 0;
+    std::size_t captures = 0;
+    for (int x = 0; shown && x < V::rows; ++x) {
+        for (int z = 0; z < V::columns; ++z) {
+            const std::optional<MoveOf<V>> move = match.accepted_move_to(x, z);
+            if (!move) {
+                continue;
+            }
+            const Stone* taken = move->removed_stone;
+            if (taken == nullptr && steps < step_marks.size()) {
+                place(step_marks[steps++], x, z);
+            } else if (taken != nullptr && captures < capture_marks.size()) {
+                place(capture_marks[captures], x, z);
+                place(taken_marks[captures], taken->current_x, taken->current_z);
+                ++captures;
+            }
+        }
+    }
+    hide_from(step_marks, steps);
+    hide_from(capture_marks, captures);
+    hide_from(taken_marks, captures);
+}
+
+template <class V>
+void BoardMarks<V>::show_last_move(const MatchController<V>& match) {
+    if (!match.last_move) {
+        for (const ObjectRef* mark : {&last_from, &last_to}) {
+            if (engine::GameObject* object = mark->get()) {
+                object->set_active(false);
+            }
+        }
+        return;
+    }
+    place(last_from, match.last_move->from_x, match.last_move->from_z);
+    place(last_to, match.last_move->to_x, match.last_move->to_z);
+}
+
+// Step 1. A capture that the controller has not shown before starts a fade; one still under
+//         way ends at once, fully opaque.
+// Step 2. The alpha dips linearly to its lowest halfway through and rises back; at the end it
+//         is exactly 1.
+template <class V>
+void BoardMarks<V>::fade_capture(const MatchController<V>& match) {
+    if (match.last_captured != seen_capture_) {
+        seen_capture_ = match.last_captured;
+        if (match.last_captured != nullptr) {
+            set_fading_alpha(1.0f);
+            fading_ = engine::Ref<Stone>(match.last_captured);
+            fade_start_ = engine().time();
+        }
+    }
+    if (!fading_) {
+        return;
+    }
+    const double progress = (engine().time() - fade_start_) / board_marks::kFadeSeconds;
+    if (progress >= 1.0) {
+        set_fading_alpha(1.0f);
+        fading_.reset();
+        return;
+    }
+    const double dip = 1.0 - std::abs(2.0 * progress - 1.0);
+    set_fading_alpha(static_cast<float>(1.0 - (1.0 - board_marks::kFadeLowestAlpha) * dip));
+}
+
+template <class V>
+void BoardMarks<V>::set_fading_alpha(float alpha) {
+    const Stone* stone = fading_.get();
+    engine::GameObject* object = stone != nullptr ? stone->game_object() : nullptr;
+    if (Look* look = object != nullptr ? object->get_component<Look>() : nullptr) {
+        look->colour.a = alpha;
+    }
+}
+
+template <class V>
+void BoardMarks<V>::place(const ObjectRef& mark, std::int32_t x, std::int32_t z) const {
+    engine::GameObject* object = mark.get();
+    if (object == nullptr) {
+        return;
+    }
+    const glm::vec3 at = world_of_cell<V>(x, z);
+    object->set_position({at.x, surface_height, at.z});
+    object->set_active(true);
+}
+
+// The marks lie on the surface in layers: the last move's discs, then the hints above them;
+// the ring under a stone that a capture would take shows around that stone.
+template <class V>
+BoardMarks<V>& add_board_marks(engine::GameObject& board, MatchController<V>& controller,
+                               float surface_height) {
+    engine::GameObject& group = board.add_child(std::string(board_marks::kGroup));
+    auto add_mark = [&](std::string_view name, Shape shape, glm::vec3 size, Colour colour,
+                        float lift) {
+        engine::GameObject& mark = group.add_child(std::string(name));
+        Look& look = mark.add_component<Look>(shape, size, colour);
+        look.offset = {0.0f, lift, 0.0f};
+        mark.set_active(false);
+        return engine::Ref<engine::GameObject>(&mark);
+    };
+    BoardMarks<V>& marks = group.add_component<BoardMarks<V>>();
+    marks.controller = engine::Ref<MatchController<V>>(&controller);
+    marks.surface_height = surface_height;
+    marks.last_from = add_mark(board_marks::kLastFrom, Shape::Cylinder, {0.86f, 0.01f, 0.86f},
+                               kLastFromColour, 0.012f);
+    marks.last_to = add_mark(board_marks::kLastTo, Shape::Cylinder, {0.86f, 0.01f, 0.86f},
+                             kLastToColour, 0.012f);
+    for (auto& mark : marks.step_marks) {
+        mark = add_mark(board_marks::kHintStep, Shape::Cylinder, {0.26f, 0.01f, 0.26f},
+                        kStepColour, 0.02f);
+    }
+    for (auto& mark : marks.capture_marks) {
+        mark = add_mark(board_marks::kHintCapture, Shape::Ring, {0.62f, 0.02f, 0.44f},
+                        kCaptureColour, 0.02f);
+    }
+    for (auto& mark : marks.taken_marks) {
+        mark = add_mark(board_marks::kHintTaken, Shape::Ring, {0.95f, 0.03f, 0.76f},
+                        kTakenColour, 0.02f);
+    }
+    return marks;
+}
+
+template class BoardMarks<Game12>;
+template class BoardMarks<Game15>;
+template BoardMarks<Game12>& add_board_marks(engine::GameObject&, MatchController<Game12>&,
+                                             float);
+template BoardMarks<Game15>& add_board_marks(engine::GameObject&, MatchController<Game15>&,
+                                             float);
+
+}  // namespace alq
