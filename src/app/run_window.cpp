@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/cli.hpp"
+#include "app/script.hpp"
 #include "app/window_options.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/sdl_backend.hpp"
@@ -68,13 +69,13 @@ bool MeasuredBackend::frame() {
     return go_on && !(frame_limit_ && stats_.frames() >= *frame_limit_);
 }
 
-// The script runner drives a headless backend today; a window run takes its scripts once it
-// runs on any backend.
-int run_script_in_window(engine::Backend&, const std::string& file, std::ostream&,
+int run_script_in_window(engine::Backend& backend, const std::string& file, std::ostream& out,
                          std::ostream& err) {
-    err << "alquerque: --script cannot drive the window yet; replay '" << file
-        << "' with: alquerque script FILE\n";
-    return kExitNoWindow;
+    std::ifstream in(file);
+    if (!in) {
+        return bad_input(err, "cannot read the script file '" + file + "'");
+    }
+    return run_script(in, file, out, err, &backend);
 }
 
 // Step 1. Options, help and version; a script file must be readable.

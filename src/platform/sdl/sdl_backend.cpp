@@ -525,9 +525,10 @@ bool SdlBackend::frame() {
         had_event = true;
         handle_event(&event);
     }
-    const PointerState pointer_before = engine_.pointer();
     feed_.apply_frame(engine_.pointer());
-    const bool pointer_changed = pointer_differs(pointer_before, engine_.pointer());
+    // Against the pointer as the last frame left it, so that input put on the engine's pointer
+    // from elsewhere (a script) counts too.
+    const bool pointer_changed = pointer_differs(settled_pointer_, engine_.pointer());
 
     // Step 3.
     int width = 0;
@@ -542,14 +543,16 @@ bool SdlBackend::frame() {
     advert_seconds_left();
     const long loads_before = engine_.scene_load_count();
     engine_.step(dt);
+    settled_pointer_ = engine_.pointer();
 
     // Step 4.
     const std::uint64_t signature = scene_signature(engine_);
     const bool scene_changed = signature != scene_signature_;
     scene_signature_ = signature;
     const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
-    const bool idle = !had_event && !pointer_changed && feed_.empty() && !scene_changed &&
-                      !advert_up && engine_.scene_load_count() == loads_before;
+    const bool idle = !had_event && !pointer_changed && feed_.empty() &&
+                      engine_.keys_this_frame().empty() && !scene_changed && !advert_up &&
+                      engine_.scene_load_count() == loads_before;
     // An idle frame would draw what the window already shows.
     if (!idle || !w.presented) {
         draw();

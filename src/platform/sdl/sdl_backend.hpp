@@ -59,8 +59,8 @@ struct FrameReport {
     double busy_seconds = 0.0;
     // The frame's whole wall time, waits included.
     double wall_seconds = 0.0;
-    // Nothing happened: no window event of any kind, no pointer change, no scene load, no
-    // advert showing, and no visible change of the scene (see the backend's source).
+    // Nothing happened: no window event of any kind, no pointer change, no key, no scene load,
+    // no advert showing, and no visible change of the scene (see the backend's source).
     bool idle = false;
 };
 
@@ -120,6 +120,8 @@ class SdlBackend final : public Backend {
     StartFailure start_failure_ = StartFailure::None;
     std::string start_error_;
     PointerFeed feed_;
+    // The engine's pointer as the last frame's step left it.
+    PointerState settled_pointer_;
     FrameReport last_frame_;
     bool close_requested_ = false;
     int idle_streak_ = 0;
