@@ -10,6 +10,7 @@
 #include "app/window_options.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/sdl_backend.hpp"
+#include "rules/excerpt.hpp"
 #include "scenes/menu_scene.hpp"
 #include "shell/scene_table.hpp"
 
@@ -73,7 +74,8 @@ int run_script_in_window(engine::Backend& backend, const std::string& file, std:
                          std::ostream& err) {
     std::ifstream in(file);
     if (!in) {
-        return bad_input(err, "cannot read the script file '" + file + "'");
+        return bad_input(err,
+                         "cannot read the script file " + quoted_excerpt(file, kPathExcerptLimit));
     }
     return run_script(in, file, out, err, &backend);
 }
@@ -100,7 +102,8 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
     }
     const WindowOptions& options = command->options;
     if (options.script && !std::ifstream(*options.script)) {
-        return bad_input(err, "cannot read the script file '" + *options.script + "'");
+        return bad_input(err, "cannot read the script file " +
+                                  quoted_excerpt(*options.script, kPathExcerptLimit));
     }
 
     // Step 2.
@@ -137,7 +140,8 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
 
     // Step 4.
     if (options.screenshot && !window.write_last_frame_png(*options.screenshot, error)) {
-        err << "alquerque: no screenshot: " << error << '\n';
+        err << "alquerque: no screenshot " << quoted_excerpt(*options.screenshot, kPathExcerptLimit)
+            << ": " << error << '\n';
         code = code == kExitOk ? kExitNoWindow : code;
     }
     if (options.stats) {

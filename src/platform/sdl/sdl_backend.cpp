@@ -590,7 +590,7 @@ bool SdlBackend::write_last_frame_png(const std::string& path, std::string& erro
     const int row_bytes = last_frame_size_.x * 3;
     if (stbi_write_png(path.c_str(), last_frame_size_.x, last_frame_size_.y, 3,
                        last_frame_pixels_.data(), row_bytes) == 0) {
-        error = "cannot write '" + path + "'";
+        error = "cannot write the file";
         return false;
     }
     return true;
