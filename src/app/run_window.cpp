@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "app/cli.hpp"
+#include "app/script.hpp"
 #include "app/window_options.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/sdl_backend.hpp"
+#include "rules/excerpt.hpp"
 #include "scenes/menu_scene.hpp"
 #include "shell/scene_table.hpp"
 
@@ -68,13 +70,14 @@ bool MeasuredBackend::frame() {
     return go_on && !(frame_limit_ && stats_.frames() >= *frame_limit_);
 }
 
-// The script runner drives a headless backend today; a window run takes its scripts once it
-// runs on any backend.
-int run_script_in_window(engine::Backend&, const std::string& file, std::ostream&,
+int run_script_in_window(engine::Backend& backend, const std::string& file, std::ostream& out,
                          std::ostream& err) {
-    err << "alquerque: --script cannot drive the window yet; replay '" << file
-        << "' with: alquerque script FILE\n";
-    return kExitNoWindow;
+    std::ifstream in(file);
+    if (!in) {
+        return bad_input(err,
+                         "cannot read the script file " + quoted_excerpt(file, kPathExcerptLimit));
+    }
+    return run_script(in, file, out, err, &backend);
 }
 
 // Step 1. Options, help and version; a script file must be readable.
@@ -99,7 +102,8 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
     }
     const WindowOptions& options = command->options;
     if (options.script && !std::ifstream(*options.script)) {
-        return bad_input(err, "cannot read the script file '" + *options.script + "'");
+        return bad_input(err, "cannot read the script file " +
+                                  quoted_excerpt(*options.script, kPathExcerptLimit));
     }
 
     // Step 2.
@@ -136,7 +140,8 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
 
     // Step 4.
     if (options.screenshot && !window.write_last_frame_png(*options.screenshot, error)) {
-        err << "alquerque: no screenshot: " << error << '\n';
+        err << "alquerque: no screenshot " << quoted_excerpt(*options.screenshot, kPathExcerptLimit)
+            << ": " << error << '\n';
         code = code == kExitOk ? kExitNoWindow : code;
     }
     if (options.stats) {

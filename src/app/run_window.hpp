@@ -58,7 +58,8 @@ class MeasuredBackend final : public engine::Backend {
     FrameStats stats_;
 };
 
-// Drives the window from a script in the language of `alquerque script`. Returns the exit code
+// Drives the window from a script in the language of `alquerque script` (its taps go on the
+// engine's pointer before each frame, as the window's own input does). Returns the exit code
 // as run_script does.
 int run_script_in_window(engine::Backend& backend, const std::string& file, std::ostream& out,
                          std::ostream& err);

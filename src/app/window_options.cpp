@@ -3,6 +3,7 @@
 
 #include "app/arguments.hpp"
 #include "app/cli.hpp"
+#include "rules/excerpt.hpp"
 
 namespace alq::app {
 
@@ -54,16 +55,14 @@ std::optional<WindowCommand> parse_window_options(std::span<const std::string> w
             error = "--size must be WxH with W from " + std::to_string(kSmallestWindow.x) + " to " +
                     std::to_string(kLargestWindow.x) + " and H from " +
                     std::to_string(kSmallestWindow.y) + " to " + std::to_string(kLargestWindow.y) +
-                    ", not '" + *text + "'";
+                    ", not " + quoted_excerpt(*text);
             return std::nullopt;
         }
         options.size = *size;
     }
     if (std::optional<std::string> text = arguments->value("frames")) {
-        options.frames = parse_integer(*text, 1, kMostFrames);
+        options.frames = read_integer("--frames", *text, 1, kMostFrames, error);
         if (!options.frames) {
-            error = "--frames must be a whole number from 1 to " + std::to_string(kMostFrames) +
-                    ", not '" + *text + "'";
             return std::nullopt;
         }
     }

@@ -134,6 +134,10 @@ TEST(WindowOptions, BadOptionsGetOneLineAndExitCodeTwo) {
         {"screenshot without a file", {"--screenshot", ""}},
         {"script without a file", {"--script", ""}},
         {"unreadable script", {"--script", "/nonexistent/run.txt"}},
+        {"size with a line break", {"--size", "1280\nx720"}},
+        {"frames with a line break", {"--frames", "12\n0"}},
+        {"unknown option with a line break", {"--log\nfile"}},
+        {"unreadable script with a line break", {"--script", "/nonexistent/\nrun.txt"}},
     };
     for (const Case& c : cases) {
         std::ostringstream out;

@@ -1,6 +1,6 @@
 // window_run_test.cpp: the alquerque binary's window run as a person starts it: without a display
 // it says so and exits 2; under Xvfb it draws the menu, writes its screenshot and its frame
-// statistics.
+// statistics, and a script drives it.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -44,6 +45,18 @@ ShellRun run_shell(const std::string& command) {
 
 const std::string kBinary = ALQ_BINARY;
 const std::string kWithoutDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+// The binary in a 1280 x 720 window on a display of its own, standard error away; its options
+// follow. Mesa's GL driver keeps a few small allocations from its context creation and is
+// unloaded before the leak check runs, so those leaks come with stacks that no suppression can
+// name: the window run keeps every other check of the sanitizers.
+const std::string kUnderXvfb =
+    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 2>/dev/null "
+    "xvfb-run -a -s '-screen 0 1280x720x24' " +
+    kBinary;
+
+bool have_xvfb() {
+    return run_shell("command -v xvfb-run >/dev/null").code == 0;
+}
 
 TEST(WindowRun, WithoutADisplayItSaysSoAndExitsTwo) {
     for (const char* options : {"", " --frames 5", " --size 800x600 --stats"}) {
@@ -58,7 +71,7 @@ TEST(WindowRun, WithoutADisplayItSaysSoAndExitsTwo) {
     EXPECT_EQ(perft.out, "perft 2: 8\n");
 }
 
-// An RGB pixel of an image read with stb_image.
+// An RGB pixel.
 struct Pixel {
     int r, g, b;
 };
@@ -67,17 +80,34 @@ int distance(Pixel a, Pixel b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
+// A 1280 x 720 PNG written by --screenshot.
+class Screenshot {
+  public:
+    explicit Screenshot(const std::string& file)
+        : pixels_(stbi_load(file.c_str(), &width_, &height_, &channels_, 3), &std::free) {}
+    bool loaded() const { return pixels_ != nullptr && width_ == 1280 && height_ == 720; }
+    Pixel at(int x, int y) const {
+        const unsigned char* p = pixels_.get() + (static_cast<std::size_t>(y) * 1280 + x) * 3;
+        return Pixel{p[0], p[1], p[2]};
+    }
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    int channels_ = 0;
+    std::unique_ptr<unsigned char, decltype(&std::free)> pixels_;
+};
+
 // The main menu under Xvfb: 40 frames, then the screenshot of the last one and the statistics.
 // The menu's canvas is a 1200-unit square, so at 1280 x 720 a reference unit is 0.6 pixels and
 // the square starts 280 pixels from the left.
 TEST(WindowRun, UnderXvfbTheMenuIsDrawnAndMeasured) {
-    if (run_shell("command -v xvfb-run >/dev/null").code != 0) {
+    if (!have_xvfb()) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const std::string png = testing::TempDir() + "window_run_menu.png";
     std::remove(png.c_str());
-    const ShellRun run = run_shell("xvfb-run -a -s '-screen 0 1280x720x24' " + kBinary +
-                              " --frames 40 --screenshot " + png + " --stats 2>/dev/null");
+    const ShellRun run = run_shell(kUnderXvfb + " --frames 40 --screenshot " + png + " --stats");
     ASSERT_EQ(run.code, 0) << run.out;
 
     // Seven lines, one figure each, in this order.
@@ -93,26 +123,36 @@ TEST(WindowRun, UnderXvfbTheMenuIsDrawnAndMeasured) {
     }
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "stats frames 40");
 
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    std::unique_ptr<unsigned char, decltype(&std::free)> image(
-        stbi_load(png.c_str(), &width, &height, &channels, 3), &std::free);
-    ASSERT_NE(image, nullptr) << "no screenshot at " << png;
-    ASSERT_EQ(width, 1280);
-    ASSERT_EQ(height, 720);
-    const auto at = [&](int x, int y) {
-        const unsigned char* p = image.get() + (static_cast<std::size_t>(y) * 1280 + x) * 3;
-        return Pixel{p[0], p[1], p[2]};
-    };
+    const Screenshot shot(png);
+    ASSERT_TRUE(shot.loaded()) << "no screenshot at " << png;
     // The warm "Play" button (reference rows 380 to 476) left of its label; just below it, the
     // gap before "Options" shows the dark page. An image upside down would swap the two.
     const Pixel button{134, 88, 44};
-    EXPECT_LT(distance(at(480, 257), button), 30);
-    EXPECT_GT(distance(at(480, 295), button), 120);
+    EXPECT_LT(distance(shot.at(480, 257), button), 30);
+    EXPECT_GT(distance(shot.at(480, 295), button), 120);
     // The menu's backdrop covers the whole canvas, so it reaches the window's corners.
-    const Pixel corner = at(4, 4);
+    const Pixel corner = shot.at(4, 4);
     EXPECT_LT(corner.r + corner.g + corner.b, 90);
+}
+
+// A script drives the window as it drives the headless run: it opens the options page, whose
+// volume slider (reference 250..950 by 460..532, at its top value) shows its fill colour along
+// the track.
+TEST(WindowRun, AScriptDrivesTheWindow) {
+    if (!have_xvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const std::string script = testing::TempDir() + "window_run_script.txt";
+    const std::string png = testing::TempDir() + "window_run_options.png";
+    std::remove(png.c_str());
+    std::ofstream(script) << "scene Menu\nclick Options\nframes 3\nprint\n";
+    const ShellRun run = run_shell(kUnderXvfb + " --script " + script + " --screenshot " + png);
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("\nscene Menu\n"), std::string::npos) << run.out;
+
+    const Screenshot shot(png);
+    ASSERT_TRUE(shot.loaded()) << "no screenshot at " << png;
+    EXPECT_LT(distance(shot.at(500, 297), Pixel{230, 179, 77}), 40);
 }
 
 }  // namespace

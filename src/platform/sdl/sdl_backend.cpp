@@ -90,6 +90,34 @@ std::uint64_t scene_signature(const Engine& engine) {
     return hash;
 }
 
+// The game's key for an SDL key; Android's back key is Escape, the way back.
+std::optional<Key> game_key(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_t:
+            return Key::T;
+        default:
+            return std::nullopt;
+    }
+}
+
 // Whether GL_RENDERER names one of Mesa's software rasterisers.
 bool is_software_renderer(const std::string& renderer) {
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
@@ -335,9 +363,8 @@ void SdlBackend::handle_event(const void* raw) {
             if (event.key.keysym.sym == SDLK_F11) {
                 const bool fullscreen = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN) != 0;
                 SDL_SetWindowFullscreen(w.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            } else if (event.key.keysym.sym == SDLK_ESCAPE ||
-                       event.key.keysym.sym == SDLK_AC_BACK) {
-                keys_.this_frame.push_back(event.key.keysym.sym);
+            } else if (const std::optional<Key> key = game_key(event.key.keysym.sym)) {
+                engine_.key_pressed(*key);
             }
             break;
         // A finger also makes SDL send mouse events (which == SDL_TOUCH_MOUSEID): the finger
@@ -471,8 +498,8 @@ void SdlBackend::draw() {
 }
 
 // Step 1. Wait for events (at most 100 ms) once nothing has happened for a while.
-// Step 2. Gather the window's events; hand the pointer what this frame may take, and the key
-//         presses to their handler.
+// Step 2. Gather the window's events (key presses go to the engine as they come); hand the
+//         pointer what this frame may take.
 // Step 3. Step the engine by the wall time since the last step, at most 0.1 s.
 // Step 4. Judge whether the frame is idle: nothing came in and nothing visible changed. Draw
 //         and present unless it is.
@@ -492,21 +519,16 @@ bool SdlBackend::frame() {
     const double work_begin = frame_begin + waited;
 
     // Step 2.
-    keys_.this_frame.clear();
     bool had_event = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         had_event = true;
         handle_event(&event);
     }
-    const PointerState pointer_before = engine_.pointer();
     feed_.apply_frame(engine_.pointer());
-    const bool pointer_changed = pointer_differs(pointer_before, engine_.pointer());
-    if (key_handler_) {
-        for (const SDL_Keycode key : keys_.this_frame) {
-            key_handler_(key);
-        }
-    }
+    // Against the pointer as the last frame left it, so that input put on the engine's pointer
+    // from elsewhere (a script) counts too.
+    const bool pointer_changed = pointer_differs(settled_pointer_, engine_.pointer());
 
     // Step 3.
     int width = 0;
@@ -521,14 +543,16 @@ bool SdlBackend::frame() {
     advert_seconds_left();
     const long loads_before = engine_.scene_load_count();
     engine_.step(dt);
+    settled_pointer_ = engine_.pointer();
 
     // Step 4.
     const std::uint64_t signature = scene_signature(engine_);
     const bool scene_changed = signature != scene_signature_;
     scene_signature_ = signature;
     const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
-    const bool idle = !had_event && !pointer_changed && feed_.empty() && !scene_changed &&
-                      !advert_up && engine_.scene_load_count() == loads_before;
+    const bool idle = !had_event && !pointer_changed && feed_.empty() &&
+                      engine_.keys_this_frame().empty() && !scene_changed && !advert_up &&
+                      engine_.scene_load_count() == loads_before;
     // An idle frame would draw what the window already shows.
     if (!idle || !w.presented) {
         draw();
@@ -566,7 +590,7 @@ bool SdlBackend::write_last_frame_png(const std::string& path, std::string& erro
     const int row_bytes = last_frame_size_.x * 3;
     if (stbi_write_png(path.c_str(), last_frame_size_.x, last_frame_size_.y, 3,
                        last_frame_pixels_.data(), row_bytes) == 0) {
-        error = "cannot write '" + path + "'";
+        error = "cannot write the file";
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 // sdl_backend.hpp: the real backend: an SDL2 window with an OpenGL 3.3 core context, mouse and
-// touch fed to the engine's pointer, the 3-D scene drawn by the SceneRenderer, the widgets by
-// Dear ImGui, sound through SDL2_mixer, and the demo advert's interstitial. In the shape of an
-// ImGui backend: start (init), frame (new frame: input, step, draw, present), stop (shutdown).
+// touch fed to the engine's pointer, keys to the engine, the 3-D scene drawn by the SceneRenderer,
+// the widgets by Dear ImGui, sound through SDL2_mixer, and the demo advert's interstitial. In the
+// shape of an ImGui backend: start (init), frame (new frame: input, step, draw, present), stop
+// (shutdown).
 //
 //   engine::sdl::SdlBackend backend({.window_size = {1280, 720}});
 //   alq::register_all_scenes(backend.engine());
@@ -11,10 +12,7 @@
 //   backend.stop();
 #pragma once
 
-#include <SDL2/SDL_keycode.h>
-
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,15 +59,9 @@ struct FrameReport {
     double busy_seconds = 0.0;
     // The frame's whole wall time, waits included.
     double wall_seconds = 0.0;
-    // Nothing happened: no window event of any kind, no pointer change, no scene load, no
-    // advert showing, and no visible change of the scene (see the backend's source).
+    // Nothing happened: no window event of any kind, no pointer change, no key, no scene load,
+    // no advert showing, and no visible change of the scene (see the backend's source).
     bool idle = false;
-};
-
-// The key presses of the last frame, oldest first: Esc and the Android back key, which mean
-// "back" to the game. F11 is the window's own (it toggles fullscreen).
-struct KeyPresses {
-    std::vector<SDL_Keycode> this_frame;
 };
 
 // The real backend. Owns its engine, the debug log, the audio device, the clip catalogue over
@@ -97,11 +89,6 @@ class SdlBackend final : public Backend {
     const std::string& start_error() const { return start_error_; }
 
     const FrameReport& last_frame() const { return last_frame_; }
-    const KeyPresses& key_presses() const { return keys_; }
-    // Called with each key of key_presses(), before the engine steps the frame.
-    void set_key_handler(std::function<void(SDL_Keycode)> handler) {
-        key_handler_ = std::move(handler);
-    }
     // The demo advert client (in use only with SdlConfig::demo_ads).
     DemoAdClient& demo_ads() { return demo_ads_; }
 
@@ -111,7 +98,8 @@ class SdlBackend final : public Backend {
   private:
     struct Window;
 
-    // Handles one SDL event: the pointer, keys, the window closing.
+    // Handles one SDL event: the pointer, the keys (F11 toggles fullscreen, the game's keys go
+    // to the engine), the window closing.
     void handle_event(const void* event);
     // The demo advert: its countdown, and its dismissal once the time is up.
     int advert_seconds_left();
@@ -132,8 +120,8 @@ class SdlBackend final : public Backend {
     StartFailure start_failure_ = StartFailure::None;
     std::string start_error_;
     PointerFeed feed_;
-    KeyPresses keys_;
-    std::function<void(SDL_Keycode)> key_handler_;
+    // The engine's pointer as the last frame's step left it.
+    PointerState settled_pointer_;
     FrameReport last_frame_;
     bool close_requested_ = false;
     int idle_streak_ = 0;

@@ -1,0 +1,85 @@
+// sdl_audio_test.cpp: the real backend's audio device on SDL's dummy output, which needs no
+// sound card: voices, their channels, and what plays nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "platform/log.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+
+namespace engine::sdl {
+namespace {
+
+// A sine tone of `seconds` at 22050 Hz (the device mixes at 44100: the clip is converted).
+ClipHandle tone(const char* name, double seconds) {
+    std::vector<float> samples(static_cast<std::size_t>(seconds * 22050.0));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = 0.3f * static_cast<float>(std::sin(static_cast<double>(i) * 0.06));
+    }
+    return std::make_shared<const AudioClip>(name, std::move(samples), 22050);
+}
+
+class SdlAudioTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(audio_.open(log_)) << (log_.lines().empty() ? "" : log_.lines().front());
+    }
+    void TearDown() override { audio_.close(); }
+
+    CapturedLog log_;
+    SdlAudioDevice audio_;
+};
+
+TEST_F(SdlAudioTest, AVoicePlaysUntilStoppedOrDone) {
+    const AudioDevice::Voice voice = audio_.play(tone("long", 5.0), 0.5f);
+    ASSERT_NE(voice, 0u);
+    EXPECT_TRUE(audio_.is_playing(voice));
+    audio_.set_volume(voice, 2.0f);  // clamped, not an error
+    audio_.stop(voice);
+    EXPECT_FALSE(audio_.is_playing(voice));
+    audio_.stop(voice);  // an ended voice is ignored
+
+    const AudioDevice::Voice short_voice = audio_.play(tone("short", 0.05), 1.0f);
+    ASSERT_NE(short_voice, 0u);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (audio_.is_playing(short_voice) && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(audio_.is_playing(short_voice)) << "a finished clip still reads as playing";
+}
+
+TEST_F(SdlAudioTest, ManyVoicesAtOnceEachKeepTheirOwnChannel) {
+    const ClipHandle clip = tone("chord", 5.0);
+    std::set<AudioDevice::Voice> voices;
+    for (int i = 0; i < 24; ++i) {
+        const AudioDevice::Voice voice = audio_.play(clip, 0.1f);
+        ASSERT_NE(voice, 0u) << "voice " << i << " found no channel";
+        voices.insert(voice);
+    }
+    EXPECT_EQ(voices.size(), 24u);
+    for (const AudioDevice::Voice voice : voices) {
+        EXPECT_TRUE(audio_.is_playing(voice)) << voice;
+    }
+    // Stopping one leaves the others alone.
+    audio_.stop(*voices.begin());
+    EXPECT_FALSE(audio_.is_playing(*voices.begin()));
+    EXPECT_TRUE(audio_.is_playing(*voices.rbegin()));
+}
+
+TEST_F(SdlAudioTest, NothingToPlayIsVoiceZero) {
+    // A missing sound file gives a named clip without samples.
+    EXPECT_EQ(audio_.play(make_clip("missing", 0.0), 1.0f), 0u);
+    EXPECT_EQ(audio_.play(nullptr, 1.0f), 0u);
+    EXPECT_FALSE(audio_.is_playing(0));
+    audio_.close();
+    EXPECT_EQ(audio_.play(tone("after close", 1.0), 1.0f), 0u);
+}
+
+}  // namespace
+}  // namespace engine::sdl
