@@ -352,6 +352,12 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 list.AddRectFilled(top, bottom, to_u32(face_colour), rounding);
                 list.AddRect(top, bottom, to_u32(lighter(face_colour, 0.35f), 0.6f), rounding, 0,
                              std::max(1.0f, 2.0f * s));
+                // The keyboard's focus: a bright outline just outside the button.
+                if (button->has_focus()) {
+                    const float gap = std::max(2.0f, 5.0f * s);
+                    list.AddRect({top.x - gap, top.y - gap}, {bottom.x + gap, bottom.y + gap},
+                                 to_u32(kFocusColour), rounding + gap, 0, std::max(2.0f, 5.0f * s));
+                }
                 // The label shrinks to fit a narrow button rather than run over its edges.
                 const PixelRect label_area{{top.x + 16.0f * s, top.y},
                                            {bottom.x - 16.0f * s, bottom.y}};

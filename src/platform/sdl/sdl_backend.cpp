@@ -52,7 +52,7 @@ void mix(std::uint64_t& hash, float value) {
 }
 
 // A fingerprint of what the frame shows: whether an advert covers it, which objects are shown
-// and where, their looks' colours, and the widgets' texts, labels and values. Equal fingerprints on
+// and where, their looks' colours, and the widgets' texts, labels, focus and values. Equal fingerprints on
 // consecutive frames mean nothing visible changed.
 std::uint64_t scene_signature(const Engine& engine) {
     std::uint64_t hash = 0;
@@ -81,6 +81,7 @@ std::uint64_t scene_signature(const Engine& engine) {
             } else if (const auto* button = dynamic_cast<const Button*>(component.get())) {
                 mix(hash, std::uint64_t{std::hash<std::string>{}(button->label)});
                 mix(hash, std::uint64_t{button->interactable});
+                mix(hash, std::uint64_t{button->has_focus()});
             } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
                 mix(hash, slider->value());
             }
