@@ -123,8 +123,20 @@ silent=$(grep "is silent" "$scratch/out.txt" || true)
 [ "$silent" = "log: Sound \"win\" is silent: cannot open $moved/$data/sounds/win.wav" ] ||
   fail "the moved game did not read its own data folder: ${silent:-no clip was silent}"
 
-# 5. The installed binary opening its window (under Xvfb) is checked here once the window
-#    backend is built.
+# 5. The installed binary opens its window under Xvfb, from another folder, and plays the same
+#    move there as headless; its last frame is written as a picture.
+if command -v xvfb-run >/dev/null 2>&1; then
+  (cd "$elsewhere" && env -u ALQUERQUE_DATA LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
+    xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "$moved/bin/alquerque" \
+    --size 1280x720 --script "$scratch/move.txt" --screenshot "$scratch/installed.png") \
+    >"$scratch/window.txt" 2>"$scratch/window.log" ||
+    fail "the installed game's window failed: $(tail -n 3 "$scratch/window.log")"
+  grep -qxF "board BBBBB/BBBBB/BBWWW/WW.WW/WWWWW b" "$scratch/window.txt" ||
+    fail "the installed game's window did not play the move: $(cat "$scratch/window.txt")"
+  [ -s "$scratch/installed.png" ] || fail "the installed game's window wrote no picture"
+else
+  skipped+=(xvfb-run)
+fi
 
 if [ ${#skipped[@]} -gt 0 ]; then
   echo "install check: passed, but not run: ${skipped[*]} (scripts/setup installs them)"
