@@ -607,6 +607,10 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
     glBindVertexArray(0);
 }
 
+bool SceneRenderer::wants_another_frame() const {
+    return state_ != nullptr && state_->quality == ImageQuality::Moving;
+}
+
 void SceneRenderer::shutdown() {
     if (state_) {
         state_->release();

@@ -37,6 +37,9 @@ public:
     // Draws every active object with a look, as the main camera sees it, into the current
     // framebuffer of `framebuffer_size` pixels. Without a main camera it only clears.
     void render(const Engine& engine, glm::ivec2 framebuffer_size);
+    // True while the kept image was drawn small for a moving scene: the next frame must be drawn,
+    // though nothing moves any more, so that the still scene shows sharp.
+    bool wants_another_frame() const;
     // Frees the GL objects; safe without init. Call it while the context is current: the
     // destructor leaves GL alone.
     void shutdown();

@@ -553,7 +553,8 @@ bool SdlBackend::frame() {
     const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
     const bool idle = !had_event && !pointer_changed && feed_.empty() &&
                       engine_.keys_this_frame().empty() && !scene_changed && !advert_up &&
-                      engine_.scene_load_count() == loads_before;
+                      engine_.scene_load_count() == loads_before &&
+                      !(w.renderer_started && w.renderer.wants_another_frame());
     // An idle frame would draw what the window already shows.
     if (!idle || !w.presented) {
         draw();
