@@ -9,7 +9,7 @@ game=$1
 script=$2
 out=$3
 mkdir -p "$out"
-export LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
+export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 
 "$game" script "$script" >"$out/headless.txt"
 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \

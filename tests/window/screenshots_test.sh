@@ -10,7 +10,7 @@ set -euo pipefail
 game=$1
 out=$2
 mkdir -p "$out"
-export LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
+export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 failures=0
 
 # shoot NAME WxH SCRIPT_LINES...: runs the lines in a window of that size, keeps its last frame.
@@ -27,7 +27,7 @@ shoot() {
         return
     }
     local wood
-    wood=$(convert "$out/$name.png" -fx '(r > 0.35 && r > g && g > b && r - b > 0.15) ? 1 : 0' \
+    wood=$(convert "$out/$name.png" -sample 25% -fx '(r > 0.35 && r > g && g > b && r - b > 0.15) ? 1 : 0' \
         -format '%[fx:mean]' info:)
     if awk -v w="$wood" 'BEGIN { exit !(w >= 0.04) }'; then
         echo "screenshots test: ok: $name ($wood of the picture is wood)"

@@ -20,7 +20,7 @@ fail() {
 }
 pass() { echo "window test: ok: $*"; }
 
-# 1. A virtual display of its own, and software GL that keeps to a few threads.
+# 1. A virtual display of its own, and software GL.
 exec 3>"$out/display"
 Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -35,7 +35,7 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 export DISPLAY=":$(head -n 1 "$out/display")"
-export LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
+export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 
 # Where a person taps, from a headless run of the same steps on a screen of the window's size.
 where() {
