@@ -47,10 +47,14 @@ void FrameStats::print(std::ostream& out, double peak_rss_mb) const {
     figure("peak_rss_mb", peak_rss_mb);
 }
 
+// The process's CPU time, all its threads, in user and system mode.
 double process_cpu_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double peak_rss_megabytes() {

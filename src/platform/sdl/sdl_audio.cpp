@@ -40,13 +40,16 @@ bool SdlAudioDevice::open(Log& log) {
         log.write(std::string("no audio device, the game runs silent: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS,
-                      kMixBufferFrames) != 0) {
+    if (Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS,
+                            kMixBufferFrames, nullptr, 0) != 0) {
         log.write(std::string("no audio device, the game runs silent: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_QuerySpec(&frequency_, &format_, &channels_);
+    // Opened without allowing changes, the output takes exactly the format asked for.
+    frequency_ = MIX_DEFAULT_FREQUENCY;
+    format_ = MIX_DEFAULT_FORMAT;
+    channels_ = MIX_DEFAULT_CHANNELS;
     channel_voices_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannelCount)), 0);
     open_ = true;
     return true;
