@@ -178,6 +178,22 @@ void MatchController<V>::update_selection() {
     }
 }
 
+// Keeps the nearer of a candidate and the best so far: within the pick radius of the selection
+// point (on the board's plane, in single precision as the distance is measured), and strictly
+// nearer, so that of two at the same distance the one scanned first stays.
+template <class V>
+bool MatchController<V>::nearer_to_selection(const engine::GameObject& object, double& best) const {
+    const glm::vec3 at = object.position();
+    const float dx = at.x - selection_x;
+    const float dz = at.z - selection_z;
+    const double distance = dx * dx + dz * dz;
+    if (distance < kPickRadiusSquared && distance < best) {
+        best = distance;
+        return true;
+    }
+    return false;
+}
+
 template <class V>
 CellIndex MatchController<V>::get_min_dis_stone() const {
     CellIndex found{DEFAULT_POS, DEFAULT_POS};
@@ -186,15 +202,7 @@ CellIndex MatchController<V>::get_min_dis_stone() const {
         for (int z = 0; z < V::columns; ++z) {
             const Stone* stone = this->stones_on_board[x][z];
             const engine::GameObject* object = stone != nullptr ? stone->game_object() : nullptr;
-            if (object == nullptr) {
-                continue;
-            }
-            const glm::vec3 at = object->position();
-            const float dx = at.x - selection_x;
-            const float dz = at.z - selection_z;
-            const double distance = dx * dx + dz * dz;
-            if (distance < kPickRadiusSquared && distance < best) {
-                best = distance;
+            if (object != nullptr && nearer_to_selection(*object, best)) {
                 found = {x, z};
             }
         }
@@ -208,15 +216,7 @@ CellIndex MatchController<V>::get_min_dis_edge() const {
     double best = 1e17;
     for (const ObjectRef& edge : edges) {
         const engine::GameObject* object = edge.get();
-        if (object == nullptr) {
-            continue;
-        }
-        const glm::vec3 at = object->position();
-        const float dx = at.x - selection_x;
-        const float dz = at.z - selection_z;
-        const double distance = dx * dx + dz * dz;
-        if (distance < kPickRadiusSquared && distance < best) {
-            best = distance;
+        if (object != nullptr && nearer_to_selection(*object, best)) {
             nearest = object;
         }
     }

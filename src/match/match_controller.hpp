@@ -133,6 +133,9 @@ public:
     std::optional<MoveType> accepted_move_to(std::int32_t nx, std::int32_t nz) const;
 
 private:
+    // True, with `best` lowered, when the object lies within the pick radius of the selection
+    // point and nearer than `best`.
+    bool nearer_to_selection(const engine::GameObject& object, double& best) const;
     // A person's tap with nothing picked: pick the nearest own stone.
     void select_stone();
     // A person's tap with a stone picked: move it to the nearest point, or pick another stone.
