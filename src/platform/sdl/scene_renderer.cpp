@@ -511,7 +511,7 @@ bool SceneRenderer::init(const Engine& engine) {
 //         draws the image small and fast, the first still frame after it draws it in full, and
 //         a later still frame skips to step 6.
 // Step 3. Frame the light's view around what the camera sees; redraw the shadow map when a
-//         caster or that view changed.
+//         caster or that view changed. While things move, the moving ones cast no shadow.
 // Step 4. Draw the scene into the image (small, or in full and multisampled when the driver
 //         offers it), or straight into the target when there is no image.
 // Step 5. Resolve the samples into the image's texture.
@@ -552,6 +552,15 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
         const glm::mat4 light_view_projection =
             shadow_view_projection(state.draws.bounds, view_projection, kToKeyLight);
         gather_shadow_casters(state.draws, light_view_projection, state.casters);
+        const bool reduced = has_image && changed;
+        if (reduced && state.map_is_current) {
+            // While things move, what moved since the map was drawn casts no shadow: the map of
+            // the still casters stays good, and the first still frame draws every shadow again.
+            std::erase_if(state.casters, [&](const DrawItem& caster) {
+                return std::find(state.mapped_casters.begin(), state.mapped_casters.end(),
+                                 caster) == state.mapped_casters.end();
+            });
+        }
         if (!state.map_is_current || state.casters != state.mapped_casters ||
             light_view_projection != state.mapped_light) {
             state.render_shadow_map(light_view_projection);
@@ -561,7 +570,6 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
                              : multisampled ? state.image.multisampled_framebuffer
                                             : state.image.framebuffer;
         glBindFramebuffer(GL_FRAMEBUFFER, drawn);
-        const bool reduced = has_image && changed;
         const glm::ivec2 drawn_size =
             reduced ? glm::max(glm::ivec2(glm::vec2(framebuffer_size) * kMovingResolution),
                                glm::ivec2(1))
