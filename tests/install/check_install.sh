@@ -126,7 +126,9 @@ silent=$(grep "is silent" "$scratch/out.txt" || true)
 # 5. The installed binary opens its window under Xvfb, from another folder, and plays the same
 #    move there as headless; its last frame is written as a picture.
 if command -v xvfb-run >/dev/null 2>&1; then
+  # Under the sanitizers the window's leaks are not checked (see tests/window/CMakeLists.txt).
   (cd "$elsewhere" && env -u ALQUERQUE_DATA LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "$moved/bin/alquerque" \
     --size 1280x720 --script "$scratch/move.txt" --screenshot "$scratch/installed.png") \
     >"$scratch/window.txt" 2>"$scratch/window.log" ||
