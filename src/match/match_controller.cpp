@@ -50,10 +50,6 @@ void set_shown(const engine::Ref<engine::GameObject>& object, bool shown) {
     }
 }
 
-// The lines of a result screen that the controller fills in, by the names the scenes give them.
-constexpr std::string_view kWhyLine = "Why";
-constexpr std::string_view kStatsLine = "Stats";
-
 // The text shown under a result: why the match ended.
 std::string reason_text(MatchResult outcome, EndReason reason, int quiet_moves) {
     const std::string loser = outcome == MatchResult::White ? "Black" : "White";
@@ -258,7 +254,7 @@ void MatchController<V>::update() {
     if (this->selected_stone != nullptr && this->selected_stone->animating) {
         return;
     }
-    if (check_blocked_or_quiet()) {
+    if (check_blocked_or_quiet(this->is_white_turn ? white : black)) {
         return;
     }
 
@@ -429,15 +425,9 @@ void MatchController<V>::add_animations() {
 }
 
 template <class V>
-bool MatchController<V>::check_blocked_or_quiet() {
+bool MatchController<V>::check_blocked_or_quiet(int stones_to_move) {
     const std::int32_t side = this->is_white_turn ? -1 : 1;
-    bool has_stones = false;
-    for (const auto& row : this->stones_on_board) {
-        for (const Stone* stone : row) {
-            has_stones = has_stones || (stone != nullptr && stone->is_white == this->is_white_turn);
-        }
-    }
-    if (has_stones && this->all_moves(side).empty()) {
+    if (stones_to_move > 0 && this->all_moves(side).empty()) {
         declare(this->is_white_turn ? MatchResult::Black : MatchResult::White, EndReason::Blocked);
         return true;
     }
@@ -488,8 +478,8 @@ void MatchController<V>::declare(MatchResult outcome, EndReason reason) {
     stop_rendering();
     if (engine::GameObject* shown = screen->get()) {
         shown->set_active(true);
-        set_line(*shown, kWhyLine, reason_text(outcome, reason, quiet_moves));
-        set_line(*shown, kStatsLine,
+        set_line(*shown, kResultWhyLine, reason_text(outcome, reason, quiet_moves));
+        set_line(*shown, kResultStatsLine,
                  stats_text(moves_played + (this->is_moving ? 1 : 0), this->index_1 + 1,
                             this->index_2 + 1));
     }

@@ -42,6 +42,10 @@ struct MatchSceneNames<Game15> {
     static constexpr std::string_view player_1_stones = "Player16_1Stones";
 };
 
+// The lines of a result screen that the controller fills in, by the names the scenes give them.
+inline constexpr std::string_view kResultWhyLine = "Why";
+inline constexpr std::string_view kResultStatsLine = "Stats";
+
 // Consecutive completed moves without a capture after which a match is drawn: the short count
 // while both sides are down to two stones each (or one each), the long one in any position.
 inline constexpr int kQuietMovesBareDraw = 20;
@@ -147,7 +151,8 @@ private:
     // Hides the game view and shows the result backdrop.
     void stop_rendering();
     // The endings that follow a completed move: a blocked side to move, then the draw counts.
-    bool check_blocked_or_quiet();
+    // `stones_to_move`: the side to move's stones on the board.
+    bool check_blocked_or_quiet(int stones_to_move);
     // Logs, hides the game view, shows the screen with its reason and the match's numbers, and
     // asks for the sound.
     void declare(MatchResult outcome, EndReason reason);

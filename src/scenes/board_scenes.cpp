@@ -109,9 +109,9 @@ GameObject& add_result_screen(GameObject& results, std::string_view name, std::s
     GameObject& screen = results.add_child(std::string(name));
     add_panel(screen, {{200.0f, 300.0f}, {800.0f, 600.0f}}, kPanelColour, true);
     add_text(screen, "Title", {{200.0f, 360.0f}, {800.0f, 100.0f}}, std::move(title), 80.0f);
-    add_text(screen, std::string(board_scene::kWhyLine), {{200.0f, 480.0f}, {800.0f, 60.0f}}, "",
+    add_text(screen, std::string(kResultWhyLine), {{200.0f, 480.0f}, {800.0f, 60.0f}}, "",
              44.0f);
-    add_text(screen, std::string(board_scene::kStatsLine), {{200.0f, 548.0f}, {800.0f, 50.0f}},
+    add_text(screen, std::string(kResultStatsLine), {{200.0f, 548.0f}, {800.0f, 50.0f}},
              "", 34.0f);
     add_button(screen, "Restart", ui::button_row(0, 620.0f), "Play again");
     add_button(screen, "Menu", ui::button_row(1, 620.0f), "Main menu");

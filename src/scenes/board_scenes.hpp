@@ -21,8 +21,6 @@ inline constexpr std::string_view kLossMenu = "LossMenu";
 inline constexpr std::string_view kDrawMenu = "DrawMenu";
 inline constexpr std::string_view kPlayer1Win = "Player1Win";
 inline constexpr std::string_view kPlayer2Win = "Player2Win";
-inline constexpr std::string_view kWhyLine = "Why";
-inline constexpr std::string_view kStatsLine = "Stats";
 inline constexpr std::string_view kPickMarker = "PickMarker";
 }  // namespace board_scene
 

@@ -297,11 +297,11 @@ public:
     }
     // The text of the "Why" line of the named result screen.
     std::string why_line(std::string_view screen_name) const {
-        return screen_line(screen_name, board_scene::kWhyLine);
+        return screen_line(screen_name, kResultWhyLine);
     }
     // The text of the "Stats" line of the named result screen.
     std::string stats_line(std::string_view screen_name) const {
-        return screen_line(screen_name, board_scene::kStatsLine);
+        return screen_line(screen_name, kResultStatsLine);
     }
     // The cells under the shown board marks of that name, in row-major order.
     std::vector<CellIndex> marked_cells(std::string_view mark_name) const {

@@ -47,6 +47,14 @@ share() {
     convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -fx "($test) ? 1 : 0" \
         -format '%[fx:mean]' info:
 }
+# The screen box between two opposite corner points of a board: bx, by, bw, bh.
+board_box() {
+    local x0 y0 x1 y1
+    read -r x0 y0 < <(where "$1" "$2")
+    read -r x1 y1 < <(where "$1" "$3")
+    bx=$((x0 < x1 ? x0 : x1)); by=$((y0 < y1 ? y0 : y1))
+    bw=$(( (x0 > x1 ? x0 : x1) - bx )); bh=$(( (y0 > y1 ? y0 : y1) - by ))
+}
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 wood='r > 0.35 && r > g && g > b && r - b > 0.15'
 # The light wood of the playing surface, which neither the stones nor the buttons match.
@@ -96,10 +104,7 @@ shot 02-board12
 
 # The board's colours fill the board's region: its corners' points bound it.
 board12="scene _SCENE_"
-read -r x0 y0 < <(where "$board12" "cell 0 4")
-read -r x1 y1 < <(where "$board12" "cell 4 0")
-bx=$((x0 < x1 ? x0 : x1)); by=$((y0 < y1 ? y0 : y1))
-bw=$(( (x0 > x1 ? x0 : x1) - bx )); bh=$(( (y0 > y1 ? y0 : y1) - by ))
+board_box "$board12" "cell 0 4" "cell 4 0"
 wood_share=$(share "$out/02-board12.png" "$bx" "$by" "$bw" "$bh" "$wood")
 if at_least "$wood_share" 0.25; then pass "wood fills the board ($wood_share)"; else
     fail "the board's region holds too little wood ($wood_share)"; fi
@@ -152,10 +157,7 @@ click Game15" FaceToFace); click "$x" "$y" 1.0
 wait_for_log "Face To Face True"
 shot 08-board15
 board15="scene Bead_15_Face_To_Face"
-read -r x0 y0 < <(where "$board15" "cell 1 4")
-read -r x1 y1 < <(where "$board15" "cell 5 0")
-bx=$((x0 < x1 ? x0 : x1)); by=$((y0 < y1 ? y0 : y1))
-bw=$(( (x0 > x1 ? x0 : x1) - bx )); bh=$(( (y0 > y1 ? y0 : y1) - by ))
+board_box "$board15" "cell 1 4" "cell 5 0"
 wood_share=$(share "$out/08-board15.png" "$bx" "$by" "$bw" "$bh" "$wood")
 if at_least "$wood_share" 0.25; then pass "the 15 game's board shows ($wood_share)"; else
     fail "the 15 game's board holds too little wood ($wood_share)"; fi
