@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -137,6 +138,107 @@ Bounds item_bounds(const DrawItem& item) {
     bounds.add(centre - half);
     bounds.add(centre + half);
     return bounds;
+}
+
+void PixelBox::add(const PixelBox& other) {
+    if (!other.empty()) {
+        min = glm::min(min, other.min);
+        max = glm::max(max, other.max);
+    }
+}
+
+void PixelBoxes::add(const PixelBox& box) {
+    if (box.empty()) {
+        return;
+    }
+    PixelBox merged = box;
+    // A merged box can reach boxes that the first one did not: look again until none is left.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t k = 0; k < boxes_.size();) {
+            if (boxes_[k].overlaps(merged)) {
+                merged.add(boxes_[k]);
+                boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(k));
+                grew = true;
+            } else {
+                ++k;
+            }
+        }
+    }
+    boxes_.push_back(merged);
+    if (boxes_.size() > kMostBoxes) {
+        PixelBox all;
+        for (const PixelBox& each : boxes_) {
+            all.add(each);
+        }
+        boxes_.assign(1, all);
+    }
+}
+
+void PixelBoxes::add(const PixelBoxes& other) {
+    for (const PixelBox& box : other.boxes_) {
+        add(box);
+    }
+}
+
+namespace {
+
+// Step 1. Each point goes to clip space; one at or behind the eye (w not above zero), or not a
+//         number, has no place on the screen, so the whole framebuffer is taken.
+// Step 2. The points' window positions, widened to whole pixels and one more on each side
+//         (rasterisation and filtering reach a little past the exact edge), clipped.
+template <std::size_t N>
+PixelBox pixels_of(const std::array<glm::vec3, N>& points, const glm::mat4& view_projection,
+                   glm::ivec2 size) {
+    // Step 1.
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& point : points) {
+        const glm::vec4 clip = view_projection * glm::vec4(point, 1.0f);
+        if (!(clip.w > 1e-6f)) {
+            return PixelBox::whole(size);
+        }
+        const glm::vec2 window = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(size);
+        if (!std::isfinite(window.x) || !std::isfinite(window.y)) {
+            return PixelBox::whole(size);
+        }
+        low = glm::min(low, window);
+        high = glm::max(high, window);
+    }
+    // Step 2.
+    const glm::vec2 limit(size);
+    low = glm::clamp(glm::floor(low) - 1.0f, glm::vec2(0.0f), limit);
+    high = glm::clamp(glm::ceil(high) + 1.0f, glm::vec2(0.0f), limit);
+    return {glm::ivec2(low), glm::ivec2(high)};
+}
+
+}  // namespace
+
+PixelBox covered_pixels(const DrawItem& item, const glm::mat4& view_projection, glm::ivec2 size) {
+    const Bounds box = item_bounds(item);
+    std::array<glm::vec3, 8> corners;
+    for (int c = 0; c < 8; ++c) {
+        corners[static_cast<std::size_t>(c)] = box.corner(c);
+    }
+    return pixels_of(corners, view_projection, size);
+}
+
+PixelBox shadow_pixels(const DrawItem& caster, glm::vec3 to_light, float floor, float margin,
+                       const glm::mat4& view_projection, glm::ivec2 size) {
+    if (!(to_light.y > 1e-3f)) {
+        return PixelBox::whole(size);
+    }
+    Bounds box = item_bounds(caster);
+    box.min -= glm::vec3(margin);
+    box.max += glm::vec3(margin);
+    std::array<glm::vec3, 16> points;
+    for (int c = 0; c < 8; ++c) {
+        const glm::vec3 corner = box.corner(c);
+        const float drop = std::max(corner.y - floor, 0.0f);
+        points[static_cast<std::size_t>(c)] = corner;
+        points[static_cast<std::size_t>(c) + 8] = corner - to_light * (drop / to_light.y);
+    }
+    return pixels_of(points, view_projection, size);
 }
 
 void DrawList::clear() {

@@ -2,12 +2,14 @@
 // and the light's view that frames the shadows. Plain data and glm, no GL.
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/colour.hpp"
@@ -60,6 +62,52 @@ struct Bounds {
 
 // The world box that a placed unit mesh fills.
 Bounds item_bounds(const DrawItem& item);
+
+// A rectangle of a framebuffer's pixels in GL's window coordinates (row 0 at the bottom), from
+// `min` (included) to `max` (excluded); empty until something is added.
+struct PixelBox {
+    glm::ivec2 min{std::numeric_limits<int>::max()};
+    glm::ivec2 max{std::numeric_limits<int>::min()};
+
+    bool empty() const { return min.x >= max.x || min.y >= max.y; }
+    bool overlaps(const PixelBox& other) const {
+        return !empty() && !other.empty() && min.x < other.max.x && other.min.x < max.x &&
+               min.y < other.max.y && other.min.y < max.y;
+    }
+    void add(const PixelBox& other);
+    // The whole of a framebuffer of `size` pixels.
+    static PixelBox whole(glm::ivec2 size) { return {glm::ivec2(0), size}; }
+
+    bool operator==(const PixelBox&) const = default;
+};
+
+// Where in a framebuffer something must be drawn again: a few boxes, none overlapping another.
+class PixelBoxes {
+  public:
+    // Adds `box`, merged with every box it overlaps (and those with the boxes they then
+    // overlap); past `kMostBoxes` boxes, all become their one bounding box.
+    void add(const PixelBox& box);
+    void add(const PixelBoxes& other);
+    void clear() { boxes_.clear(); }
+    bool empty() const { return boxes_.empty(); }
+    const std::vector<PixelBox>& boxes() const { return boxes_; }
+
+    static constexpr std::size_t kMostBoxes = 8;
+
+  private:
+    std::vector<PixelBox> boxes_;
+};
+
+// The pixels of a framebuffer of `size` that a draw can cover as `view_projection` shows it,
+// with a pixel to spare on each side, clipped to the framebuffer; the whole framebuffer when
+// part of the draw lies at or behind the eye.
+PixelBox covered_pixels(const DrawItem& item, const glm::mat4& view_projection, glm::ivec2 size);
+
+// The pixels where a caster's shadow can fall, as covered_pixels finds them: its box widened by
+// `margin` (the shadow's soft edge and filtering), swept away from the light (along -to_light)
+// down to the height `floor`, below which nothing in the scene lies.
+PixelBox shadow_pixels(const DrawItem& caster, glm::vec3 to_light, float floor, float margin,
+                       const glm::mat4& view_projection, glm::ivec2 size);
 
 // A frame's draws: opaque ones in scene order, then the semi-transparent ones from far to near.
 struct DrawList {

@@ -1,8 +1,9 @@
 // scene_renderer.cpp: the 3-D scene's drawing. Unit meshes are uploaded once. A frame renders a
-// shadow map from the key light (only when a caster moved), then the lit scene into a
-// multisampled image of its own, opaque draws first and the semi-transparent ones blended, and
-// copies the resolved image to the caller's framebuffer. A frame in which nothing changed only
-// copies the kept image: a board at rest costs almost nothing to draw.
+// shadow map from the key light (only when a caster moved), brings the kept scene image up to
+// date (opaque draws first, the semi-transparent ones blended) and copies it to the caller's
+// framebuffer. Only the pixels that changed are drawn again: the backdrop of what stays still
+// is mended where something left it, came to rest in it or changed its shadow, and what moves is
+// drawn over it. A frame in which nothing changed only copies the kept image.
 #include "platform/sdl/scene_renderer.hpp"
 
 #include <algorithm>
@@ -37,15 +38,12 @@ constexpr float kBackground[3] = {0.09f, 0.065f, 0.05f};
 // into the background, so that no hard edge of it shows at any window shape.
 constexpr float kHazeStarts = 1.2f;
 constexpr float kHazeEnds = 2.0f;
-// Samples a pixel of the scene image, where the driver offers them.
-constexpr GLint kWantedSamples = 4;
 // How far (in the driver's smallest depth steps) each level of the scene tree is drawn toward
 // the eye, so that coinciding faces resolve in favour of the deeper look.
 constexpr float kDepthStepsPerLayer = 4.0f;
-// While things move, the scene is drawn at this share of the window's width and height and
-// stretched smoothly: a software rasteriser shades a quarter of the pixels, and the first still
-// frame draws it sharp again.
-constexpr float kMovingResolution = 0.5f;
+// How far past a caster's box its shadow's soft edge and the map's filtering can reach, in world
+// units (the penumbra, a texel of the map and the receivers' offset along their normals).
+constexpr float kShadowReach = 0.1f;
 
 // Where one unit mesh lies in the shared vertex and index buffers.
 struct MeshRange {
@@ -205,9 +203,25 @@ struct SceneImage {
     }
 };
 
-// How good the kept image is: none yet, drawn small and without multisampling while things
-// move, or drawn in full once they are still.
+// How good the kept image is: none yet, drawn for a moving scene, or drawn in full once it is
+// still.
 enum class ImageQuality { None, Moving, Full };
+
+// What a pass of the scene is drawn with.
+struct FrameView {
+    glm::mat4 view_projection{1.0f};
+    glm::mat4 light_view_projection{1.0f};
+    glm::vec3 eye{0.0f};
+    float eye_to_target = 1.0f;
+};
+
+bool contains(const std::vector<DrawItem>& items, const DrawItem& item) {
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+void set_scissor(const PixelBox& box) {
+    glScissor(box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y);
+}
 
 }  // namespace
 
@@ -223,6 +237,7 @@ struct SceneRenderer::State {
     GLuint shadow_framebuffer = 0;
     GLuint shadow_map = 0;
     GLint samples = 0;
+    SceneRendererOptions options;
 
     DrawList draws;
     std::vector<DrawItem> casters;
@@ -242,6 +257,23 @@ struct SceneRenderer::State {
     // Set once the image could not be made: the scene is then drawn straight into the target.
     bool draws_direct = false;
 
+    // The backdrop: the opaque draws that stay still, at full size with their depth, as this
+    // camera, light and shadow map show them; multisampled where the driver can, and resolved
+    // (colour and depth) into its texture and depth buffer wherever it is drawn.
+    SceneImage backdrop;
+    std::vector<DrawItem> backdrop_items;
+    std::vector<DrawItem> backdrop_casters;
+    glm::mat4 backdrop_view_projection{0.0f};
+    glm::mat4 backdrop_light{0.0f};
+    bool backdrop_is_current = false;
+    // While the image is the backdrop with the draws over it (`overlays`, the semi-transparent
+    // ones among them) drawn in `overlay_boxes`, a frame restores only where those were and are.
+    bool image_over_backdrop = false;
+    PixelBoxes overlay_boxes;
+    // The frame's scratch lists, kept for their storage.
+    std::vector<DrawItem> still;
+    std::vector<DrawItem> overlays;
+
     // A program for each finish, the shadow map's depth program and the image copy; false
     // (with `error` set) when one does not build.
     bool build_programs(std::string& error);
@@ -253,9 +285,22 @@ struct SceneRenderer::State {
     // True when the scene image has `size` (made anew when it had another); false, with the
     // reason logged once, when the driver cannot make one.
     bool ensure_image(const Engine& engine, glm::ivec2 size);
+    // Brings the shadow map to `casters` as `light_view_projection` sees them, drawing again
+    // only the texels that change.
     void render_shadow_map(const glm::mat4& light_view_projection);
-    void render_scene(const glm::mat4& view_projection, const glm::mat4& light_view_projection,
-                      glm::vec3 eye, float eye_to_target);
+    // Sets each finish's program up for `view`.
+    void use_view(const FrameView& view);
+    // Into the bound framebuffer, whose viewport is set: `opaque` by finish, then `transparent`
+    // from far to near, blended, without writing depth. With `clip`, the caller has set the
+    // scissor to it and draws that cannot reach it are skipped.
+    void render_scene(const std::vector<DrawItem>& opaque,
+                      const std::vector<DrawItem>& transparent, const FrameView& view,
+                      const PixelBox* clip);
+    // Brings the backdrop to show `still` as `view` and the current shadow map show them,
+    // drawing again only where it changes; returns those pixels.
+    PixelBoxes update_backdrop(const FrameView& view, float floor);
+    // Restores `boxes` of the image from the backdrop and draws the overlays in them.
+    void draw_over_backdrop(const PixelBoxes& boxes, const FrameView& view);
     void draw(const DrawItem& item, const Uniforms& uniforms) const;
     void release();
 };
@@ -327,7 +372,8 @@ bool SceneRenderer::State::make_shadow_map(GLenum& status) {
     return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
-// Tries the wanted samples a pixel, then none; after a failure of both the scene is drawn
+// The backdrop holds the samples (where the driver offers them) and the image shows it resolved;
+// without a backdrop the image has them. After a failure of the image the scene is drawn
 // straight into the target from then on.
 bool SceneRenderer::State::ensure_image(const Engine& engine, glm::ivec2 size) {
     if (draws_direct) {
@@ -337,10 +383,18 @@ bool SceneRenderer::State::ensure_image(const Engine& engine, glm::ivec2 size) {
         return true;
     }
     quality = ImageQuality::None;
+    backdrop_is_current = false;
+    image_over_backdrop = false;
     GLenum status = 0;
-    if (image.make(size, samples, status)) {
+    if (options.mends && !backdrop.make(size, samples, status)) {
+        backdrop.release();
+        engine.debug_log("scene renderer: no backdrop (status " + std::to_string(status) +
+                         "); moving frames draw the whole scene");
+    }
+    if (image.make(size, backdrop.framebuffer != 0 ? 0 : samples, status)) {
         return true;
     }
+    backdrop.release();
     image.release();
     draws_direct = true;
     engine.debug_log("scene renderer: the scene image's framebuffer is incomplete (status " +
@@ -348,65 +402,98 @@ bool SceneRenderer::State::ensure_image(const Engine& engine, glm::ivec2 size) {
     return false;
 }
 
+// Step 1. A map drawn for another light's view, or none yet, is drawn whole (and any map when
+//         the renderer does not mend).
+// Step 2. Otherwise only the texels under casters that left it or joined it.
+// Step 3. Each of those boxes is cleared and the casters that reach it drawn again.
 void SceneRenderer::State::render_shadow_map(const glm::mat4& light_view_projection) {
+    const glm::ivec2 size(kShadowMapSize);
+    PixelBoxes changed;
+    // Step 1.
+    if (!options.mends || !map_is_current || light_view_projection != mapped_light) {
+        changed.add(PixelBox::whole(size));
+    } else {
+        // Step 2.
+        const auto left = [&](const std::vector<DrawItem>& from, const std::vector<DrawItem>& to) {
+            for (const DrawItem& caster : from) {
+                if (!contains(to, caster)) {
+                    changed.add(covered_pixels(caster, light_view_projection, size));
+                }
+            }
+        };
+        left(mapped_casters, casters);
+        left(casters, mapped_casters);
+    }
+    // Step 3.
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, size.x, size.y);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    glEnable(GL_SCISSOR_TEST);
     glUseProgram(depth.id);
     glUniformMatrix4fv(depth.uniforms.view_projection, 1, GL_FALSE,
                        glm::value_ptr(light_view_projection));
-    for (const DrawItem& item : casters) {
-        draw(item, depth.uniforms);
+    for (const PixelBox& box : changed.boxes()) {
+        set_scissor(box);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (const DrawItem& item : casters) {
+            if (covered_pixels(item, light_view_projection, size).overlaps(box)) {
+                draw(item, depth.uniforms);
+            }
+        }
     }
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     mapped_casters.swap(casters);
     mapped_light = light_view_projection;
     map_is_current = true;
 }
 
-// Into the bound framebuffer, whose viewport is set: opaque draws by finish, then the
-// semi-transparent ones from far to near, blended, without writing depth.
-void SceneRenderer::State::render_scene(const glm::mat4& view_projection,
-                                        const glm::mat4& light_view_projection, glm::vec3 eye,
-                                        float eye_to_target) {
+void SceneRenderer::State::use_view(const FrameView& view) {
+    const glm::mat4& light = view.light_view_projection;
     const glm::vec3 background(kBackground[0], kBackground[1], kBackground[2]);
     const glm::vec2 world_to_map =
-        0.5f * glm::vec2(glm::length(glm::vec3(light_view_projection[0][0],
-                                               light_view_projection[1][0],
-                                               light_view_projection[2][0])),
-                         glm::length(glm::vec3(light_view_projection[0][1],
-                                               light_view_projection[1][1],
-                                               light_view_projection[2][1])));
-    glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        0.5f * glm::vec2(glm::length(glm::vec3(light[0][0], light[1][0], light[2][0])),
+                         glm::length(glm::vec3(light[0][1], light[1][1], light[2][1])));
+    for (const Program& program : scene) {
+        const Uniforms& uniforms = program.uniforms;
+        glUseProgram(program.id);
+        glUniformMatrix4fv(uniforms.view_projection, 1, GL_FALSE,
+                           glm::value_ptr(view.view_projection));
+        glUniformMatrix4fv(uniforms.light_view_projection, 1, GL_FALSE, glm::value_ptr(light));
+        glUniform3fv(uniforms.to_light, 1, glm::value_ptr(kToKeyLight));
+        glUniform3fv(uniforms.eye, 1, glm::value_ptr(view.eye));
+        glUniform2fv(uniforms.shadow_spread, 1, glm::value_ptr(world_to_map * kPenumbra));
+        glUniform1i(uniforms.shadow_map, 0);
+        glUniform3fv(uniforms.background, 1, glm::value_ptr(background * background));
+        glUniform2f(uniforms.haze, kHazeStarts * view.eye_to_target,
+                    kHazeEnds * view.eye_to_target);
+    }
+}
+
+void SceneRenderer::State::render_scene(const std::vector<DrawItem>& opaque,
+                                        const std::vector<DrawItem>& transparent,
+                                        const FrameView& view, const PixelBox* clip) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const glm::ivec2 size(viewport[2], viewport[3]);
+    const auto skipped = [&](const DrawItem& item) {
+        return clip != nullptr && !covered_pixels(item, view.view_projection, size).overlaps(*clip);
+    };
     glEnable(GL_MULTISAMPLE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_map);
-    for (const Program& program : scene) {
-        const Uniforms& uniforms = program.uniforms;
-        glUseProgram(program.id);
-        glUniformMatrix4fv(uniforms.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
-        glUniformMatrix4fv(uniforms.light_view_projection, 1, GL_FALSE,
-                           glm::value_ptr(light_view_projection));
-        glUniform3fv(uniforms.to_light, 1, glm::value_ptr(kToKeyLight));
-        glUniform3fv(uniforms.eye, 1, glm::value_ptr(eye));
-        glUniform2fv(uniforms.shadow_spread, 1, glm::value_ptr(world_to_map * kPenumbra));
-        glUniform1i(uniforms.shadow_map, 0);
-        glUniform3fv(uniforms.background, 1, glm::value_ptr(background * background));
-        glUniform2f(uniforms.haze, kHazeStarts * eye_to_target, kHazeEnds * eye_to_target);
-    }
+    use_view(view);
     auto draw_in_layer = [&](const DrawItem& item, const Program& program) {
         glPolygonOffset(0.0f, -kDepthStepsPerLayer * static_cast<float>(item.layer));
         draw(item, program.uniforms);
@@ -414,20 +501,22 @@ void SceneRenderer::State::render_scene(const glm::mat4& view_projection,
     for (const Finish finish : kDrawOrder) {
         const Program& program = scene[finish_index(finish)];
         glUseProgram(program.id);
-        for (const DrawItem& item : draws.opaque) {
-            if (item.finish == finish) {
+        for (const DrawItem& item : opaque) {
+            if (item.finish == finish && !skipped(item)) {
                 draw_in_layer(item, program);
             }
         }
     }
-    if (!draws.transparent.empty()) {
+    if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const DrawItem& item : draws.transparent) {
-            const Program& program = scene[finish_index(item.finish)];
-            glUseProgram(program.id);
-            draw_in_layer(item, program);
+        for (const DrawItem& item : transparent) {
+            if (!skipped(item)) {
+                const Program& program = scene[finish_index(item.finish)];
+                glUseProgram(program.id);
+                draw_in_layer(item, program);
+            }
         }
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -435,6 +524,87 @@ void SceneRenderer::State::render_scene(const glm::mat4& view_projection,
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+}
+
+// Step 1. A backdrop drawn for another camera or light, or none yet, is drawn whole.
+// Step 2. Otherwise only where it changes: where a draw left it or joined it, and where a
+//         caster's shadow went or came with the shadow map.
+// Step 3. Each of those boxes is cleared and the still draws that reach it drawn again, then
+//         resolved.
+PixelBoxes SceneRenderer::State::update_backdrop(const FrameView& view, float floor) {
+    const glm::ivec2 size = backdrop.size;
+    const glm::mat4& camera = view.view_projection;
+    PixelBoxes changed;
+    // Step 1.
+    if (!backdrop_is_current || backdrop_view_projection != camera ||
+        backdrop_light != view.light_view_projection) {
+        changed.add(PixelBox::whole(size));
+    } else {
+        // Step 2.
+        for (const DrawItem& item : backdrop_items) {
+            if (!contains(still, item)) {
+                changed.add(covered_pixels(item, camera, size));
+            }
+        }
+        for (const DrawItem& item : still) {
+            if (!contains(backdrop_items, item)) {
+                changed.add(covered_pixels(item, camera, size));
+            }
+        }
+        const auto shadow_moved = [&](const std::vector<DrawItem>& from,
+                                      const std::vector<DrawItem>& to) {
+            for (const DrawItem& caster : from) {
+                if (!contains(to, caster)) {
+                    changed.add(
+                        shadow_pixels(caster, kToKeyLight, floor, kShadowReach, camera, size));
+                }
+            }
+        };
+        shadow_moved(backdrop_casters, mapped_casters);
+        shadow_moved(mapped_casters, backdrop_casters);
+    }
+    // Step 3.
+    const GLuint multisampled = backdrop.multisampled_framebuffer;
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelBox& box : changed.boxes()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, multisampled != 0 ? multisampled : backdrop.framebuffer);
+        glViewport(0, 0, size.x, size.y);
+        set_scissor(box);
+        glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        render_scene(still, {}, view, &box);
+        if (multisampled != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backdrop.framebuffer);
+            glBlitFramebuffer(box.min.x, box.min.y, box.max.x, box.max.y, box.min.x, box.min.y,
+                              box.max.x, box.max.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    backdrop_items = still;
+    backdrop_casters = mapped_casters;
+    backdrop_view_projection = camera;
+    backdrop_light = view.light_view_projection;
+    backdrop_is_current = true;
+    return changed;
+}
+
+void SceneRenderer::State::draw_over_backdrop(const PixelBoxes& boxes, const FrameView& view) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, image.framebuffer);
+    glViewport(0, 0, image.size.x, image.size.y);
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelBox& box : boxes.boxes()) {
+        // The scissor clips the blit too.
+        set_scissor(box);
+        glBlitFramebuffer(box.min.x, box.min.y, box.max.x, box.max.y, box.min.x, box.min.y,
+                          box.max.x, box.max.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        render_scene(overlays, draws.transparent, view, &box);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::State::draw(const DrawItem& item, const Uniforms& uniforms) const {
@@ -451,6 +621,7 @@ void SceneRenderer::State::draw(const DrawItem& item, const Uniforms& uniforms) 
 
 void SceneRenderer::State::release() {
     image.release();
+    backdrop.release();
     glDeleteFramebuffers(1, &shadow_framebuffer);
     glDeleteTextures(1, &shadow_map);
     for (const Program& program : scene) {
@@ -469,7 +640,7 @@ SceneRenderer::~SceneRenderer() = default;
 // Step 1. The context must be desktop GL 3.3 or later.
 // Step 2. Every program compiles and links.
 // Step 3. The meshes are uploaded and the shadow map made; its framebuffer must be complete.
-bool SceneRenderer::init(const Engine& engine) {
+bool SceneRenderer::init(const Engine& engine, const SceneRendererOptions& options) {
     shutdown();
     // Step 1.
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
@@ -481,6 +652,7 @@ bool SceneRenderer::init(const Engine& engine) {
     GLint previous_framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous_framebuffer);
     auto state = std::make_unique<State>();
+    state->options = options;
     // Step 2.
     std::string error;
     if (!state->build_programs(error)) {
@@ -501,19 +673,26 @@ bool SceneRenderer::init(const Engine& engine) {
     }
     GLint most_samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most_samples);
-    state->samples = most_samples >= 2 ? std::min(kWantedSamples, most_samples) : 0;
+    state->samples = most_samples >= 2 && options.samples >= 2
+                         ? std::min(static_cast<GLint>(options.samples), most_samples)
+                         : 0;
     state_ = std::move(state);
     return true;
 }
 
 // Step 1. Without a renderer or a camera, clear the target and stop.
-// Step 2. Gather the draws, and compare them and the camera with the kept image's: a change
-//         draws the image small and fast, the first still frame after it draws it in full, and
-//         a later still frame skips to step 6.
+// Step 2. Gather the draws and compare them and the camera with the kept image's. A frame that
+//         changes nothing, after the image was drawn in full, skips to step 6.
 // Step 3. Frame the light's view around what the camera sees; redraw the shadow map when a
-//         caster or that view changed. While things move, the moving ones cast no shadow.
-// Step 4. Draw the scene into the image (small, or in full and multisampled when the driver
-//         offers it), or straight into the target when there is no image.
+//         caster or that view changed. While things move, the ones that moved cast no shadow.
+// Step 4. Bring the image up to date, in the first way that applies:
+//         - without an image, draw the scene whole straight into the target;
+//         - while the camera moves, or without a backdrop, draw it whole: at the moving
+//           resolution while anything changes, in full on the first still frame;
+//         - on the first still frame with multisampling, draw it whole in full, multisampled;
+//         - otherwise mend the backdrop where it changed (everything still once the scene is
+//           still, else what did not move since the last frame), and draw the rest over it where
+//           it was and is.
 // Step 5. Resolve the samples into the image's texture.
 // Step 6. Copy the image to the target, and leave the state as found: the widgets draw next.
 void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
@@ -537,46 +716,79 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
     // Step 2.
     const float aspect =
         static_cast<float>(framebuffer_size.x) / static_cast<float>(framebuffer_size.y);
-    const glm::mat4 view_projection = camera->projection(aspect) * camera->view();
-    const glm::vec3 eye = camera->position();
-    gather_draw_list(engine, eye, state.draws);
+    FrameView view;
+    view.view_projection = camera->projection(aspect) * camera->view();
+    view.eye = camera->position();
+    view.eye_to_target = glm::distance(view.eye, camera->look_at);
+    gather_draw_list(engine, view.eye, state.draws);
     const bool has_image = state.ensure_image(engine, framebuffer_size);
-    const bool changed = state.quality == ImageQuality::None ||
-                         view_projection != state.shown_view_projection ||
-                         state.draws != state.shown_draws;
-    const bool in_full = has_image && !changed && state.quality == ImageQuality::Moving;
-    const bool multisampled = in_full && state.image.multisampled_framebuffer != 0;
+    const bool view_changed = state.quality == ImageQuality::None ||
+                              view.view_projection != state.shown_view_projection;
+    const bool changed = view_changed || state.draws != state.shown_draws;
+    const bool settling = has_image && !changed && state.quality == ImageQuality::Moving;
     glBindVertexArray(state.vertex_array);
-    if (!has_image || changed || in_full) {
+    if (!has_image || changed || settling) {
         // Step 3.
-        const glm::mat4 light_view_projection =
-            shadow_view_projection(state.draws.bounds, view_projection, kToKeyLight);
-        gather_shadow_casters(state.draws, light_view_projection, state.casters);
-        const bool reduced = has_image && changed;
-        if (reduced && state.map_is_current) {
+        view.light_view_projection =
+            shadow_view_projection(state.draws.bounds, view.view_projection, kToKeyLight);
+        gather_shadow_casters(state.draws, view.light_view_projection, state.casters);
+        if (has_image && changed && state.map_is_current) {
             // While things move, what moved since the map was drawn casts no shadow: the map of
             // the still casters stays good, and the first still frame draws every shadow again.
             std::erase_if(state.casters, [&](const DrawItem& caster) {
-                return std::find(state.mapped_casters.begin(), state.mapped_casters.end(),
-                                 caster) == state.mapped_casters.end();
+                return !contains(state.mapped_casters, caster);
             });
         }
         if (!state.map_is_current || state.casters != state.mapped_casters ||
-            light_view_projection != state.mapped_light) {
-            state.render_shadow_map(light_view_projection);
+            view.light_view_projection != state.mapped_light) {
+            state.render_shadow_map(view.light_view_projection);
         }
+
         // Step 4.
-        const GLuint drawn = !has_image    ? target
-                             : multisampled ? state.image.multisampled_framebuffer
-                                            : state.image.framebuffer;
-        glBindFramebuffer(GL_FRAMEBUFFER, drawn);
-        const glm::ivec2 drawn_size =
-            reduced ? glm::max(glm::ivec2(glm::vec2(framebuffer_size) * kMovingResolution),
-                               glm::ivec2(1))
-                    : framebuffer_size;
-        glViewport(0, 0, drawn_size.x, drawn_size.y);
-        state.render_scene(view_projection, light_view_projection, eye,
-                           glm::distance(eye, camera->look_at));
+        const bool has_backdrop = has_image && state.backdrop.framebuffer != 0;
+        const bool multisampled = settling && state.image.multisampled_framebuffer != 0;
+        glm::ivec2 drawn_size = framebuffer_size;
+        if (!has_backdrop || view_changed || multisampled) {
+            if (has_image && changed) {
+                drawn_size = glm::max(
+                    glm::ivec2(glm::vec2(framebuffer_size) * state.options.moving_resolution),
+                    glm::ivec2(1));
+            }
+            const GLuint drawn = !has_image    ? target
+                                 : multisampled ? state.image.multisampled_framebuffer
+                                                : state.image.framebuffer;
+            glBindFramebuffer(GL_FRAMEBUFFER, drawn);
+            glViewport(0, 0, drawn_size.x, drawn_size.y);
+            glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            state.render_scene(state.draws.opaque, state.draws.transparent, view, nullptr);
+            state.image_over_backdrop = false;
+        } else {
+            state.still.clear();
+            state.overlays.clear();
+            for (const DrawItem& item : state.draws.opaque) {
+                const bool stays = settling || contains(state.shown_draws.opaque, item);
+                (stays ? state.still : state.overlays).push_back(item);
+            }
+            PixelBoxes redrawn = state.update_backdrop(view, state.draws.bounds.min.y);
+            PixelBoxes overlay_boxes;
+            for (const auto* items : {&state.overlays, &state.draws.transparent}) {
+                for (const DrawItem& item : *items) {
+                    overlay_boxes.add(
+                        covered_pixels(item, view.view_projection, framebuffer_size));
+                }
+            }
+            if (!state.image_over_backdrop) {
+                redrawn.clear();
+                redrawn.add(PixelBox::whole(framebuffer_size));
+            }
+            redrawn.add(state.overlay_boxes);
+            redrawn.add(overlay_boxes);
+            state.draw_over_backdrop(redrawn, view);
+            state.overlay_boxes = std::move(overlay_boxes);
+            state.image_over_backdrop = true;
+        }
         // Step 5.
         if (multisampled) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, state.image.multisampled_framebuffer);
@@ -586,9 +798,9 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
                               GL_NEAREST);
         }
         if (has_image) {
-            state.quality = reduced ? ImageQuality::Moving : ImageQuality::Full;
+            state.quality = changed ? ImageQuality::Moving : ImageQuality::Full;
             std::swap(state.draws, state.shown_draws);
-            state.shown_view_projection = view_projection;
+            state.shown_view_projection = view.view_projection;
             state.image_scale = glm::vec2(drawn_size) / glm::vec2(framebuffer_size);
         }
     }
@@ -599,8 +811,6 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glUseProgram(state.copy.id);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, state.image.texture);

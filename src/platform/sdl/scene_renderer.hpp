@@ -7,9 +7,11 @@
 // Rings mark things (the picked stone): they glow a little and no shadow darkens them. Where
 // the faces of two looks coincide, the look deeper in the scene tree shows.
 //
-// The scene is drawn into an image of its own, multisampled where the driver can, and copied to
-// the caller's framebuffer. While anything moves it is drawn without multisampling; the first
-// still frame draws it in full, and further still frames only copy it.
+// The scene is drawn into an image of its own and copied to the caller's framebuffer. What
+// stays still is kept as a backdrop: while a stone moves, a frame restores the pixels where it
+// was and draws it where it is, so that it costs its own pixels rather than the whole scene's.
+// When the camera moves the scene is drawn whole at a reduced size. The first still frame draws
+// it in full, multisampled where the driver can; further still frames only copy it.
 #pragma once
 
 #include <memory>
@@ -22,6 +24,19 @@ class Engine;
 
 namespace engine::sdl {
 
+// How the renderer trades work for looks; the defaults suit the game.
+struct SceneRendererOptions {
+    // Samples a pixel of the still scene, where the driver offers them; 0 for none.
+    int samples = 4;
+    // A frame draws again only what changed: the shadow map's texels and the scene's pixels
+    // that something left, reached or shadowed. False draws the map and the scene whole
+    // whenever anything in them changed.
+    bool mends = true;
+    // While the camera moves (or without a backdrop, anything), the scene is drawn at this share
+    // of the window's width and height and stretched.
+    float moving_resolution = 0.5f;
+};
+
 // Owns the GL objects of the 3-D scene (meshes made in code, shaders, the shadow map). All calls
 // need the window's GL context current.
 class SceneRenderer {
@@ -33,7 +48,7 @@ public:
 
     // Compiles shaders and builds meshes; false (with the reason logged as one line) when GL is
     // not usable. Never throws.
-    bool init(const Engine& engine);
+    bool init(const Engine& engine, const SceneRendererOptions& options = {});
     // Draws every active object with a look, as the main camera sees it, into the current
     // framebuffer of `framebuffer_size` pixels. Without a main camera it only clears.
     void render(const Engine& engine, glm::ivec2 framebuffer_size);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/camera.hpp"
@@ -247,6 +248,63 @@ TEST_P(ShadowFramingTest, HoldsTheBoardAndEveryStone) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ShadowFramingTest, ::testing::ValuesIn(kFramings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Boxes that overlap become one, also through a box that joins them later; boxes apart stay
+// apart; past the most boxes, all become one.
+TEST(PixelBoxesTest, MergesWhatOverlapsAndKeepsTheRestApart) {
+    PixelBoxes boxes;
+    boxes.add({{0, 0}, {10, 10}});
+    boxes.add({{20, 0}, {30, 10}});
+    boxes.add({{5, 5}, {6, 6}});
+    boxes.add({{4, 4}, {4, 9}});  // empty: ignored
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    boxes.add({{8, 2}, {22, 4}});  // bridges the two
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0], (PixelBox{{0, 0}, {30, 10}}));
+
+    PixelBoxes many;
+    for (int k = 0; k <= static_cast<int>(PixelBoxes::kMostBoxes); ++k) {
+        many.add({{20 * k, 0}, {20 * k + 5, 5}});
+    }
+    ASSERT_EQ(many.boxes().size(), 1u);
+    EXPECT_EQ(many.boxes()[0].max.x, 20 * static_cast<int>(PixelBoxes::kMostBoxes) + 5);
+}
+
+// A draw's pixels hold the window positions of its corners; one that reaches behind the eye
+// takes the whole framebuffer; and a shadow's pixels reach where the light's ray from the top
+// of the draw meets the floor.
+TEST(PixelBoxesTest, CoveredPixelsHoldTheDrawAndItsShadow) {
+    const glm::ivec2 size(640, 360);
+    const glm::mat4 camera = glm::perspective(0.8f, 640.0f / 360.0f, 0.1f, 50.0f) *
+                             glm::lookAt(glm::vec3(0, 6, 6), glm::vec3(0), glm::vec3(0, 1, 0));
+    auto window_of = [&](glm::vec3 world) {
+        const glm::vec4 clip = camera * glm::vec4(world, 1.0f);
+        return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(size);
+    };
+    auto inside = [](glm::vec2 point, const PixelBox& box) {
+        return point.x >= static_cast<float>(box.min.x) && point.x <= static_cast<float>(box.max.x) &&
+               point.y >= static_cast<float>(box.min.y) && point.y <= static_cast<float>(box.max.y);
+    };
+    DrawItem stone;
+    stone.model = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(1.0f, 0.5f, 0.0f)),
+                             glm::vec3(0.5f));
+    const PixelBox covered = covered_pixels(stone, camera, size);
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_TRUE(inside(window_of(item_bounds(stone).corner(c)), covered)) << "corner " << c;
+    }
+    EXPECT_LT((covered.max.x - covered.min.x) * (covered.max.y - covered.min.y), 640 * 360 / 20);
+
+    DrawItem behind = stone;
+    behind.model = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0, 6, 6)), glm::vec3(1));
+    EXPECT_EQ(covered_pixels(behind, camera, size), PixelBox::whole(size));
+
+    const glm::vec3 to_light = glm::normalize(glm::vec3(-0.45f, 1.0f, 0.55f));
+    const PixelBox shadow = shadow_pixels(stone, to_light, -3.0f, 0.1f, camera, size);
+    const glm::vec3 top = item_bounds(stone).corner(2);  // low x, high y, low z
+    const glm::vec3 on_floor = top - to_light * ((top.y + 3.0f) / to_light.y);
+    EXPECT_TRUE(inside(window_of(on_floor), shadow));
+    EXPECT_FALSE(inside(window_of(on_floor), covered)) << "the sweep should reach past the draw";
+}
 
 }  // namespace
 }  // namespace engine::sdl

@@ -1,0 +1,279 @@
+// scene_renderer_test.cpp: the scene renderer in a real OpenGL 3.3 core context (run under Xvfb
+// with Mesa's software GL). A renderer that mends only what changed from frame to frame must
+// show what one that draws every frame whole shows: no trail where a stone was, no stale shadow,
+// nothing missing where a stone came to rest, through picks, glides, a capture whose stone
+// fades on its way to the tray, and a turn of the camera.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/script.hpp"
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/headless/backend.hpp"
+#include "platform/sdl/draw_list.hpp"
+#include "platform/sdl/scene_renderer.hpp"
+#include "scenes/menu_scene.hpp"
+
+namespace engine::sdl {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+// A hidden window whose OpenGL 3.3 core context is current while it lives.
+class GlContext {
+public:
+    GlContext() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error_ = std::string("SDL_Init: ") + SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        window_ = SDL_CreateWindow("scene renderer test", 0, 0, 64, 64,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context_ = window_ != nullptr ? SDL_GL_CreateContext(window_) : nullptr;
+        if (context_ == nullptr) {
+            error_ = std::string("no GL 3.3 core context: ") + SDL_GetError();
+        }
+    }
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+    ~GlContext() {
+        if (context_ != nullptr) {
+            SDL_GL_DeleteContext(context_);
+        }
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+        }
+        SDL_Quit();
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::string error_;
+};
+
+// A framebuffer of its own for one renderer to draw into, and its pixels read back.
+class Target {
+public:
+    Target() {
+        glGenRenderbuffers(1, &colour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+    ~Target() {
+        glDeleteFramebuffers(1, &framebuffer_);
+        glDeleteRenderbuffers(1, &colour_);
+    }
+
+    void draw(SceneRenderer& renderer, const Engine& engine) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        renderer.render(engine, {kWidth, kHeight});
+    }
+    std::vector<unsigned char> pixels() const {
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+
+private:
+    GLuint colour_ = 0;
+    GLuint framebuffer_ = 0;
+};
+
+// How many pixels differ between two images by more than rounding, and where the first is.
+struct Difference {
+    int pixels = 0;
+    int first_x = -1;
+    int first_y = -1;
+};
+
+// Compares two images of kWidth x kHeight, outside the boxes `exempt`.
+Difference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                   const std::vector<PixelBox>& exempt) {
+    Difference difference;
+    for (std::size_t p = 0; p + 3 < a.size(); p += 4) {
+        const glm::ivec2 at(static_cast<int>(p / 4) % kWidth, static_cast<int>(p / 4) / kWidth);
+        const bool exempted = std::any_of(exempt.begin(), exempt.end(), [&](const PixelBox& box) {
+            return at.x >= box.min.x && at.x < box.max.x && at.y >= box.min.y && at.y < box.max.y;
+        });
+        for (std::size_t c = 0; c < 3 && !exempted; ++c) {
+            if (std::abs(int{a[p + c]} - int{b[p + c]}) > 2) {
+                if (difference.pixels++ == 0) {
+                    difference.first_x = at.x;
+                    difference.first_y = at.y;
+                }
+                break;
+            }
+        }
+    }
+    return difference;
+}
+
+// Where the semi-transparent draws of the frame lie: drawn over the resolved backdrop, their
+// edges have no multisampling.
+std::vector<PixelBox> semi_transparent_boxes(const Engine& engine) {
+    std::vector<PixelBox> boxes;
+    const Camera* camera = main_camera(engine);
+    if (camera == nullptr) {
+        return boxes;
+    }
+    DrawList list;
+    gather_draw_list(engine, camera->position(), list);
+    const glm::mat4 view_projection =
+        camera->projection(static_cast<float>(kWidth) / static_cast<float>(kHeight)) *
+        camera->view();
+    for (const DrawItem& item : list.transparent) {
+        boxes.push_back(covered_pixels(item, view_projection, {kWidth, kHeight}));
+    }
+    return boxes;
+}
+
+// The headless backend, whose every frame is also drawn by two renderers: the one under test and
+// a reference. With multisampling only still frames are compared (the reference draws moving
+// frames without it), and not where semi-transparent draws lie.
+class TwoRenderers final : public Backend {
+public:
+    TwoRenderers(const SceneRendererOptions& tested, const SceneRendererOptions& reference,
+                 bool multisampled)
+        : only_still_frames_(multisampled) {
+        headless_.set_screen_size({static_cast<float>(kWidth), static_cast<float>(kHeight)});
+        alq::register_all_scenes(headless_.engine());
+        tested_ok_ = tested_.init(headless_.engine(), tested);
+        reference_ok_ = reference_.init(headless_.engine(), reference);
+    }
+    ~TwoRenderers() override {
+        tested_.shutdown();
+        reference_.shutdown();
+    }
+
+    bool start() override { return tested_ok_ && reference_ok_; }
+    void stop() override {}
+    Engine& engine() override { return headless_.engine(); }
+
+    // One headless frame, drawn by both; their images are compared when the frame counts.
+    bool frame() override {
+        const bool go_on = headless_.frame();
+        tested_target_.draw(tested_, headless_.engine());
+        reference_target_.draw(reference_, headless_.engine());
+        ++frames_;
+        if (!only_still_frames_ || !tested_.wants_another_frame()) {
+            ++compared_;
+            const Difference difference =
+                compare(tested_target_.pixels(), reference_target_.pixels(),
+                        only_still_frames_ ? semi_transparent_boxes(headless_.engine())
+                                           : std::vector<PixelBox>{});
+            if (difference.pixels > 0) {
+                ++differing_frames_;
+                ADD_FAILURE() << "frame " << frames_ << ": " << difference.pixels
+                              << " pixels differ, the first at (" << difference.first_x << ", "
+                              << difference.first_y << ")";
+            }
+        }
+        return go_on && differing_frames_ < 3;
+    }
+
+    int compared() const { return compared_; }
+
+private:
+    headless::HeadlessBackend headless_;
+    SceneRenderer tested_;
+    SceneRenderer reference_;
+    bool tested_ok_ = false;
+    bool reference_ok_ = false;
+    Target tested_target_;
+    Target reference_target_;
+    bool only_still_frames_;
+    int frames_ = 0;
+    int compared_ = 0;
+    int differing_frames_ = 0;
+};
+
+// White steps into the centre; black jumps it (the white stone fades into its tray); the view
+// turns to the one from above and back; white picks a stone and changes its mind.
+constexpr const char* kPlay = R"(scene _SCENE_Face_To_Face face_to_face=1
+frames 3
+cell 3 2
+frames 3
+cell 2 2
+settle
+frames 2
+cell 1 2
+frames 2
+cell 3 2
+settle
+frames 40
+key t
+settle
+frames 2
+key t
+settle
+frames 2
+cell 3 1
+frames 2
+cell 3 3
+settle
+frames 2
+)";
+
+class SceneRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!context_.error().empty()) {
+            GTEST_FAIL() << context_.error();
+        }
+    }
+
+    // Plays kPlay through a renderer that mends and one that draws whole, both with `samples`
+    // a pixel and at full size; the count of frames compared.
+    int play(int samples) {
+        SceneRendererOptions whole;
+        whole.samples = samples;
+        whole.mends = false;
+        whole.moving_resolution = 1.0f;
+        SceneRendererOptions mended = whole;
+        mended.mends = true;
+        TwoRenderers renderers(mended, whole, samples > 0);
+        std::istringstream script(kPlay);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_TRUE(renderers.start());
+        const int code = alq::app::run_script(script, "play", out, err, &renderers);
+        EXPECT_EQ(code, 0) << err.str();
+        return renderers.compared();
+    }
+
+    GlContext context_;
+};
+
+TEST_F(SceneRendererTest, MendingWhatChangedShowsWhatAWholeDrawShows) {
+    EXPECT_GT(play(0), 150);
+}
+
+TEST_F(SceneRendererTest, MultisampledStillFramesMatchTooOnceTheSceneIsStill) {
+    EXPECT_GT(play(4), 40);
+}
+
+}  // namespace
+}  // namespace engine::sdl
