@@ -83,7 +83,7 @@ int run_script_in_window(engine::Backend& backend, const std::string& file, std:
 // Step 1. Options, help and version; a script file must be readable.
 // Step 2. A display, a window and its context.
 // Step 3. The menu, then frames until the game quits, the window closes or the frame limit.
-// Step 4. The screenshot and the statistics.
+// Step 4. The screenshot (of the last frame drawn again whole) and the statistics.
 int run_window_command(std::span<const std::string> words, std::ostream& out, std::ostream& err,
                        ProcessClock::time_point process_start) {
     // Step 1.
@@ -135,6 +135,9 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
         window.engine().load_scene_now(kMenuScene);
         while (backend.frame()) {
         }
+    }
+    if (options.screenshot) {
+        window.draw_whole_frame();
     }
     backend.stop();
 

@@ -632,6 +632,8 @@ int run_script(std::istream& in, const std::string& source, std::ostream& out, s
                 << number << ": " << failure->message << '\n';
             return failure->exit_code;
         }
+        // A program that reads the lines as the run goes sees each command's at once.
+        out.flush();
     }
     return kExitOk;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # same_game_test.sh: one script, run headless and in the real window (under Xvfb), prints the
 # same board, value and result lines: the window plays exactly the game that the tests play.
+# Then the window plays it again and holds still at the end, and what the screen shows must be
+# the frame the game drew: a frame that shows only its changed parts leaves nothing stale.
 #
 #   same_game_test.sh ALQUERQUE_BINARY SCRIPT OUTPUT_FOLDER
 set -euo pipefail
@@ -27,4 +29,26 @@ if [ "$lines" -lt 3 ]; then
     echo "same game test: FAILED: the script printed no board" >&2
     exit 1
 fi
-echo "same game test: ok: $lines lines alike"
+
+# The screen against the game's own last frame, once everything is still: the script's last
+# line, then time to settle, well inside the frames that end the script.
+lines_before_hold=$(wc -l <"$out/headless.txt")
+{ cat "$script"; echo "frames 60"; } >"$out/held.txt"
+xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" bash -c '
+    "$1" --size 1280x720 --script "$2/held.txt" --screenshot "$2/drawn.png" \
+        >"$2/held-out.txt" 2>"$2/held.log" &
+    game=$!
+    window=$(xdotool search --sync --onlyvisible --name "Alquerque 3D" | head -n 1)
+    for _ in $(seq 600); do
+        [ "$(wc -l <"$2/held-out.txt")" -ge "$3" ] && break
+        sleep 0.1
+    done
+    sleep 1
+    import -window "$window" "$2/screen.png"
+    wait "$game"' held "$game" "$out" "$lines_before_hold"
+differing=$(compare -metric AE "$out/screen.png" "$out/drawn.png" "$out/screen-diff.png" 2>&1 || true)
+if [ "$differing" != "0" ]; then
+    echo "same game test: FAILED: the screen differs from the drawn frame in $differing pixels" >&2
+    exit 1
+fi
+echo "same game test: ok: $lines lines alike, and the screen shows the frame drawn"

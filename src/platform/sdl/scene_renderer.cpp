@@ -694,11 +694,15 @@ bool SceneRenderer::init(const Engine& engine, const SceneRendererOptions& optio
 //           still, else what did not move since the last frame), and draw the rest over it where
 //           it was and is.
 // Step 5. Resolve the samples into the image's texture.
-// Step 6. Copy the image to the target, and leave the state as found: the widgets draw next.
-void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
+// Step 6. Copy the image to the target (where it changed, when the target holds the last
+//         frame), and leave the state as found: the widgets draw next.
+void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size,
+                           bool target_holds_last_frame) {
+    changed_.clear();
     if (framebuffer_size.x <= 0 || framebuffer_size.y <= 0) {
         return;
     }
+    changed_.add(PixelBox::whole(framebuffer_size));
     GLint target_binding = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_binding);
     const auto target = static_cast<GLuint>(target_binding);
@@ -727,6 +731,9 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
     const bool changed = view_changed || state.draws != state.shown_draws;
     const bool settling = has_image && !changed && state.quality == ImageQuality::Moving;
     glBindVertexArray(state.vertex_array);
+    if (has_image && !changed && !settling && target_holds_last_frame) {
+        changed_.clear();
+    }
     if (!has_image || changed || settling) {
         // Step 3.
         view.light_view_projection =
@@ -788,6 +795,9 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
             state.draw_over_backdrop(redrawn, view);
             state.overlay_boxes = std::move(overlay_boxes);
             state.image_over_backdrop = true;
+            if (target_holds_last_frame) {
+                changed_ = redrawn;
+            }
         }
         // Step 5.
         if (multisampled) {
@@ -818,7 +828,12 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size) {
         glUniform2f(state.copy.uniforms.image_scale, state.image_scale.x, state.image_scale.y);
         glUniform2f(state.copy.uniforms.target_size, static_cast<float>(framebuffer_size.x),
                     static_cast<float>(framebuffer_size.y));
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelBox& box : changed_.boxes()) {
+            set_scissor(box);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);

@@ -18,6 +18,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/sdl/draw_list.hpp"
+
 namespace engine {
 class Engine;
 }
@@ -50,8 +52,14 @@ public:
     // not usable. Never throws.
     bool init(const Engine& engine, const SceneRendererOptions& options = {});
     // Draws every active object with a look, as the main camera sees it, into the current
-    // framebuffer of `framebuffer_size` pixels. Without a main camera it only clears.
-    void render(const Engine& engine, glm::ivec2 framebuffer_size);
+    // framebuffer of `framebuffer_size` pixels. Without a main camera it only clears. When
+    // `target_holds_last_frame`, the framebuffer still shows what the last call drew into it,
+    // and only what changed is copied there.
+    void render(const Engine& engine, glm::ivec2 framebuffer_size,
+                bool target_holds_last_frame = false);
+    // Where the last render changed the framebuffer (GL window coordinates); all of it unless
+    // the target held the last frame.
+    const PixelBoxes& changed_pixels() const { return changed_; }
     // True while the kept image was drawn small for a moving scene: the next frame must be drawn,
     // though nothing moves any more, so that the still scene shows sharp.
     bool wants_another_frame() const;
@@ -62,6 +70,7 @@ public:
 private:
     struct State;
     std::unique_ptr<State> state_;
+    PixelBoxes changed_;
 };
 
 }  // namespace engine::sdl

@@ -15,9 +15,11 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/look.hpp"
 #include "platform/sdl/imgui_widgets.hpp"
+#include "platform/sdl/partial_present.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/widgets.hpp"
 
@@ -91,6 +93,60 @@ std::uint64_t scene_signature(const Engine& engine) {
     return hash;
 }
 
+// A fingerprint of what ImGui would draw: every vertex, index and command. Equal fingerprints
+// on consecutive frames mean the widgets look the same.
+std::uint64_t draw_data_signature(const ImDrawData& data) {
+    std::uint64_t hash = 0;
+    const auto mix_bytes = [&](const void* bytes, std::size_t count) {
+        const auto* byte = static_cast<const unsigned char*>(bytes);
+        for (std::size_t k = 0; k < count; ++k) {
+            hash = (hash ^ byte[k]) * 0x100000001b3ULL;
+        }
+    };
+    mix_bytes(&data.DisplaySize, sizeof(data.DisplaySize));
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+        const ImDrawList& list = *data.CmdLists[l];
+        mix_bytes(list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.Size) *
+                                           sizeof(ImDrawVert));
+        mix_bytes(list.IdxBuffer.Data,
+                  static_cast<std::size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& command : list.CmdBuffer) {
+            mix_bytes(&command.ClipRect, sizeof(command.ClipRect));
+            mix_bytes(&command.TextureId, sizeof(command.TextureId));
+            mix_bytes(&command.ElemCount, sizeof(command.ElemCount));
+            mix_bytes(&command.IdxOffset, sizeof(command.IdxOffset));
+            mix_bytes(&command.VtxOffset, sizeof(command.VtxOffset));
+        }
+    }
+    return hash;
+}
+
+// Draws ImGui's draw data only inside `box` (GL window coordinates of a framebuffer
+// `framebuffer_height` high), by narrowing every command's clip rectangle for the one call.
+void render_draw_data_in(ImDrawData& data, const PixelBox& box, int framebuffer_height) {
+    const ImVec4 keep(static_cast<float>(box.min.x),
+                      static_cast<float>(framebuffer_height - box.max.y),
+                      static_cast<float>(box.max.x),
+                      static_cast<float>(framebuffer_height - box.min.y));
+    std::vector<ImVec4> clips;
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+        for (ImDrawCmd& command : data.CmdLists[l]->CmdBuffer) {
+            clips.push_back(command.ClipRect);
+            command.ClipRect = {std::max(command.ClipRect.x, keep.x),
+                                std::max(command.ClipRect.y, keep.y),
+                                std::min(command.ClipRect.z, keep.z),
+                                std::min(command.ClipRect.w, keep.w)};
+        }
+    }
+    ImGui_ImplOpenGL3_RenderDrawData(&data);
+    std::size_t next = 0;
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+        for (ImDrawCmd& command : data.CmdLists[l]->CmdBuffer) {
+            command.ClipRect = clips[next++];
+        }
+    }
+}
+
 // The game's key for an SDL key; Android's back key is Escape, the way back.
 std::optional<Key> game_key(SDL_Keycode key) {
     switch (key) {
@@ -156,6 +212,14 @@ struct SdlBackend::Window {
     PointerLook pointer;
     SceneRenderer renderer;
     WidgetPainter painter;
+    // Shows only the changed parts of a frame, where the window can; the back buffer then
+    // always holds the whole last frame.
+    PartialPresenter presenter;
+    // What the back buffer holds: the widgets' fingerprint and the size it was drawn at; a
+    // frame after an expose or a resize draws everything.
+    std::uint64_t widgets_shown = 0;
+    glm::ivec2 shown_size{0};
+    bool needs_whole_frame = true;
 
     bool open_gl_window(glm::ivec2 size, Uint32 flags, int samples);
     void close_gl_window();
@@ -251,6 +315,10 @@ bool SdlBackend::start() {
     if (is_software_renderer(renderer)) {
         SDL_ShowWindow(w.window);
         engine_.debug_log("window: no multisampling on the software renderer " + renderer);
+        // A software rasteriser pays for every pixel it copies: show only what changed.
+        if (w.presenter.start(w.window)) {
+            engine_.debug_log("window: frames show only what changed (GLX_MESA_copy_sub_buffer)");
+        }
     } else {
         w.close_gl_window();
         const bool multisampled = w.open_gl_window(config_.window_size, flags, 4);
@@ -316,6 +384,7 @@ void SdlBackend::stop() {
     if (w.context != nullptr) {
         SDL_GL_MakeCurrent(w.window, w.context);
     }
+    w.presenter.stop();
     if (w.renderer_started) {
         w.renderer.shutdown();
     }
@@ -355,6 +424,9 @@ void SdlBackend::handle_event(const void* raw) {
                 close_requested_ = true;
             } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
                 look.hovering = false;
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                w.needs_whole_frame = true;
             }
             break;
         case SDL_KEYDOWN:
@@ -443,6 +515,11 @@ int SdlBackend::advert_seconds_left() {
     return static_cast<int>(std::ceil(left));
 }
 
+// Step 1. The widgets and the advert become ImGui's draw data (nothing is drawn yet).
+// Step 2. When the window shows parts of frames, the back buffer holds the last frame at this
+//         size and the widgets look as they did, only the scene's changes are drawn: the scene
+//         there, then the widgets over it there. Otherwise the whole frame.
+// Step 3. Keep the frame for a screenshot, then show it: the changed parts, or a swap.
 void SdlBackend::draw() {
     Window& w = *window_;
     int window_width = 0;
@@ -451,8 +528,7 @@ void SdlBackend::draw() {
     int pixels_high = 0;
     SDL_GetWindowSize(w.window, &window_width, &window_height);
     SDL_GL_GetDrawableSize(w.window, &pixels_wide, &pixels_high);
-    w.renderer.render(engine_, {pixels_wide, pixels_high});
-
+    const glm::ivec2 size(pixels_wide, pixels_high);
     const glm::vec2 pixel_ratio =
         window_width > 0 && window_height > 0
             ? glm::vec2(static_cast<float>(pixels_wide) / static_cast<float>(window_width),
@@ -461,13 +537,14 @@ void SdlBackend::draw() {
     const glm::vec2 framebuffer{static_cast<float>(pixels_wide), static_cast<float>(pixels_high)};
     const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
 
-    // The first call makes ImGui's GL objects, the font texture among them.
+    // Step 1. The first call makes ImGui's GL objects, the font texture among them.
     ImGui_ImplOpenGL3_NewFrame();
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     if (w.painter.prepare_fonts(engine_, pixel_ratio,
                                 advert_up ? std::optional<glm::vec2>(framebuffer) : std::nullopt)) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
+        w.needs_whole_frame = true;
     }
     // The atlas lives on the GPU now; its CPU copy is made again only when it grows.
     if (atlas.TexPixelsAlpha8 != nullptr || atlas.TexPixelsRGBA32 != nullptr) {
@@ -484,8 +561,27 @@ void SdlBackend::draw() {
         w.painter.draw_advert(framebuffer, advert_seconds_left());
     }
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData& widgets = *ImGui::GetDrawData();
+    const std::uint64_t widgets_now = draw_data_signature(widgets);
 
+    // Step 2.
+    const bool in_parts = w.presenter.active() && !w.needs_whole_frame &&
+                          size == w.shown_size && widgets_now == w.widgets_shown;
+    w.renderer.render(engine_, size, in_parts);
+    std::vector<PixelBox> changed = w.renderer.changed_pixels().boxes();
+    if (in_parts) {
+        for (const PixelBox& box : changed) {
+            render_draw_data_in(widgets, box, pixels_high);
+        }
+    } else {
+        changed.assign(1, PixelBox::whole(size));
+        ImGui_ImplOpenGL3_RenderDrawData(&widgets);
+    }
+    w.needs_whole_frame = false;
+    w.shown_size = size;
+    w.widgets_shown = widgets_now;
+
+    // Step 3.
     if (config_.keep_last_frame && pixels_wide > 0 && pixels_high > 0) {
         last_frame_size_ = {pixels_wide, pixels_high};
         last_frame_pixels_.resize(static_cast<std::size_t>(pixels_wide) *
@@ -495,6 +591,11 @@ void SdlBackend::draw() {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, pixels_wide, pixels_high, GL_RGB, GL_UNSIGNED_BYTE,
                      last_frame_pixels_.data());
+    }
+    if (w.presenter.active()) {
+        w.presenter.present(changed);
+    } else {
+        SDL_GL_SwapWindow(w.window);
     }
 }
 
@@ -558,7 +659,6 @@ bool SdlBackend::frame() {
     // An idle frame would draw what the window already shows.
     if (!idle || !w.presented) {
         draw();
-        SDL_GL_SwapWindow(w.window);
         if (!w.presented) {
             // Opening the audio output can take a tenth of a second (longer when it fails):
             // the window shows the game first. The music's first clip starts a second in.
@@ -581,6 +681,14 @@ bool SdlBackend::frame() {
     const double frame_end = now_seconds();
     last_frame_ = {frame_end - frame_begin - waited - capped, frame_end - frame_begin, idle};
     return !close_requested_ && !engine_.quit_requested();
+}
+
+void SdlBackend::draw_whole_frame() {
+    if (!window_) {
+        return;
+    }
+    window_->needs_whole_frame = true;
+    draw();
 }
 
 bool SdlBackend::write_last_frame_png(const std::string& path, std::string& error) const {

@@ -92,6 +92,9 @@ class SdlBackend final : public Backend {
     // The demo advert client (in use only with SdlConfig::demo_ads).
     DemoAdClient& demo_ads() { return demo_ads_; }
 
+    // Draws the frame again, whole: what a screenshot keeps then owes nothing to what earlier
+    // frames left in the back buffer. Needs a started window.
+    void draw_whole_frame();
     // Writes the last frame drawn as a PNG. Needs SdlConfig::keep_last_frame and a frame.
     bool write_last_frame_png(const std::string& path, std::string& error) const;
 
@@ -103,7 +106,9 @@ class SdlBackend final : public Backend {
     void handle_event(const void* event);
     // The demo advert: its countdown, and its dismissal once the time is up.
     int advert_seconds_left();
-    // Renders the scene, the widgets and the advert into the back buffer.
+    // Renders the scene, the widgets and the advert into the back buffer and shows them: only
+    // where the scene changed, when the window can show parts of a frame and the widgets look
+    // as they did.
     void draw();
 
     SdlConfig config_;

@@ -1,6 +1,7 @@
 // scene_renderer_test.cpp: the scene renderer in a real OpenGL 3.3 core context (run under Xvfb
-// with Mesa's software GL). A renderer that mends only what changed from frame to frame must
-// show what one that draws every frame whole shows: no trail where a stone was, no stale shadow,
+// with Mesa's software GL). A renderer that mends only what changed from frame to frame, and
+// copies only that to a target that keeps the last frame, must show what one that draws every
+// frame whole shows: no trail where a stone was, no stale shadow,
 // nothing missing where a stone came to rest, through picks, glides, a capture whose stone
 // fades on its way to the tray, and a turn of the camera.
 #include <gtest/gtest.h>
@@ -85,9 +86,12 @@ public:
         glDeleteRenderbuffers(1, &colour_);
     }
 
-    void draw(SceneRenderer& renderer, const Engine& engine) {
+    // Renders into the target; after the first frame, `mended` lets the renderer copy only
+    // what changed, since the target keeps what it was given.
+    void draw(SceneRenderer& renderer, const Engine& engine, bool mended) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        renderer.render(engine, {kWidth, kHeight});
+        renderer.render(engine, {kWidth, kHeight}, mended && drawn_);
+        drawn_ = true;
     }
     std::vector<unsigned char> pixels() const {
         std::vector<unsigned char> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
@@ -100,6 +104,7 @@ public:
 private:
     GLuint colour_ = 0;
     GLuint framebuffer_ = 0;
+    bool drawn_ = false;
 };
 
 // How many pixels differ between two images by more than rounding, and where the first is.
@@ -175,8 +180,8 @@ public:
     // One headless frame, drawn by both; their images are compared when the frame counts.
     bool frame() override {
         const bool go_on = headless_.frame();
-        tested_target_.draw(tested_, headless_.engine());
-        reference_target_.draw(reference_, headless_.engine());
+        tested_target_.draw(tested_, headless_.engine(), true);
+        reference_target_.draw(reference_, headless_.engine(), false);
         ++frames_;
         if (!only_still_frames_ || !tested_.wants_another_frame()) {
             ++compared_;
