@@ -147,6 +147,16 @@ void PixelBox::add(const PixelBox& other) {
     }
 }
 
+namespace {
+
+long area(const PixelBox& box) {
+    return box.empty() ? 0
+                       : static_cast<long>(box.max.x - box.min.x) *
+                             static_cast<long>(box.max.y - box.min.y);
+}
+
+}  // namespace
+
 void PixelBoxes::add(const PixelBox& box) {
     if (box.empty()) {
         return;
@@ -166,13 +176,30 @@ void PixelBoxes::add(const PixelBox& box) {
         }
     }
     boxes_.push_back(merged);
-    if (boxes_.size() > kMostBoxes) {
-        PixelBox all;
-        for (const PixelBox& each : boxes_) {
-            all.add(each);
-        }
-        boxes_.assign(1, all);
+    if (boxes_.size() <= kMostBoxes) {
+        return;
     }
+    // One box too many: the two whose union adds the fewest pixels become one.
+    std::size_t first = 0;
+    std::size_t second = 1;
+    long least = std::numeric_limits<long>::max();
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes_.size(); ++j) {
+            PixelBox both = boxes_[i];
+            both.add(boxes_[j]);
+            const long added = area(both) - area(boxes_[i]) - area(boxes_[j]);
+            if (added < least) {
+                least = added;
+                first = i;
+                second = j;
+            }
+        }
+    }
+    PixelBox both = boxes_[first];
+    both.add(boxes_[second]);
+    boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(second));
+    boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(first));
+    add(both);
 }
 
 void PixelBoxes::add(const PixelBoxes& other) {

@@ -85,7 +85,7 @@ struct PixelBox {
 class PixelBoxes {
   public:
     // Adds `box`, merged with every box it overlaps (and those with the boxes they then
-    // overlap); past `kMostBoxes` boxes, all become their one bounding box.
+    // overlap); past `kMostBoxes` boxes, the two whose union adds the fewest pixels merge.
     void add(const PixelBox& box);
     void add(const PixelBoxes& other);
     void clear() { boxes_.clear(); }

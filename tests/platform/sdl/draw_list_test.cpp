@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ShadowFramingTest, ::testing::ValuesIn(kFraming
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Boxes that overlap become one, also through a box that joins them later; boxes apart stay
-// apart; past the most boxes, all become one.
+// apart; past the most boxes, the nearest two become one.
 TEST(PixelBoxesTest, MergesWhatOverlapsAndKeepsTheRestApart) {
     PixelBoxes boxes;
     boxes.add({{0, 0}, {10, 10}});
@@ -263,11 +263,14 @@ TEST(PixelBoxesTest, MergesWhatOverlapsAndKeepsTheRestApart) {
     EXPECT_EQ(boxes.boxes()[0], (PixelBox{{0, 0}, {30, 10}}));
 
     PixelBoxes many;
-    for (int k = 0; k <= static_cast<int>(PixelBoxes::kMostBoxes); ++k) {
-        many.add({{20 * k, 0}, {20 * k + 5, 5}});
+    const int count = static_cast<int>(PixelBoxes::kMostBoxes);
+    for (int k = 0; k < count; ++k) {
+        many.add({{100 * k, 0}, {100 * k + 5, 5}});
     }
-    ASSERT_EQ(many.boxes().size(), 1u);
-    EXPECT_EQ(many.boxes()[0].max.x, 20 * static_cast<int>(PixelBoxes::kMostBoxes) + 5);
+    many.add({{100 * count, 0}, {100 * count + 5, 5}});
+    many.add({{100 * count + 10, 0}, {100 * count + 15, 5}});  // beside the last
+    ASSERT_EQ(many.boxes().size(), PixelBoxes::kMostBoxes);
+    EXPECT_EQ(many.boxes().back(), (PixelBox{{100 * count, 0}, {100 * count + 15, 5}}));
 }
 
 // A draw's pixels hold the window positions of its corners; one that reaches behind the eye
