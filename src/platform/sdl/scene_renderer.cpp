@@ -697,7 +697,7 @@ bool SceneRenderer::init(const Engine& engine, const SceneRendererOptions& optio
 // Step 6. Copy the image to the target (where it changed, when the target holds the last
 //         frame), and leave the state as found: the widgets draw next.
 void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size,
-                           bool target_holds_last_frame) {
+                           bool target_holds_last_frame, const PixelBoxes& also_copied) {
     changed_.clear();
     if (framebuffer_size.x <= 0 || framebuffer_size.y <= 0) {
         return;
@@ -815,6 +815,9 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size,
         }
     }
     // Step 6.
+    if (target_holds_last_frame) {
+        changed_.add(also_copied);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, framebuffer_size.x, framebuffer_size.y);
     if (has_image) {

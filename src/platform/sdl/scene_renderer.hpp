@@ -54,9 +54,10 @@ public:
     // Draws every active object with a look, as the main camera sees it, into the current
     // framebuffer of `framebuffer_size` pixels. Without a main camera it only clears. When
     // `target_holds_last_frame`, the framebuffer still shows what the last call drew into it,
-    // and only what changed is copied there.
+    // and only what changed is copied there, and `also_copied` besides (where the caller draws
+    // anew over the scene).
     void render(const Engine& engine, glm::ivec2 framebuffer_size,
-                bool target_holds_last_frame = false);
+                bool target_holds_last_frame = false, const PixelBoxes& also_copied = {});
     // Where the last render changed the framebuffer (GL window coordinates); all of it unless
     // the target held the last frame.
     const PixelBoxes& changed_pixels() const { return changed_; }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -93,10 +94,10 @@ std::uint64_t scene_signature(const Engine& engine) {
     return hash;
 }
 
-// A fingerprint of what ImGui would draw: every vertex, index and command. Equal fingerprints
-// on consecutive frames mean the widgets look the same.
-std::uint64_t draw_data_signature(const ImDrawData& data) {
-    std::uint64_t hash = 0;
+// A fingerprint of what ImGui draws with besides the vertices: the display size, the indices and
+// the commands. Equal fingerprints (and vertex counts) let a frame compare the vertices alone.
+std::uint64_t draw_data_layout(const ImDrawData& data) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
     const auto mix_bytes = [&](const void* bytes, std::size_t count) {
         const auto* byte = static_cast<const unsigned char*>(bytes);
         for (std::size_t k = 0; k < count; ++k) {
@@ -106,8 +107,6 @@ std::uint64_t draw_data_signature(const ImDrawData& data) {
     mix_bytes(&data.DisplaySize, sizeof(data.DisplaySize));
     for (int l = 0; l < data.CmdListsCount; ++l) {
         const ImDrawList& list = *data.CmdLists[l];
-        mix_bytes(list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.Size) *
-                                           sizeof(ImDrawVert));
         mix_bytes(list.IdxBuffer.Data,
                   static_cast<std::size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
         for (const ImDrawCmd& command : list.CmdBuffer) {
@@ -120,6 +119,70 @@ std::uint64_t draw_data_signature(const ImDrawData& data) {
     }
     return hash;
 }
+
+}  // namespace
+
+// The widgets as the back buffer shows them: each draw list's vertices and the layout's
+// fingerprint.
+struct WidgetsShown {
+    std::vector<std::vector<ImDrawVert>> vertices;
+    std::uint64_t layout = 0;
+    bool valid = false;
+
+    // Where `data` draws otherwise than what is shown, in GL window coordinates of a
+    // framebuffer of `size`: around every vertex that changed, where it was and where it is.
+    // Nothing when all draw alike; the whole framebuffer when the layout changed.
+    PixelBoxes changes(const ImDrawData& data, glm::ivec2 size) const {
+        PixelBoxes changed;
+        if (!valid || draw_data_layout(data) != layout ||
+            static_cast<std::size_t>(data.CmdListsCount) != vertices.size()) {
+            changed.add(PixelBox::whole(size));
+            return changed;
+        }
+        glm::vec2 low(std::numeric_limits<float>::max());
+        glm::vec2 high(std::numeric_limits<float>::lowest());
+        for (int l = 0; l < data.CmdListsCount; ++l) {
+            const ImVector<ImDrawVert>& now = data.CmdLists[l]->VtxBuffer;
+            const std::vector<ImDrawVert>& before = vertices[static_cast<std::size_t>(l)];
+            if (static_cast<std::size_t>(now.Size) != before.size()) {
+                changed.add(PixelBox::whole(size));
+                return changed;
+            }
+            for (std::size_t k = 0; k < before.size(); ++k) {
+                const ImDrawVert& a = before[k];
+                const ImDrawVert& b = now[static_cast<int>(k)];
+                if (a.pos.x != b.pos.x || a.pos.y != b.pos.y || a.uv.x != b.uv.x ||
+                    a.uv.y != b.uv.y || a.col != b.col) {
+                    for (const ImVec2& at : {a.pos, b.pos}) {
+                        low = glm::min(low, glm::vec2(at.x, at.y));
+                        high = glm::max(high, glm::vec2(at.x, at.y));
+                    }
+                }
+            }
+        }
+        if (low.x <= high.x) {
+            // ImGui's rows run down from the top; a pixel to spare for its antialiased edges.
+            const glm::vec2 limit(size);
+            const glm::vec2 from = glm::clamp(glm::floor(low) - 2.0f, glm::vec2(0.0f), limit);
+            const glm::vec2 to = glm::clamp(glm::ceil(high) + 2.0f, glm::vec2(0.0f), limit);
+            changed.add({{static_cast<int>(from.x), size.y - static_cast<int>(to.y)},
+                         {static_cast<int>(to.x), size.y - static_cast<int>(from.y)}});
+        }
+        return changed;
+    }
+
+    void keep(const ImDrawData& data) {
+        vertices.resize(static_cast<std::size_t>(data.CmdListsCount));
+        for (int l = 0; l < data.CmdListsCount; ++l) {
+            const ImVector<ImDrawVert>& now = data.CmdLists[l]->VtxBuffer;
+            vertices[static_cast<std::size_t>(l)].assign(now.begin(), now.end());
+        }
+        layout = draw_data_layout(data);
+        valid = true;
+    }
+};
+
+namespace {
 
 // Draws ImGui's draw data only inside `box` (GL window coordinates of a framebuffer
 // `framebuffer_height` high), by narrowing every command's clip rectangle for the one call.
@@ -215,9 +278,9 @@ struct SdlBackend::Window {
     // Shows only the changed parts of a frame, where the window can; the back buffer then
     // always holds the whole last frame.
     PartialPresenter presenter;
-    // What the back buffer holds: the widgets' fingerprint and the size it was drawn at; a
-    // frame after an expose or a resize draws everything.
-    std::uint64_t widgets_shown = 0;
+    // What the back buffer holds: the widgets and the size it was drawn at; a frame after an
+    // expose or a resize draws everything.
+    WidgetsShown widgets_shown;
     glm::ivec2 shown_size{0};
     bool needs_whole_frame = true;
 
@@ -517,8 +580,9 @@ int SdlBackend::advert_seconds_left() {
 
 // Step 1. The widgets and the advert become ImGui's draw data (nothing is drawn yet).
 // Step 2. When the window shows parts of frames, the back buffer holds the last frame at this
-//         size and the widgets look as they did, only the scene's changes are drawn: the scene
-//         there, then the widgets over it there. Otherwise the whole frame.
+//         size and the widgets are laid out as they were, only what changed is drawn: where the
+//         scene changed or a widget's vertices did, the scene there, then the widgets over it
+//         there. Otherwise the whole frame.
 // Step 3. Keep the frame for a screenshot, then show it: the changed parts, or a swap.
 void SdlBackend::draw() {
     Window& w = *window_;
@@ -562,12 +626,14 @@ void SdlBackend::draw() {
     }
     ImGui::Render();
     ImDrawData& widgets = *ImGui::GetDrawData();
-    const std::uint64_t widgets_now = draw_data_signature(widgets);
+    const PixelBoxes widget_changes = w.widgets_shown.changes(widgets, size);
 
     // Step 2.
     const bool in_parts = w.presenter.active() && !w.needs_whole_frame &&
-                          size == w.shown_size && widgets_now == w.widgets_shown;
-    w.renderer.render(engine_, size, in_parts);
+                          size == w.shown_size &&
+                          !(widget_changes.boxes().size() == 1 &&
+                            widget_changes.boxes()[0] == PixelBox::whole(size));
+    w.renderer.render(engine_, size, in_parts, widget_changes);
     std::vector<PixelBox> changed = w.renderer.changed_pixels().boxes();
     if (in_parts) {
         for (const PixelBox& box : changed) {
@@ -579,7 +645,7 @@ void SdlBackend::draw() {
     }
     w.needs_whole_frame = false;
     w.shown_size = size;
-    w.widgets_shown = widgets_now;
+    w.widgets_shown.keep(widgets);
 
     // Step 3.
     if (config_.keep_last_frame && pixels_wide > 0 && pixels_high > 0) {
