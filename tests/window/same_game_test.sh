@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # same_game_test.sh: one script, run headless and in the real window (under Xvfb), prints the
 # same board, value and result lines: the window plays exactly the game that the tests play.
-# Then the window plays it again and holds still at the end, and what the screen shows must be
-# the frame the game drew: a frame that shows only its changed parts leaves nothing stale.
+# Then the window plays it again, resized as it starts, and holds still at the end, and what the
+# screen shows must be the frame the game drew: a frame that shows only its changed parts leaves
+# nothing stale.
 #
 #   same_game_test.sh ALQUERQUE_BINARY SCRIPT OUTPUT_FOLDER
 set -euo pipefail
@@ -31,7 +32,8 @@ if [ "$lines" -lt 3 ]; then
 fi
 
 # The screen against the game's own last frame, once everything is still: the script's last
-# line, then time to settle, well inside the frames that end the script.
+# line, then time to settle, well inside the frames that end the script. The window is made
+# smaller as the game starts, so the frames that follow show parts of a resized window.
 lines_before_hold=$(wc -l <"$out/headless.txt")
 { cat "$script"; echo "frames 60"; } >"$out/held.txt"
 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" bash -c '
@@ -39,13 +41,17 @@ xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" bash -c '
         >"$2/held-out.txt" 2>"$2/held.log" &
     game=$!
     window=$(xdotool search --sync --onlyvisible --name "Alquerque 3D" | head -n 1)
+    xdotool windowsize "$window" 960 600
     for _ in $(seq 600); do
         [ "$(wc -l <"$2/held-out.txt")" -ge "$3" ] && break
         sleep 0.1
     done
     sleep 1
     import -window "$window" "$2/screen.png"
-    wait "$game"' held "$game" "$out" "$lines_before_hold"
+    wait "$game"' held "$game" "$out" "$lines_before_hold" || {
+    echo "same game test: FAILED: the resized window's run did not end well" >&2
+    exit 1
+}
 differing=$(compare -metric AE "$out/screen.png" "$out/drawn.png" "$out/screen-diff.png" 2>&1 || true)
 if [ "$differing" != "0" ]; then
     echo "same game test: FAILED: the screen differs from the drawn frame in $differing pixels" >&2

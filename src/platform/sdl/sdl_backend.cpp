@@ -583,7 +583,8 @@ int SdlBackend::advert_seconds_left() {
 //         size and the widgets are laid out as they were, only what changed is drawn: where the
 //         scene changed or a widget's vertices did, the scene there, then the widgets over it
 //         there. Otherwise the whole frame.
-// Step 3. Keep the frame for a screenshot, then show it: the changed parts, or a swap.
+// Step 3. Keep the frame for a screenshot, then show it: the changed parts, or a swap (always
+//         after a resize).
 void SdlBackend::draw() {
     Window& w = *window_;
     int window_width = 0;
@@ -629,8 +630,8 @@ void SdlBackend::draw() {
     const PixelBoxes widget_changes = w.widgets_shown.changes(widgets, size);
 
     // Step 2.
-    const bool in_parts = w.presenter.active() && !w.needs_whole_frame &&
-                          size == w.shown_size &&
+    const bool resized = size != w.shown_size;
+    const bool in_parts = w.presenter.active() && !w.needs_whole_frame && !resized &&
                           !(widget_changes.boxes().size() == 1 &&
                             widget_changes.boxes()[0] == PixelBox::whole(size));
     w.renderer.render(engine_, size, in_parts, widget_changes);
@@ -658,10 +659,13 @@ void SdlBackend::draw() {
         glReadPixels(0, 0, pixels_wide, pixels_high, GL_RGB, GL_UNSIGNED_BYTE,
                      last_frame_pixels_.data());
     }
-    if (w.presenter.active()) {
+    if (w.presenter.active() && !resized) {
         w.presenter.present(changed);
     } else {
+        // Only a swap lets the GL driver take up a new window size; the back buffer it leaves
+        // holds nothing to build on, so the next frame is drawn whole too.
         SDL_GL_SwapWindow(w.window);
+        w.needs_whole_frame = w.presenter.active();
     }
 }
 
