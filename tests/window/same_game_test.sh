@@ -33,28 +33,35 @@ fi
 
 # The screen against the game's own last frame, once everything is still: the script's last
 # line, then time to settle, well inside the frames that end the script. The window is made
-# smaller as the game starts, so the frames that follow show parts of a resized window.
+# smaller in the frames before the script starts, so the game that follows is played in a
+# resized window and its frames show parts of it.
 lines_before_hold=$(wc -l <"$out/headless.txt")
-{ cat "$script"; echo "frames 60"; } >"$out/held.txt"
+{ echo "frames 60"; cat "$script"; echo "frames 60"; } >"$out/held.txt"
 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" bash -c '
     "$1" --size 1280x720 --script "$2/held.txt" --screenshot "$2/drawn.png" \
         >"$2/held-out.txt" 2>"$2/held.log" &
     game=$!
-    window=$(xdotool search --sync --onlyvisible --name "Alquerque 3D" | head -n 1)
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "Alquerque 3D" | head -n 1)
     xdotool windowsize "$window" 960 600
     for _ in $(seq 600); do
         [ "$(wc -l <"$2/held-out.txt")" -ge "$3" ] && break
+        kill -0 "$game" 2>/dev/null || break
         sleep 0.1
     done
     sleep 1
-    import -window "$window" "$2/screen.png"
+    timeout 20 import -window "$window" "$2/screen.png"
     wait "$game"' held "$game" "$out" "$lines_before_hold" || {
     echo "same game test: FAILED: the resized window's run did not end well" >&2
     exit 1
 }
+if ! diff <(pick "$out/headless.txt") <(pick "$out/held-out.txt") >"$out/held-diff.txt"; then
+    echo "same game test: FAILED: the resized window played another game:" >&2
+    cat "$out/held-diff.txt" >&2
+    exit 1
+fi
 differing=$(compare -metric AE "$out/screen.png" "$out/drawn.png" "$out/screen-diff.png" 2>&1 || true)
 if [ "$differing" != "0" ]; then
     echo "same game test: FAILED: the screen differs from the drawn frame in $differing pixels" >&2
     exit 1
 fi
-echo "same game test: ok: $lines lines alike, and the screen shows the frame drawn"
+echo "same game test: ok: $lines lines alike, also in a resized window, whose screen shows the frame drawn"
