@@ -219,6 +219,20 @@ bool contains(const std::vector<DrawItem>& items, const DrawItem& item) {
     return std::find(items.begin(), items.end(), item) != items.end();
 }
 
+// Adds to `boxes` the pixels (found by `pixels_of`) of every draw that is in one of the two lists
+// and not in the other: where something left or arrived.
+template <class PixelsOf>
+void add_differences(const std::vector<DrawItem>& before, const std::vector<DrawItem>& now,
+                     PixelsOf pixels_of, PixelBoxes& boxes) {
+    for (const auto& pair : {std::pair{&before, &now}, std::pair{&now, &before}}) {
+        for (const DrawItem& item : *pair.first) {
+            if (!contains(*pair.second, item)) {
+                boxes.add(pixels_of(item));
+            }
+        }
+    }
+}
+
 void set_scissor(const PixelBox& box) {
     glScissor(box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y);
 }
@@ -414,15 +428,12 @@ void SceneRenderer::State::render_shadow_map(const glm::mat4& light_view_project
         changed.add(PixelBox::whole(size));
     } else {
         // Step 2.
-        const auto left = [&](const std::vector<DrawItem>& from, const std::vector<DrawItem>& to) {
-            for (const DrawItem& caster : from) {
-                if (!contains(to, caster)) {
-                    changed.add(covered_pixels(caster, light_view_projection, size));
-                }
-            }
-        };
-        left(mapped_casters, casters);
-        left(casters, mapped_casters);
+        add_differences(
+            mapped_casters, casters,
+            [&](const DrawItem& caster) {
+                return covered_pixels(caster, light_view_projection, size);
+            },
+            changed);
     }
     // Step 3.
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer);
@@ -541,27 +552,15 @@ PixelBoxes SceneRenderer::State::update_backdrop(const FrameView& view, float fl
         changed.add(PixelBox::whole(size));
     } else {
         // Step 2.
-        for (const DrawItem& item : backdrop_items) {
-            if (!contains(still, item)) {
-                changed.add(covered_pixels(item, camera, size));
-            }
-        }
-        for (const DrawItem& item : still) {
-            if (!contains(backdrop_items, item)) {
-                changed.add(covered_pixels(item, camera, size));
-            }
-        }
-        const auto shadow_moved = [&](const std::vector<DrawItem>& from,
-                                      const std::vector<DrawItem>& to) {
-            for (const DrawItem& caster : from) {
-                if (!contains(to, caster)) {
-                    changed.add(
-                        shadow_pixels(caster, kToKeyLight, floor, kShadowReach, camera, size));
-                }
-            }
-        };
-        shadow_moved(backdrop_casters, mapped_casters);
-        shadow_moved(mapped_casters, backdrop_casters);
+        add_differences(
+            backdrop_items, still,
+            [&](const DrawItem& item) { return covered_pixels(item, camera, size); }, changed);
+        add_differences(
+            backdrop_casters, mapped_casters,
+            [&](const DrawItem& caster) {
+                return shadow_pixels(caster, kToKeyLight, floor, kShadowReach, camera, size);
+            },
+            changed);
     }
     // Step 3.
     const GLuint multisampled = backdrop.multisampled_framebuffer;
