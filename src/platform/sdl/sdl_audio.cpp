@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <alsa/error.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,11 @@ constexpr int kFirstChannelCount = 16;
 constexpr int kMostChannels = 64;
 // Sample frames per mixing buffer: about 23 ms at 44.1 kHz.
 constexpr int kMixBufferFrames = 1024;
+
+// ALSA's library prints every step of a failed device search to stderr (eight lines on a machine
+// without a sound card). SDL loads the same library: its messages are dropped, and the one
+// line that says the game runs silent goes to the debug log.
+void drop_alsa_message(const char*, int, const char*, int, const char*, ...) {}
 
 // 0..1 to the mixer's 0..128.
 int mixer_volume(float volume) {
@@ -36,6 +42,7 @@ bool SdlAudioDevice::open(Log& log) {
     if (open_) {
         return true;
     }
+    snd_lib_error_set_handler(drop_alsa_message);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.write(std::string("no audio device, the game runs silent: ") + SDL_GetError());
         return false;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ struct SdlConfig {
     bool log_to_stderr = false;
     // Keeps a copy of every frame drawn, for write_last_frame_png().
     bool keep_last_frame = false;
+    // Every frame is drawn whole and swapped, as on a GPU, even where the window could show
+    // only the changed parts of a frame.
+    bool whole_frames = false;
+    // Runs when the connection to the display is lost (the X server ended), just before the
+    // process exits with code 1: nothing of the window can be used any more.
+    std::function<void()> on_display_lost;
 };
 
 // Why start() failed.
@@ -104,6 +111,9 @@ class SdlBackend final : public Backend {
     // Handles one SDL event: the pointer, the keys (F11 toggles fullscreen, the game's keys go
     // to the engine), the window closing.
     void handle_event(const void* event);
+    // Makes the window fullscreen or puts it back. Where no window manager runs, nothing would
+    // act on SDL's fullscreen request, so the window itself covers its display.
+    void set_fullscreen(bool fullscreen);
     // The demo advert: its countdown, and its dismissal once the time is up.
     int advert_seconds_left();
     // Renders the scene, the widgets and the advert into the back buffer and shows them: only
