@@ -263,7 +263,7 @@ constexpr std::uintmax_t kLargestFontFile = 32u << 20;
 std::vector<unsigned char> read_font_file(const std::filesystem::path& file, std::string& why) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
-        why = "missing";
+        why = std::filesystem::exists(file, error) ? "not a file" : "missing";
         return {};
     }
     const std::uintmax_t size = std::filesystem::file_size(file, error);
