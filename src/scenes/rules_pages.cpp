@@ -42,17 +42,19 @@ engine::GameObject& add_part(engine::GameObject& canvas, std::string name, engin
     const engine::Anchors scaled{engine::Anchor::Centre, engine::Anchor::Scale};
     engine::GameObject& part = canvas.add_child(std::move(name));
     if (covers_window) {
-        ui::add_backdrop(part, ui::kBackdropColour, true);
+        engine::Colour opaque = ui::kBackdropColour;
+        opaque.a = 1.0f;
+        ui::add_backdrop(part, opaque, true);
     }
     ui::add_panel(covers_window ? part.add_child("Page") : part, panel, ui::kPanelColour, true)
         .anchors = scaled;
     std::string text;
     for (const std::string_view paragraph : paragraphs) {
-        text += (text.empty() ? "" : "\n") + std::string(paragraph);
+        text += (text.empty() ? "" : "\n\n") + std::string(paragraph);
     }
     engine::Text& lines = ui::add_text(part, "Text",
-                                       {{panel.position.x + 30.0f, text_top},
-                                        {panel.size.x - 60.0f, text_bottom - text_top}},
+                                       {{panel.position.x + 60.0f, text_top},
+                                        {panel.size.x - 120.0f, text_bottom - text_top}},
                                        std::move(text), 34.0f);
     lines.alignment = engine::TextAlignment::Left;
     lines.anchors = scaled;
