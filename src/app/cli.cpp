@@ -17,6 +17,7 @@
 
 #include "app/arguments.hpp"
 #include "app/bench_positions.hpp"
+#include "app/expert_commands.hpp"
 #include "app/move_text.hpp"
 #include "app/script.hpp"
 #include "app/search_setup.hpp"
@@ -38,7 +39,10 @@ constexpr std::string_view kUsage =
     "       alquerque analyse --variant 12|15 --level L (--position P [--value V] | "
     "--positions FILE)\n"
     "       alquerque bench\n"
-    "       alquerque script FILE|-\n";
+    "       alquerque script FILE|-\n"
+    "       alquerque think --variant 12|15 --position P [--quiet N] [--nodes N]\n"
+    "       alquerque match --variant 12|15 --white A --black B --games N [--seed S] "
+    "[--jobs J]\n";
 
 // Deepest perft the command accepts; deeper trees take hours.
 constexpr std::int64_t kMaxPerftDepth = 12;
@@ -444,6 +448,12 @@ int run_command_line(std::span<const std::string> words, std::ostream& out, std:
     }
     if (command == "script") {
         return script_command(rest, out, err);
+    }
+    if (command == "think") {
+        return think_command(rest, out, err);
+    }
+    if (command == "match") {
+        return match_command(rest, out, err);
     }
     if (command == "--help" || command == "-h" || command == "help") {
         out << kUsage;
