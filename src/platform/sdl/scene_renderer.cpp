@@ -218,7 +218,7 @@ void set_scissor(const PixelBox& box) {
 
 }  // namespace
 
-// The GL objects, and what the kept shadow map and scene image show.
+// The GL objects, the records of what the kept images show, and the prepared frame.
 struct SceneRenderer::State {
     GLuint vertex_array = 0;
     GLuint vertex_buffer = 0;
