@@ -64,6 +64,10 @@ public:
     static constexpr std::int32_t DEFAULT_POS = -1000;
     // The pointer must hit within this squared distance of a stone's or point's centre.
     static constexpr double kPickRadiusSquared = 0.3;
+    // The best squared distance of the nearest-stone and nearest-point searches before any
+    // candidate is measured: "no distance yet", far beyond the pick radius.
+    static constexpr double kNoStoneDistanceYet = 1e16;
+    static constexpr double kNoPointDistanceYet = 1e17;
     // How far the pointer's ray reaches into the scene.
     static constexpr float kRayLength = 25.0f;
     // The glide's smoothing time, and how close counts as arrived (squared distance).
