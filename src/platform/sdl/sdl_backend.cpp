@@ -600,8 +600,9 @@ void SdlBackend::handle_event(const void* raw) {
 }
 
 // Step 1. Putting the window back from covering its display: where it was.
-// Step 2. Where no window manager runs, covering the display: the window moves to the display's
-//         corner and takes its size, which nothing then changes.
+// Step 2. Where no window manager runs (or only one that does not offer fullscreen, such as
+//         twm), covering the display: the window moves to the display's corner and takes its
+//         size.
 // Step 3. Elsewhere, SDL's fullscreen request; the window manager resizes the window when it
 //         acts on it, and the frames follow the window's own size until then.
 void SdlBackend::set_fullscreen(bool fullscreen) {
@@ -629,8 +630,9 @@ void SdlBackend::set_fullscreen(bool fullscreen) {
             SDL_SetWindowSize(w.window, bounds.w, bounds.h);
             SDL_RaiseWindow(w.window);
             w.covering = true;
-            engine_.debug_log("window: no window manager, the window covers the display (" +
-                              std::to_string(bounds.w) + "x" + std::to_string(bounds.h) + ")");
+            engine_.debug_log(
+                "window: no window manager offers fullscreen, the window covers the display (" +
+                std::to_string(bounds.w) + "x" + std::to_string(bounds.h) + ")");
         }
         return;
     }
