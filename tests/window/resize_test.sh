@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # resize_test.sh: the window resized while frames are drawn. First on the menu, with the pointer
 # moving over it, forty sizes in quick succession, then 25 px high and 1x1; then during a face-to-face game played by a
-# script, through a window 25 px high, 1x1 and other slivers, and back. The game must live
-# through it, its script must run to the end, and its last frame, back at full size, must show
-# the board.
+# script, through a window 25 px high, 1x1 and other slivers, and back, until the game is played.
+# The game must live through it, its script must play to the end, and its last frame, back at
+# full size, must show the board.
 #
 #   resize_test.sh ALQUERQUE_BINARY SCRIPT OUTPUT_FOLDER
 set -euo pipefail
@@ -57,28 +57,35 @@ kill "$game_pid" 2>/dev/null || true
 wait "$game_pid" 2>/dev/null || true
 game_pid=
 
-# 2. A game played while the window is squeezed and restored: the moves go on throughout.
+# 2. A game played while the window is squeezed and restored, over and over until the script
+# has played it all; then the window is given back its size, and the run, held by the script's
+# last line, is ended by SIGTERM (exit code 128 + 15).
 "$game" script "$script" >"$out/headless.txt"
-{ echo "frames 30"; cat "$script"; echo "frames 120"; } >"$out/played.txt"
+{ echo "frames 30"; cat "$script"; echo "frames 100000"; } >"$out/played.txt"
 start --size 1000x700 --script "$out/played.txt" --screenshot "$out/last.png" --log \
     >"$out/played.out" 2>"$out/played.log"
-for size in "1000 25" "400 25" "1 1" "25 25" "1 500" "900 1" "640 480" "1 1" "1000 700"; do
+boards() { grep -c '^board ' "$1" || true; }
+sizes=("1000 25" "400 25" "1 1" "25 25" "1 500" "900 1" "640 480" "1 1" "1000 700")
+squeezes=0
+while alive && [ "$(boards "$out/played.out")" -lt "$(boards "$out/headless.txt")" ] &&
+    [ "$squeezes" -lt 300 ]; do
     # shellcheck disable=SC2086
-    resize $size 0.4
-    if ! alive; then
-        break
-    fi
+    resize ${sizes[$((squeezes % ${#sizes[@]}))]} 0.3
+    squeezes=$((squeezes + 1))
 done
+resize 1000 700 1.5
+if alive; then pass "the game lived through $squeezes sizes down to 25 px and 1x1"; else
+    fail "the resized game ended early"; fi
+kill -TERM "$game_pid" 2>/dev/null || true
 status=0
 wait "$game_pid" || status=$?
 game_pid=
-if [ "$status" -eq 0 ]; then pass "the game lived through 25 px, 1x1 and back"; else
-    fail "the resized game ended with exit code $status"; fi
+if [ "$status" -eq 143 ]; then pass "the run ended by SIGTERM with exit code 143"; else
+    fail "the resized run ended with exit code $status"; fi
 # A tap that lands while the window is a sliver can miss its point, so the game may differ from
-# the headless one; the script must still have run to its end.
-boards() { grep -c '^board ' "$1" || true; }
+# the headless one; the script must still have played to its end.
 if [ "$(boards "$out/played.out")" -eq "$(boards "$out/headless.txt")" ]; then
-    pass "the resized window's script ran to its end ($(boards "$out/headless.txt") boards)"
+    pass "the resized window's script played to its end ($(boards "$out/headless.txt") boards)"
 else
     fail "the resized window printed $(boards "$out/played.out") boards, not $(boards "$out/headless.txt")"
 fi
