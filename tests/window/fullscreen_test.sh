@@ -123,10 +123,11 @@ start --fullscreen --size "$windowed" --script "$out/board.txt" --log >"$out/sta
 check started-fullscreen "$screen" wood
 stop
 
-# 4. Started fullscreen for a few frames, without --log: its last frame fills the screen, it
-# ends with exit code 0 and prints nothing on stderr.
+# 4. Started fullscreen for a few frames, without --log and with SDL's own choice of sound
+# output (none on a machine without a sound card): its last frame fills the screen, it ends with
+# exit code 0 and prints nothing on stderr.
 status=0
-"$game" --fullscreen --size "$windowed" --frames 30 --screenshot "$out/plain-last.png" \
+env -u SDL_AUDIODRIVER "$game" --fullscreen --size "$windowed" --frames 30 --screenshot "$out/plain-last.png" \
     >"$out/plain.out" 2>"$out/plain.err" || status=$?
 last=$(identify -format '%wx%h' "$out/plain-last.png" 2>/dev/null || echo none)
 if [ "$status" -eq 0 ] && [ "$last" = "$screen" ]; then

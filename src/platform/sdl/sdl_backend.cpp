@@ -386,14 +386,14 @@ bool SdlBackend::start() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     choose_video_driver();
+    // Before SDL's video starts too: SDL's own handler, put in place as it starts, passes errors
+    // on to the one it found.
+    install_x11_error_handlers(&engine_.log(), config_.on_display_lost);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         return fail(StartFailure::NoDisplay, std::string("no display: ") + SDL_GetError());
     }
     w.sdl_started = true;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::string_view(driver) == "x11") {
-        install_x11_error_handlers(&engine_.log(), config_.on_display_lost);
-    }
+    install_x11_error_handlers(&engine_.log(), config_.on_display_lost);
 
     // Step 2.
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
