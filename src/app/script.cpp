@@ -25,6 +25,7 @@
 #include "rules/notation.hpp"
 #include "scenes/board_scenes.hpp"
 #include "scenes/menu_scene.hpp"
+#include "scenes/status_line.hpp"
 #include "shell/scene_table.hpp"
 #include "platform/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
@@ -613,7 +614,8 @@ void ScriptRun::print_match(const MatchController<V>& match) {
     out_ << '\n';
 }
 
-// The match's lines in a board scene, then the scene, the settings and the shown buttons.
+// The match's lines in a board scene, then the scene, the settings, the shown buttons and the
+// status line's text as shown.
 std::optional<ScriptFailure> ScriptRun::print() {
     engine::Engine& engine = engine_;
     if (engine.current_scene().empty()) {
@@ -635,6 +637,8 @@ std::optional<ScriptFailure> ScriptRun::print() {
         return true;
     });
     out_ << '\n';
+    const std::optional<std::string_view> status = shown_status_text(engine);
+    out_ << "status " << (status ? *status : std::string_view("none")) << '\n';
     return std::nullopt;
 }
 

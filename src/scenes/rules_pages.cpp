@@ -23,11 +23,10 @@ constexpr std::array<std::string_view, 5> kRulesOfMoving{
     "side. Only the centre is empty at the start.",
 };
 
-constexpr std::array<std::string_view, 3> kRulesOfWinning{
+constexpr std::array<std::string_view, 2> kRulesOfWinning{
     "You win when the other side has no stone left on the board, or cannot move on its turn.",
     "A match is drawn after 20 moves in a row without a capture while each side has two "
-    "stones (or one),",
-    "and after 100 moves in a row without a capture in any position.",
+    "stones (or one), and after 100 such moves in any position.",
 };
 
 // A part of the rules page: a panel with one left-aligned line per paragraph.
@@ -55,7 +54,7 @@ RulesPages add_rules_pages(engine::GameObject& canvas) {
                                          180.0f, 100.0f, kRulesOfMoving);
     ui::add_text(first, "Title", {{60.0f, 80.0f}, {1080.0f, 80.0f}}, "How to play", 64.0f);
     engine::GameObject& second = add_part(canvas, "RulesLayout",
-                                          {{60.0f, 720.0f}, {1080.0f, 420.0f}}, 740.0f, 80.0f,
+                                          {{60.0f, 720.0f}, {1080.0f, 420.0f}}, 740.0f, 120.0f,
                                           kRulesOfWinning);
     engine::Button& close = ui::add_button(second, "Close",
                                            {{300.0f, 1010.0f}, {600.0f, ui::kButtonHeight}},
