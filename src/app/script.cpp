@@ -287,8 +287,14 @@ std::optional<ScriptFailure> ScriptRun::screen_point_of_cell(const MatchControll
                                                              std::int32_t x, std::int32_t z,
                                                              std::optional<glm::vec2>& point) {
     if (!V::is_point(x, z)) {
-        return ScriptFailure{"(" + std::to_string(x) + ", " + std::to_string(z) +
-                             ") is no board point"};
+        // Built by appending: GCC 12 at -O3 warns falsely about a literal added in front of a
+        // temporary string.
+        std::string message = "(";
+        message += std::to_string(x);
+        message += ", ";
+        message += std::to_string(z);
+        message += ") is no board point";
+        return ScriptFailure{message};
     }
     for (const auto& edge : match.edges) {
         const engine::GameObject* object = edge.get();
