@@ -5,6 +5,7 @@
 
 #include <stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -189,7 +190,9 @@ TEST_P(RunEndTest, SaysWhyTheRunEnded) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     }
     const RunEndCase& end = GetParam();
-    const std::string folder = testing::TempDir() + "run_end_" + end.name;
+    // Named by the process too: other builds' runs of this test share the temporary folder.
+    const std::string folder =
+        testing::TempDir() + "run_end_" + end.name + "_" + std::to_string(::getpid());
     const std::string driver = folder + "_driver.sh";
     const std::string script = folder + "_script.txt";
     const std::string out = folder + "_out.txt";
@@ -246,6 +249,9 @@ TEST_P(RunEndTest, SaysWhyTheRunEnded) {
         << printed.str();
     EXPECT_NE(printed.str().find("stats frames "), std::string::npos) << printed.str();
     EXPECT_NE(printed.str().find(end.printed), std::string::npos) << printed.str();
+    for (const std::string& file : {driver, script, out, err, out + ".display"}) {
+        std::remove(file.c_str());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
