@@ -185,7 +185,8 @@ TEST(BadFiles, EachReaderRefusesThemInOneLine) {
     for (const BadFile& bad : kBadFiles) {
         std::string skip;
         const std::string path = bad.make(skip);
-        const bool made_here = path.rfind(testing::TempDir() + std::to_string(::getpid()) + "_", 0) == 0;
+        const bool made_here =
+            path.rfind(testing::TempDir() + std::to_string(::getpid()) + "_", 0) == 0;
         if (!skip.empty()) {
             std::cout << "[ SKIPPED  ] " << bad.name << ": " << skip << '\n';
             if (made_here) {
