@@ -154,7 +154,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     // Step 1.
     GameObject& table = engine.create_object("Table");
     table.set_position({centre.x, -0.1f, centre.z});
-    table.add_component<Look>(Shape::Box, glm::vec3(40.0f, 0.2f, 40.0f), kTableColour);
+    table.add_component<Look>(Shape::Box, glm::vec3(200.0f, 0.2f, 200.0f), kTableColour);
 
     GameObject& camera_object = engine.create_object("Main Camera");
     auto& camera = camera_object.add_component<engine::Camera>();
@@ -251,38 +251,59 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     // Step 4. The canvas's child 3 is the settings page, whose child 2 is the volume slider; the
     // view toggle below it switches the camera.
     GameObject& canvas_object = engine.create_object(std::string(board_scene::kCanvas));
-    canvas_object.add_component<engine::Canvas>(kCanvasSize);
+    ui::add_canvas(canvas_object);
+    // The game view's bars sit at the window's edges: the title bar and the pause button at the
+    // top, the counts bar across the bottom. The camera frames the board between them.
+    const engine::Anchors top{engine::Anchor::Centre, engine::Anchor::Start};
+    const engine::Anchors bottom_left{engine::Anchor::Start, engine::Anchor::End};
+    const engine::Anchors bottom_right{engine::Anchor::End, engine::Anchor::End};
     GameObject& hud = canvas_object.add_child("GameView");
     GameObject& title_tiles = hud.add_child("TitleTiles");
-    add_panel(title_tiles, {{300.0f, 0.0f}, {600.0f, 96.0f}}, kPanelColour, false);
+    add_panel(title_tiles, {{340.0f, 0.0f}, {520.0f, 96.0f}}, kPanelColour, false).anchors = top;
     GameObject& title_block = hud.add_child("TitleBlock");
     engine::Text& title = title_block.add_component<engine::Text>();
-    title.rect = {{300.0f, 5.0f}, {600.0f, 60.0f}};
+    title.rect = {{340.0f, 5.0f}, {520.0f, 60.0f}};
+    title.anchors = top;
     title.text = Traits::title;
     GameObject& title_block2 = hud.add_child("TitleBlock2");
     auto& subtitle = title_block2.add_component<engine::Text>();
-    subtitle.rect = {{300.0f, 60.0f}, {600.0f, 32.0f}};
-    subtitle.font_size = 28.0f;
+    subtitle.rect = {{340.0f, 58.0f}, {520.0f, 36.0f}};
+    subtitle.anchors = top;
+    subtitle.font_size = ui::kMinFontSize;
     subtitle.text = face_to_face_scene ? "White against Black" : "You play White";
     GameObject& title_tiles2 = hud.add_child("TitleTiles2");
-    add_panel(title_tiles2, {{0.0f, 1104.0f}, {1200.0f, 96.0f}}, kPanelColour, false);
+    add_panel(title_tiles2, {{0.0f, 1104.0f}, {1200.0f, 96.0f}}, kPanelColour, false).anchors = {
+        engine::Anchor::Stretch, engine::Anchor::End};
     engine::Text& white_count = add_text(hud, "Player1Remain", {{40.0f, 1116.0f}, {300.0f, 70.0f}},
                                          "", 52.0f);
     white_count.alignment = engine::TextAlignment::Left;
-    add_text(*white_count.game_object(), "Caption", {{140.0f, 1126.0f}, {400.0f, 50.0f}},
-             "white stones", 34.0f)
-        .alignment = engine::TextAlignment::Left;
+    white_count.anchors = bottom_left;
+    engine::Text& white_caption = add_text(*white_count.game_object(), "Caption",
+                                           {{140.0f, 1126.0f}, {400.0f, 50.0f}}, "white stones",
+                                           34.0f);
+    white_caption.alignment = engine::TextAlignment::Left;
+    white_caption.anchors = bottom_left;
     engine::Text& black_count = add_text(hud, "Player2Remain", {{860.0f, 1116.0f}, {300.0f, 70.0f}},
                                          "", 52.0f);
     black_count.alignment = engine::TextAlignment::Right;
-    add_text(*black_count.game_object(), "Caption", {{660.0f, 1126.0f}, {400.0f, 50.0f}},
-             "black stones", 34.0f)
-        .alignment = engine::TextAlignment::Right;
+    black_count.anchors = bottom_right;
+    engine::Text& black_caption = add_text(*black_count.game_object(), "Caption",
+                                           {{660.0f, 1126.0f}, {400.0f, 50.0f}}, "black stones",
+                                           34.0f);
+    black_caption.alignment = engine::TextAlignment::Right;
+    black_caption.anchors = bottom_right;
     engine::Button& pause_button =
-        add_button(hud, "PauseButton", {{1060.0f, 8.0f}, {120.0f, 80.0f}}, "II");
+        add_button(hud, "PauseButton", {{1084.0f, 4.0f}, {100.0f, 88.0f}}, "II");
+    pause_button.anchors = {engine::Anchor::End, engine::Anchor::Start};
+    // The status line stands under the title bar, and the board is framed below it.
+    StatusLine<V>& status = add_status_line<V>(hud, controller, kWhiteStone, kBlackStone);
+    rig.bars = {engine::Ref<engine::Widget>(title_tiles.get_component<engine::Panel>()),
+                engine::Ref<engine::Widget>(&pause_button),
+                engine::Ref<engine::Widget>(status.line->template get_component<engine::Panel>()),
+                engine::Ref<engine::Widget>(title_tiles2.get_component<engine::Panel>())};
 
     GameObject& resume_tiles = canvas_object.add_child("ResumeTiles");
-    add_panel(resume_tiles, {{0.0f, 0.0f}, kCanvasSize}, kBackdropColour, true);
+    ui::add_backdrop(resume_tiles, kBackdropColour, true);
     resume_tiles.set_active(false);
     GameObject& pause_page = add_page(canvas_object, "PausePage", "Paused");
     GameObject& settings_page = add_page(canvas_object, "SettingsPage", "Settings");
@@ -300,7 +321,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
 
     GameObject& results = canvas_object.add_child("Results");
     GameObject& outside_tiles = results.add_child("OutsideTiles");
-    add_panel(outside_tiles, {{0.0f, 0.0f}, kCanvasSize}, kBackdropColour, true);
+    ui::add_backdrop(outside_tiles, kBackdropColour, true);
     outside_tiles.set_active(false);
     GameObject& declaration = results.add_child("Declaration");
     add_text(declaration, "Banner", {{200.0f, 140.0f}, {800.0f, 100.0f}}, "Game over", 72.0f);
@@ -313,8 +334,6 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     GameObject& player_2_win = add_result_screen(results, board_scene::kPlayer2Win, "Black wins!");
     FinalPositionView<V>& final_view =
         add_final_position_view<V>(results, controller, *pause_button.game_object());
-    // The status line stands under the top bar, after the game view's other parts.
-    add_status_line<V>(hud, controller, kWhiteStone, kBlackStone);
 
     // Step 5.
     using Ref = engine::Ref<GameObject>;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/look.hpp"
+#include "platform/sdl/content_scale.hpp"
 #include "platform/sdl/imgui_widgets.hpp"
 #include "platform/sdl/partial_present.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -331,6 +333,9 @@ SdlBackend::SdlBackend(SdlConfig config)
         engine_.set_ad_client(&demo_ads_);
     }
     engine_.set_screen_size(glm::vec2(config.window_size));
+    if (!config_.ui_scale) {
+        config_.ui_scale = scale_override(std::getenv("ALQUERQUE_UI_SCALE"));
+    }
 }
 
 SdlBackend::~SdlBackend() {
@@ -430,6 +435,7 @@ bool SdlBackend::start() {
     int height = 0;
     SDL_GetWindowSize(w.window, &width, &height);
     engine_.set_screen_size({static_cast<float>(width), static_cast<float>(height)});
+    engine_.set_ui_scale(window_units_per_point(w.window, config_.ui_scale));
     start_failure_ = StartFailure::None;
     start_error_.clear();
     idle_streak_ = 0;
@@ -707,6 +713,7 @@ bool SdlBackend::frame() {
     int height = 0;
     SDL_GetWindowSize(w.window, &width, &height);
     engine_.set_screen_size({static_cast<float>(width), static_cast<float>(height)});
+    engine_.set_ui_scale(window_units_per_point(w.window, config_.ui_scale));
     const double step_time = now_seconds();
     const double dt = previous_step_time_ < 0.0
                           ? 1.0 / kCappedFramesPerSecond
