@@ -295,8 +295,11 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     engine::Button& pause_button =
         add_button(hud, "PauseButton", {{1084.0f, 4.0f}, {100.0f, 88.0f}}, "II");
     pause_button.anchors = {engine::Anchor::End, engine::Anchor::Start};
+    // The status line stands under the title bar, and the board is framed below it.
+    StatusLine<V>& status = add_status_line<V>(hud, controller, kWhiteStone, kBlackStone);
     rig.bars = {engine::Ref<engine::Widget>(title_tiles.get_component<engine::Panel>()),
                 engine::Ref<engine::Widget>(&pause_button),
+                engine::Ref<engine::Widget>(status.line->template get_component<engine::Panel>()),
                 engine::Ref<engine::Widget>(title_tiles2.get_component<engine::Panel>())};
 
     GameObject& resume_tiles = canvas_object.add_child("ResumeTiles");
@@ -331,8 +334,6 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     GameObject& player_2_win = add_result_screen(results, board_scene::kPlayer2Win, "Black wins!");
     FinalPositionView<V>& final_view =
         add_final_position_view<V>(results, controller, *pause_button.game_object());
-    // The status line stands under the top bar, after the game view's other parts.
-    add_status_line<V>(hud, controller, kWhiteStone, kBlackStone);
 
     // Step 5.
     using Ref = engine::Ref<GameObject>;
