@@ -11,10 +11,18 @@
 
 namespace engine {
 
+namespace {
+
+// A canvas whose units keep a least size may leave its layout this much of its own height, and
+// no less: there a page's column of buttons, drawn toward the middle, still has gaps.
+constexpr float kLeastHeightShare = 0.82f;
+
+}  // namespace
+
 // --- Canvas -----------------------------------------------------------------------------------
 
 // The uniform scale that fits the reference area into the window, raised to the least size of
-// a unit, which is itself held to a layout at least 80 % of its own height.
+// a unit, which is itself held to a layout at least kLeastHeightShare of its own height.
 float Canvas::scale(glm::vec2 screen) const {
     if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f) {
         return 1.0f;
@@ -24,7 +32,7 @@ float Canvas::scale(glm::vec2 screen) const {
         return fit;
     }
     const float least = std::min(min_points_per_unit * points_scale(),
-                                 screen.y / (0.8f * reference_resolution.y));
+                                 screen.y / (kLeastHeightShare * reference_resolution.y));
     return std::max(fit, least);
 }
 
