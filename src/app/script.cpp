@@ -14,6 +14,7 @@
 
 #include "app/arguments.hpp"
 #include "app/cli.hpp"
+#include "app/line_reader.hpp"
 #include "match/match_controller.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -24,6 +25,7 @@
 #include "rules/notation.hpp"
 #include "scenes/board_scenes.hpp"
 #include "scenes/menu_scene.hpp"
+#include "scenes/status_line.hpp"
 #include "shell/scene_table.hpp"
 #include "platform/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
@@ -38,6 +40,26 @@ constexpr int kSettleFrameLimit = 3000;
 constexpr std::int64_t kMaxFrames = 1'000'000;
 // The scene that only holds the run's settings object, for a run that starts on a board.
 constexpr std::string_view kSettingsScene = "ScriptSettings";
+
+// The board scene of that name, or null.
+const GameScene* find_game_scene(std::string_view name) {
+    for (const GameScene& scene : kGameScenes) {
+        if (scene.name == name) {
+            return &scene;
+        }
+    }
+    return nullptr;
+}
+
+// The names that `scene` takes, comma-separated.
+std::string scene_names() {
+    std::string names(kMenuScene);
+    for (const GameScene& scene : kGameScenes) {
+        names += ", ";
+        names += scene.name;
+    }
+    return names;
+}
 
 // Writes every debug-log line to the script's output as it happens.
 class PrefixedLog final : public engine::Log {
@@ -80,6 +102,8 @@ public:
 
     std::optional<ScriptFailure> run_line(const std::vector<std::string>& words);
     bool quit_requested() { return engine_.quit_requested() || backend_ended_; }
+    // The backend's run is over although the game did not ask to quit.
+    bool run_ended() { return backend_ended_ && !engine_.quit_requested(); }
 
 private:
     std::optional<ScriptFailure> scene(const std::vector<std::string>& words);
@@ -203,10 +227,11 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
 }
 
 // "Menu" starts a run as the application does, and runs its first frame. A board scene:
-// Step 1. Read the options.
+// Step 1. Read the options; the scene's name gives the mode, and the option may only repeat it.
 // Step 2. Without a run yet, the run's settings object wakes and starts, in a scene of its own.
-// Step 3. The settings take the line's values, and the board scene loads and runs its first
-//         frame, in which the match is laid out.
+// Step 3. The settings take the line's values and the scene's variant, as the menu stores them
+//         (so that a pause menu's Restart finds the variant), and the board scene loads and
+//         runs its first frame, in which the match is laid out.
 std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& words) {
     if (words.size() < 2) {
         return ScriptFailure{"scene needs a scene name"};
@@ -221,10 +246,13 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         step();
         return std::nullopt;
     }
-    if (!engine.has_scene(name) || name == kSettingsScene) {
-        return ScriptFailure{"unknown scene " + quoted_excerpt(name)};
+    const GameScene* game = find_game_scene(name);
+    if (game == nullptr) {
+        return ScriptFailure{"unknown scene " + quoted_excerpt(name) + "; the scenes are " +
+                             scene_names()};
     }
-    bool face_to_face = false;
+    // The scene's name says who plays the second side, as the menu's choice does.
+    const bool face_to_face = game->mode == Mode::FaceToFace;
     std::int32_t difficulty = 1;
     std::vector<std::string> seen;
     for (std::size_t w = 2; w < words.size(); ++w) {
@@ -236,7 +264,11 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         }
         seen.push_back(key);
         if (key == "face_to_face" && (text == "0" || text == "1")) {
-            face_to_face = text == "1";
+            if ((text == "1") != face_to_face) {
+                return ScriptFailure{"face_to_face=" + text + " does not go with the scene " +
+                                     name + (face_to_face ? ", which is face to face"
+                                                          : ", which is against the computer")};
+            }
         } else if (key == "difficulty" && parse_integer(text, 0, 3)) {
             difficulty = static_cast<std::int32_t>(*parse_integer(text, 0, 3));
         } else {
@@ -251,6 +283,7 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
     GlobalControlScript& settings = *GlobalControlScript::Instance;
     settings.face_to_face = face_to_face;
     settings.difficulty = difficulty;
+    settings.beads_12_or_15 = game->variant;
     engine.load_scene_now(name);
     step();
     return std::nullopt;
@@ -571,7 +604,11 @@ std::optional<ScriptFailure> ScriptRun::settle() {
                 if (frame == kSettleFrameLimit) {
                     break;
                 }
-                step();
+                if (!step()) {
+                    // The run ended (the window closed, its frame limit): the script's runner
+                    // says why.
+                    return;
+                }
             }
             error = ScriptFailure{"settle gave up after " + std::to_string(kSettleFrameLimit) +
                                     " frames",
@@ -627,7 +664,8 @@ void ScriptRun::print_match(const MatchController<V>& match) {
     out_ << '\n';
 }
 
-// The match's lines in a board scene, then the scene, the settings and the shown buttons.
+// The match's lines in a board scene, then the scene, the settings, the shown buttons and the
+// status line's text as shown.
 std::optional<ScriptFailure> ScriptRun::print() {
     engine::Engine& engine = engine_;
     if (engine.current_scene().empty()) {
@@ -649,6 +687,8 @@ std::optional<ScriptFailure> ScriptRun::print() {
         return true;
     });
     out_ << '\n';
+    const std::optional<std::string_view> status = shown_status_text(engine);
+    out_ << "status " << (status ? *status : std::string_view("none")) << '\n';
     return std::nullopt;
 }
 
@@ -659,6 +699,8 @@ ScriptSession::ScriptSession(std::ostream& out, engine::Backend* backend)
 ScriptSession::~ScriptSession() = default;
 
 bool ScriptSession::quit_requested() const { return run_->quit_requested(); }
+
+bool ScriptSession::run_ended() const { return run_->run_ended(); }
 
 std::optional<ScriptFailure> ScriptSession::run_line(std::string_view line) {
     std::istringstream split{std::string(line)};
@@ -672,14 +714,42 @@ std::optional<ScriptFailure> ScriptSession::run_line(std::string_view line) {
     return run_->run_line(words);
 }
 
+// Step 1. Read the next line: the end of the input ends the script; a line too long, or a
+//         read that fails, is bad input.
+// Step 2. Run it. A run that ended meanwhile (the window closed, its frame limit, a signal) is
+//         why the script stops, whatever the line says: the report of the end says why.
+// Step 3. Otherwise a line that failed stops the script with its message.
 int run_script(std::istream& in, const std::string& source, std::ostream& out, std::ostream& err,
-               engine::Backend* backend) {
+               engine::Backend* backend, const RunEndReport& why_ended) {
     ScriptSession session(out, backend);
+    const std::string name = printable_excerpt(source, kPathExcerptLimit);
+    LineReader lines(in);
     std::string line;
-    for (int number = 1; !session.quit_requested() && std::getline(in, line); ++number) {
-        if (std::optional<ScriptFailure> failure = session.run_line(line)) {
-            err << "alquerque: " << printable_excerpt(source, kPathExcerptLimit) << " line "
-                << number << ": " << failure->message << '\n';
+    while (!session.quit_requested()) {
+        // Step 1.
+        const LineStatus status = lines.next(line);
+        if (status == LineStatus::End) {
+            break;
+        }
+        const std::string where = name + " line " + std::to_string(lines.number()) + ": ";
+        if (status == LineStatus::TooLong) {
+            err << "alquerque: " << where << too_long_message(lines) << '\n';
+            return kExitBadInput;
+        }
+        if (status == LineStatus::Unreadable) {
+            err << "alquerque: cannot read " << name << " at line " << lines.number() << '\n';
+            return kExitBadInput;
+        }
+        // Step 2.
+        std::optional<ScriptFailure> failure = session.run_line(line);
+        if (session.run_ended()) {
+            const ScriptFailure end = why_ended ? why_ended() : ScriptFailure{"the run ended", 1};
+            err << "alquerque: " << where << "the run ended: " << end.message << '\n';
+            return end.exit_code;
+        }
+        // Step 3.
+        if (failure) {
+            err << "alquerque: " << where << failure->message << '\n';
             return failure->exit_code;
         }
         // A program that reads the lines as the run goes sees each command's at once.

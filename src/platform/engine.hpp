@@ -141,6 +141,11 @@ public:
     bool navigation_keys_claimed() const;
     // The navigation keys of this frame that the claimant holds, in order.
     const std::vector<Key>& claimed_keys_this_frame() const { return claimed_keys_; }
+    // True when the player last used the pointer (moved, pressed or released it) rather than a
+    // navigation key. One button is lit at a time, by the way last used: using the pointer
+    // drops the keyboard focus, and the backend lights the button under the mouse only while
+    // this holds (widgets.hpp, "One highlight").
+    bool pointer_leads() const { return pointer_leads_; }
 
     // --- Services ---------------------------------------------------------------------------
 
@@ -202,6 +207,9 @@ private:
     void collect_behaviours(std::vector<std::shared_ptr<Behaviour>>& out) const;
     // The topmost widget that takes the pointer at a screen point, or nullptr.
     std::shared_ptr<Widget> widget_at(glm::vec2 point) const;
+    // A pointer that the player moved, pressed or released since the last frame takes the
+    // highlight from the keyboard focus (a queued tap is the keys', and is not counted).
+    void note_pointer_use();
     // The queued tap goes onto the pointer unless the pointer is busy.
     void apply_pending_tap();
     // Escape presses the topmost shown cancel button; the navigation keys move and press the
@@ -234,6 +242,8 @@ private:
     PointerGesture gesture_;
     std::optional<glm::vec2> pending_tap_;
     Ref<Button> focus_;
+    bool pointer_leads_ = true;
+    glm::vec2 pointer_seen_at_{0.0f};  // where the last frame's input left the pointer
     Ref<Component> key_claimant_;
     std::vector<Key> claimed_keys_;
     glm::vec2 screen_size_{1280.0f, 720.0f};

@@ -325,6 +325,13 @@ void Engine::move_focus(int steps) {
     focus_ = Ref<Button>(buttons[static_cast<std::size_t>(to)]);
 }
 
+void Engine::note_pointer_use() {
+    if (pointer_.pressed || pointer_.released || pointer_.position != pointer_seen_at_) {
+        pointer_leads_ = true;
+        focus_.reset();
+    }
+}
+
 void Engine::apply_pending_tap() {
     if (!pending_tap_ || pointer_.down || pointer_.pressed || pointer_.released) {
         return;
@@ -341,6 +348,7 @@ void Engine::apply_pending_tap() {
 //      on top;
 //   4. claimed navigation keys go to the claimant's list;
 //   5. the others move the focus or press the focused button.
+// Every navigation key, claimed or not, takes the highlight from the pointer.
 void Engine::dispatch_key_input() {
     claimed_keys_.clear();
     // 1.
@@ -372,6 +380,7 @@ void Engine::dispatch_key_input() {
         if (!is_navigation_key(key)) {
             continue;
         }
+        pointer_leads_ = false;
         // 4.
         if (navigation_keys_claimed()) {
             claimed_keys_.push_back(key);

@@ -51,6 +51,12 @@
 //     the claimant's instead (the board cursor, while the board shows); the focus stays put and
 //     nothing is pressed.
 //
+// One highlight: a button is lit either by the keyboard focus or by the mouse over it, never
+// both at once, by whichever the player used last. Moving, pressing or releasing the pointer
+// drops the focus; a navigation key makes Engine::pointer_leads() false, and the backend lights
+// the button under the mouse only while it is true. (A tap that the board cursor queues is the
+// keys' and counts as neither.)
+//
 // Drawing is the backend's: it walks the objects in scene order and draws what it finds. The
 // focused button (Button::has_focus) is drawn with a clear outline in kFocusColour.
 #pragma once
@@ -162,6 +168,9 @@ class Panel : public Widget {
 public:
     Colour colour{0.0f, 0.0f, 0.0f, 0.5f};
     bool blocks_pointer = false;
+    // Drawn as the circle inscribed in its rect, rimmed (a stone's mark), not as a rounded
+    // rectangle.
+    bool disc = false;
 };
 
 enum class TextAlignment { Left, Center, Right };

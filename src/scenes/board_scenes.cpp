@@ -13,10 +13,12 @@
 #include "scenes/board_cursor.hpp"
 #include "scenes/board_marks.hpp"
 #include "scenes/camera_rig.hpp"
+#include "scenes/final_position.hpp"
 #include "scenes/hints_toggle.hpp"
 #include "scenes/rules_pages.hpp"
-#include "shell/PauseMenu.hpp"
+#include "scenes/status_line.hpp"
 #include "scenes/ui_parts.hpp"
+#include "shell/PauseMenu.hpp"
 
 namespace alq {
 
@@ -104,17 +106,20 @@ GameObject& add_child_at(GameObject& parent, std::string name, glm::vec3 world) 
     return child;
 }
 
-// A result screen: its title, the line that says why, the match's numbers, and the way on.
+// A result screen: its title, the line that says why, the match's numbers, and the ways on:
+// play again, see the final position, the main menu.
 GameObject& add_result_screen(GameObject& results, std::string_view name, std::string title) {
     GameObject& screen = results.add_child(std::string(name));
-    add_panel(screen, {{200.0f, 300.0f}, {800.0f, 600.0f}}, kPanelColour, true);
-    add_text(screen, "Title", {{200.0f, 360.0f}, {800.0f, 100.0f}}, std::move(title), 80.0f);
-    add_text(screen, std::string(kResultWhyLine), {{200.0f, 480.0f}, {800.0f, 60.0f}}, "",
+    add_panel(screen, {{200.0f, 250.0f}, {800.0f, 700.0f}}, kPanelColour, true);
+    add_text(screen, "Title", {{200.0f, 300.0f}, {800.0f, 100.0f}}, std::move(title), 80.0f);
+    add_text(screen, std::string(kResultWhyLine), {{200.0f, 415.0f}, {800.0f, 60.0f}}, "",
              44.0f);
-    add_text(screen, std::string(kResultStatsLine), {{200.0f, 548.0f}, {800.0f, 50.0f}},
+    add_text(screen, std::string(kResultStatsLine), {{200.0f, 480.0f}, {800.0f, 50.0f}},
              "", 34.0f);
-    add_button(screen, "Restart", ui::button_row(0, 620.0f), "Play again");
-    add_button(screen, "Menu", ui::button_row(1, 620.0f), "Main menu");
+    add_button(screen, "Restart", ui::button_row(0, 550.0f), "Play again");
+    add_button(screen, std::string(final_position::kSeeBoard), ui::button_row(1, 550.0f),
+               std::string(final_position::kSeeBoardLabel));
+    add_button(screen, "Menu", ui::button_row(2, 550.0f), "Main menu");
     screen.set_active(false);
     return screen;
 }
@@ -324,7 +329,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     ui::add_backdrop(outside_tiles, kBackdropColour, true);
     outside_tiles.set_active(false);
     GameObject& declaration = results.add_child("Declaration");
-    add_text(declaration, "Banner", {{200.0f, 180.0f}, {800.0f, 100.0f}}, "Game over", 72.0f);
+    add_text(declaration, "Banner", {{200.0f, 140.0f}, {800.0f, 100.0f}}, "Game over", 72.0f);
     declaration.set_active(false);
     GameObject& win_menu = add_result_screen(results, board_scene::kWinMenu, "You win!");
     GameObject& loss_menu =
@@ -332,6 +337,10 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     GameObject& draw_menu = add_result_screen(results, board_scene::kDrawMenu, "A draw");
     GameObject& player_1_win = add_result_screen(results, board_scene::kPlayer1Win, "White wins!");
     GameObject& player_2_win = add_result_screen(results, board_scene::kPlayer2Win, "Black wins!");
+    FinalPositionView<V>& final_view =
+        add_final_position_view<V>(results, controller, *pause_button.game_object());
+    // The status line stands under the top bar, after the game view's other parts.
+    add_status_line<V>(hud, controller, kWhiteStone, kBlackStone);
 
     // Step 5.
     using Ref = engine::Ref<GameObject>;
@@ -409,11 +418,19 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
         button.add_call(pause, controls[c].handler);
         button.cancel = controls[c].handler == &PauseMenuBase::resume;
     }
+    // A result page's ways on: Restart and Menu are the pause menu's, Menu its way back; See
+    // the board is the final position's.
     for (GameObject* screen : {&win_menu, &loss_menu, &draw_menu, &player_1_win, &player_2_win}) {
         for (int c = 0; c < screen->child_count(); ++c) {
             auto* button = screen->child(c)->get_component<engine::Button>();
-            if (button != nullptr) {
-                const bool restart = screen->child(c)->name() == "Restart";
+            const std::string& name = screen->child(c)->name();
+            if (button == nullptr) {
+                continue;
+            }
+            if (name == final_position::kSeeBoard) {
+                button->add_call(final_view, &FinalPositionView<V>::see_board);
+            } else {
+                const bool restart = name == "Restart";
                 button->add_call(pause, restart ? &PauseMenuBase::restart : &PauseMenuBase::menu);
                 button->cancel = !restart;
             }

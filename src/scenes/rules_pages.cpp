@@ -23,11 +23,10 @@ constexpr std::array<std::string_view, 5> kRulesOfMoving{
     "side. Only the centre is empty at the start.",
 };
 
-constexpr std::array<std::string_view, 3> kRulesOfWinning{
+constexpr std::array<std::string_view, 2> kRulesOfWinning{
     "You win when the other side has no stone left on the board, or cannot move on its turn.",
     "A match is drawn after 20 moves in a row without a capture while each side has two "
-    "stones (or one),",
-    "and after 100 moves in a row without a capture in any position.",
+    "stones (or one), and after 100 such moves in any position.",
 };
 
 // A part of the rules page: a panel with its paragraphs as one left-aligned text, which wraps

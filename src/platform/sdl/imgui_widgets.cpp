@@ -381,6 +381,20 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 if (backdrop) {
                     list.AddRectFilled({0.0f, 0.0f}, im(placement.screen * pixel_ratio),
                                        to_u32(panel->colour));
+                } else if (panel->disc) {
+                    // A stone's mark: a disc with a light rim that shows on dark and light
+                    // alike, and a small highlight.
+                    const ImVec2 centre{(area.min.x + area.max.x) * 0.5f,
+                                        (area.min.y + area.max.y) * 0.5f};
+                    const float radius = 0.5f * std::min(area.width(), area.height());
+                    if (radius >= 1.0f) {
+                        list.AddCircleFilled(centre, radius, to_u32(panel->colour), 32);
+                        list.AddCircle(centre, radius, to_u32({0.85f, 0.80f, 0.70f, 0.9f}), 32,
+                                       std::max(1.0f, 2.5f * s));
+                        list.AddCircleFilled({centre.x - 0.3f * radius, centre.y - 0.3f * radius},
+                                             0.22f * radius,
+                                             to_u32(lighter(panel->colour, 0.5f), 0.6f), 16);
+                    }
                 } else {
                     list.AddRectFilled(
                         {area.min.x, area.min.y + 6.0f * s}, {area.max.x, area.max.y + 6.0f * s},
@@ -404,7 +418,10 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
             } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
                 const bool over = area.contains(mouse);
                 const bool pressed = pointer.held && over && area.contains(held_from);
-                const bool hovered = pointer.hovering && over && !pointer.held;
+                // One highlight: the mouse lights a button only while it, not a key, was used
+                // last (Engine::pointer_leads); otherwise the focus outline below is the one.
+                const bool hovered =
+                    pointer.hovering && over && !pointer.held && engine.pointer_leads();
                 Colour face_colour = button->colour;
                 if (!button->interactable) {
                     face_colour = muted(face_colour);
