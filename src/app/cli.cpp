@@ -17,11 +17,8 @@
 
 #include "app/arguments.hpp"
 #include "app/bench_positions.hpp"
-<<<<<<< HEAD
-#include "app/line_reader.hpp"
-=======
 #include "app/expert_commands.hpp"
->>>>>>> expert
+#include "app/line_reader.hpp"
 #include "app/move_text.hpp"
 #include "app/script.hpp"
 #include "app/search_setup.hpp"
@@ -44,16 +41,15 @@ constexpr std::string_view kUsage =
     "--positions FILE)\n"
     "       alquerque bench\n"
     "       alquerque script FILE|-\n"
-<<<<<<< HEAD
+    "       alquerque think --variant 12|15 --position P [--quiet N] [--nodes N]\n"
+    "       alquerque match --variant 12|15 --white A --black B --games N [--seed S] "
+    "[--jobs J]\n"
     "  perft    count the move sequences N plies deep (--divide: per first move)\n"
     "  analyse  run the computer's search on positions; print every candidate and its choice\n"
     "  bench    time the computer's search over a fixed set of positions\n"
-    "  script   replay a run without a window, one command a line (- reads standard input)\n";
-=======
-    "       alquerque think --variant 12|15 --position P [--quiet N] [--nodes N]\n"
-    "       alquerque match --variant 12|15 --white A --black B --games N [--seed S] "
-    "[--jobs J]\n";
->>>>>>> expert
+    "  script   replay a run without a window, one command a line (- reads standard input)\n"
+    "  think    run the Expert search on a position; print each depth and the best move\n"
+    "  match    play games between two opponents and print the score and the Elo difference\n";
 
 // Deepest perft the command accepts; deeper trees take hours.
 constexpr std::int64_t kMaxPerftDepth = 12;

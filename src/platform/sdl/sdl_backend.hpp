@@ -43,7 +43,7 @@ struct SdlConfig {
     bool keep_last_frame = false;
     // The window's units per point, which sizes the widgets; by default the environment's
     // ALQUERQUE_UI_SCALE (from 0.5 to 8), else read from the display (content_scale.hpp).
-    std::optional<float> ui_scale;
+    std::optional<float> ui_scale = std::nullopt;
 };
 
 // Why start() failed.
