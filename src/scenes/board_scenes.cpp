@@ -340,7 +340,9 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     FinalPositionView<V>& final_view =
         add_final_position_view<V>(results, controller, *pause_button.game_object());
     // The status line stands under the top bar, after the game view's other parts.
-    add_status_line<V>(hud, controller, kWhiteStone, kBlackStone);
+    // The camera keeps the board clear of it too.
+    StatusLine<V>& status = add_status_line<V>(hud, controller, kWhiteStone, kBlackStone);
+    rig.bars.emplace_back(status.line->template get_component<engine::Panel>());
 
     // Step 5.
     using Ref = engine::Ref<GameObject>;

@@ -57,6 +57,12 @@ StatusLine<V>& add_status_line(engine::GameObject& parent, MatchController<V>& c
         line, std::string(status_line::kText),
         {{text_left, kRect.position.y}, {kRect.max().x - kPadding - text_left, kRect.size.y}},
         "", kStatusFontSize);
+    // The line hangs from the window's top edge with the top bar.
+    for (engine::Widget* widget :
+         {static_cast<engine::Widget*>(line.get_component<engine::Panel>()),
+          static_cast<engine::Widget*>(&stone), static_cast<engine::Widget*>(&text)}) {
+        widget->anchors = {engine::Anchor::Centre, engine::Anchor::Start};
+    }
     line.set_active(false);
 
     auto& status = parent.add_component<StatusLine<V>>();

@@ -127,13 +127,16 @@ protected:
     }
 
     // The area between the bars, found from the bars' own rects, after checking that they sit
-    // at the window's edges: the title bar and the pause button at the top, the counts bar
-    // across the bottom.
+    // at the window's edges: the title bar, the status line under it and the pause button at
+    // the top, the counts bar across the bottom.
     engine::Rect area_between_bars() {
         const glm::vec2 screen = engine().screen_size();
         const engine::Rect title = rect_of("TitleTiles");
+        const engine::Rect status = rect_of("StatusLine");
         const engine::Rect pause = rect_of("PauseButton");
         const engine::Rect counts = rect_of("TitleTiles2");
+        EXPECT_GE(status.position.y, title.max().y);
+        EXPECT_LT(status.position.y, title.max().y + 0.02f * screen.y);
         EXPECT_FLOAT_EQ(title.position.y, 0.0f);
         EXPECT_NEAR(title.center().x, 0.5f * screen.x, 0.5f);
         EXPECT_LT(pause.position.y, 0.05f * screen.y);
@@ -143,7 +146,7 @@ protected:
         EXPECT_FLOAT_EQ(counts.max().y, screen.y);
         EXPECT_FLOAT_EQ(counts.position.x, 0.0f);
         EXPECT_FLOAT_EQ(counts.size.x, screen.x);
-        const float top = std::max(title.max().y, pause.max().y);
+        const float top = std::max({title.max().y, status.max().y, pause.max().y});
         return {{0.0f, top}, {screen.x, counts.position.y - top}};
     }
 
