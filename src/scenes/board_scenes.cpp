@@ -160,9 +160,17 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     auto& camera = camera_object.add_component<engine::Camera>();
     camera.fov_degrees = 40.0f;
     auto& rig = camera_object.add_component<CameraRig>();
-    const float half_width = 0.5f * board_width + 0.3f;
-    rig.box_min = {centre.x - half_width, 0.0f, white_tray.z - 0.5f * tray_depth};
-    rig.box_max = {centre.x + half_width, 0.8f, black_tray.z + 0.5f * tray_depth};
+    // The boxes of the board's frame and of both trays with the stones standing in them.
+    const float stone_top = kStoneRestHeight + 0.5f * kStoneHeight;
+    const glm::vec3 board_half{0.5f * (board_width + 0.5f), 0.0f, 0.5f * (board_depth + 0.5f)};
+    rig.boxes.push_back({{centre.x - board_half.x, 0.0f, centre.z - board_half.z},
+                         {centre.x + board_half.x, stone_top, centre.z + board_half.z}});
+    const glm::vec2 tray_half{0.5f * (static_cast<float>(tray_columns) * kTraySpacing + 0.3f),
+                              0.5f * (tray_depth + 0.3f)};
+    for (const glm::vec3& tray : {white_tray, black_tray}) {
+        rig.boxes.push_back({{tray.x - tray_half.x, 0.0f, tray.z - tray_half.y},
+                             {tray.x + tray_half.x, stone_top, tray.z + tray_half.y}});
+    }
     rig.view_direction = {0.0f, -1.6f, 1.0f};
 
     // Step 2.
@@ -259,15 +267,15 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     const engine::Anchors bottom_right{engine::Anchor::End, engine::Anchor::End};
     GameObject& hud = canvas_object.add_child("GameView");
     GameObject& title_tiles = hud.add_child("TitleTiles");
-    add_panel(title_tiles, {{340.0f, 0.0f}, {520.0f, 96.0f}}, kPanelColour, false).anchors = top;
+    add_panel(title_tiles, {{360.0f, 0.0f}, {480.0f, 96.0f}}, kPanelColour, false).anchors = top;
     GameObject& title_block = hud.add_child("TitleBlock");
     engine::Text& title = title_block.add_component<engine::Text>();
-    title.rect = {{340.0f, 5.0f}, {520.0f, 60.0f}};
+    title.rect = {{360.0f, 5.0f}, {480.0f, 60.0f}};
     title.anchors = top;
     title.text = Traits::title;
     GameObject& title_block2 = hud.add_child("TitleBlock2");
     auto& subtitle = title_block2.add_component<engine::Text>();
-    subtitle.rect = {{340.0f, 58.0f}, {520.0f, 36.0f}};
+    subtitle.rect = {{360.0f, 58.0f}, {480.0f, 36.0f}};
     subtitle.anchors = top;
     subtitle.font_size = ui::kMinFontSize;
     subtitle.text = face_to_face_scene ? "White against Black" : "You play White";
@@ -293,7 +301,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     black_caption.alignment = engine::TextAlignment::Right;
     black_caption.anchors = bottom_right;
     engine::Button& pause_button =
-        add_button(hud, "PauseButton", {{1084.0f, 4.0f}, {100.0f, 88.0f}}, "II");
+        add_button(hud, "PauseButton", {{1088.0f, 4.0f}, {96.0f, 88.0f}}, "II");
     pause_button.anchors = {engine::Anchor::End, engine::Anchor::Start};
     // The status line stands under the title bar, and the board is framed below it.
     StatusLine<V>& status = add_status_line<V>(hud, controller, kWhiteStone, kBlackStone);
