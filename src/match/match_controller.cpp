@@ -510,6 +510,36 @@ std::vector<const engine::GameObject*> MatchController<V>::shown_result_screens(
     return shown;
 }
 
+// Step 1. No status line once the match is over, or while the board (and with it this turn
+//         loop) is hidden.
+// Step 2. The computer's turn, from its search to its stone's arrival.
+// Step 3. A person's turn, worded for the mode.
+template <class V>
+TurnStatus MatchController<V>::turn_status() const {
+    const engine::GameObject* board = the_board.get();
+    if (result != MatchResult::None || board == nullptr || !board->active_in_hierarchy()) {
+        return {};
+    }
+    if (!this->is_white_turn && this->ai_player[1]) {
+        return {TurnState::ComputerMoving, false};
+    }
+    if (this->ai_player[1]) {
+        return {TurnState::YourMove, true};
+    }
+    return {TurnState::SideToMove, this->is_white_turn};
+}
+
+template <class V>
+void MatchController<V>::place_final_position() {
+    if (result == MatchResult::None || !this->is_moving) {
+        return;
+    }
+    const Stone* stone = this->selected_stone;
+    if (engine::GameObject* object = stone != nullptr ? stone->game_object() : nullptr) {
+        object->set_position(this->final_position);
+    }
+}
+
 template class MatchController<Game12>;
 template class MatchController<Game15>;
 

@@ -36,8 +36,9 @@ struct SceneRendererOptions {
     // whenever anything in them changed.
     bool mends = true;
     // While the camera moves (or without a backdrop, anything), the scene is drawn at this share
-    // of the window's width and height and stretched.
-    float moving_resolution = 0.5f;
+    // of the window's width and height and stretched. Whole by default: a smaller share makes
+    // such a frame cheaper, but its edges blur and stair-step for as long as the move lasts.
+    float moving_resolution = 1.0f;
 };
 
 // Owns the GL objects of the 3-D scene (meshes made in code, shaders, the shadow map). All calls

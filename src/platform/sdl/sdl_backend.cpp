@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "platform/sdl/content_scale.hpp"
 #include "platform/sdl/imgui_widgets.hpp"
 #include "platform/sdl/partial_present.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -292,6 +294,9 @@ SdlBackend::SdlBackend(SdlConfig config)
         engine_.set_ad_client(&demo_ads_);
     }
     engine_.set_screen_size(glm::vec2(config.window_size));
+    if (!config_.ui_scale) {
+        config_.ui_scale = scale_override(std::getenv("ALQUERQUE_UI_SCALE"));
+    }
 }
 
 SdlBackend::~SdlBackend() {
@@ -391,6 +396,7 @@ bool SdlBackend::start() {
     int height = 0;
     SDL_GetWindowSize(w.window, &width, &height);
     engine_.set_screen_size({static_cast<float>(width), static_cast<float>(height)});
+    engine_.set_ui_scale(window_units_per_point(w.window, config_.ui_scale));
     start_failure_ = StartFailure::None;
     start_error_.clear();
     idle_streak_ = 0;
@@ -688,6 +694,7 @@ bool SdlBackend::frame() {
     int height = 0;
     SDL_GetWindowSize(w.window, &width, &height);
     engine_.set_screen_size({static_cast<float>(width), static_cast<float>(height)});
+    engine_.set_ui_scale(window_units_per_point(w.window, config_.ui_scale));
     const double step_time = now_seconds();
     const double dt = previous_step_time_ < 0.0
                           ? 1.0 / kCappedFramesPerSecond

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct SdlConfig {
     bool log_to_stderr = false;
     // Keeps a copy of every frame drawn, for write_last_frame_png().
     bool keep_last_frame = false;
+    // The window's units per point, which sizes the widgets; by default the environment's
+    // ALQUERQUE_UI_SCALE (from 0.5 to 8), else read from the display (content_scale.hpp).
+    std::optional<float> ui_scale;
 };
 
 // Why start() failed.
