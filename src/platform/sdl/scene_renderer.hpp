@@ -65,8 +65,9 @@ public:
     // Copies `boxes` of the kept image into the framebuffer bound now, which has the prepared
     // size.
     void copy_to_target(const PixelBoxes& boxes);
-    // True while the kept image was drawn small for a moving scene: the next frame must be drawn,
-    // though nothing moves any more, so that the still scene shows sharp.
+    // True while the kept image was drawn for a moving scene (at the moving resolution, without
+    // samples, what moves without its shadow): the next frame draws again, though nothing moves
+    // any more, so that the still scene shows in full. prepare() says so too.
     bool wants_another_frame() const;
     // Frees the GL objects; safe without init. Call it while the context is current: the
     // destructor leaves GL alone.

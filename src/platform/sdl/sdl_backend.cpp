@@ -17,7 +17,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/look.hpp"
 #include "platform/sdl/content_scale.hpp"
 #include "platform/sdl/imgui_widgets.hpp"
 #include "platform/sdl/partial_present.hpp"

@@ -104,7 +104,7 @@ class SdlBackendTest : public ::testing::Test {
     }
     void TearDown() override { backend_.stop(); }
 
-    SdlBackend backend_{{.window_size = {320, 240}, .keep_last_frame = true}};
+    SdlBackend backend_{{.window_size = {320, 240}, .keep_last_frame = true, .ui_scale = 1.0f}};
     const std::vector<EffectCase> cases_ = {
         {"a ring pulses its size", [](Shown& s) { s.ring->size = {1.6f, 0.05f, 1.2f}; }},
         {"a look moves by its offset", [](Shown& s) { s.ring->offset = {0.6f, 0.0f, 0.0f}; }},
