@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/camera.hpp"
@@ -237,6 +239,50 @@ void set_scissor(const PixelBox& box) {
     glScissor(box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y);
 }
 
+// The warm-up draws at the first layers of the scene tree: a driver may compile the depth
+// offset of each into its code (llvmpipe does), and the game's scenes use the first three.
+constexpr int kWarmedLayers = 4;
+// The warm-up's made-up draws: one of each finish at each warmed layer.
+constexpr int kWarmUpItems = static_cast<int>(kFinishCount) * kWarmedLayers;
+// The warm-up's steps: the buffers; the shadow map; the backdrop's resolve and its copy into the
+// image; each made-up draw into the multisampled backdrop, into the image and, blended, into the
+// image; the image's copy into the target.
+constexpr int kWarmUpSteps = 3 + 3 * kWarmUpItems + 1;
+// A warm-up call runs steps until it has taken this long (at least one).
+constexpr double kWarmUpSecondsPerCall = 0.004;
+
+// The warm-up's made-up scene: a small box of each finish at each warmed layer, at the origin,
+// seen by a camera three units away and lit as a frame lights its scene: a few pixels of a
+// framebuffer of `size`.
+struct WarmUpScene {
+    FrameView view;
+    std::vector<DrawItem> items;
+    PixelBox pixels;
+
+    explicit WarmUpScene(glm::ivec2 size) {
+        const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+        view.eye = {0.0f, 2.0f, 2.0f};
+        view.eye_to_target = glm::length(view.eye);
+        view.view_projection = glm::perspective(0.8f, aspect, 0.1f, 20.0f) *
+                               glm::lookAt(view.eye, glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        Bounds bounds;
+        for (const Finish finish : kDrawOrder) {
+            for (int layer = 0; layer < kWarmedLayers; ++layer) {
+                DrawItem item;
+                item.model = glm::scale(glm::mat4(1.0f), glm::vec3(0.02f));
+                item.finish = finish;
+                item.layer = layer;
+                item.colour = {0.5f, 0.4f, 0.3f, 1.0f};
+                items.push_back(item);
+                bounds.add(item_bounds(item));
+                pixels.add(covered_pixels(item, view.view_projection, size));
+            }
+        }
+        view.light_view_projection =
+            shadow_view_projection(bounds, view.view_projection, kToKeyLight);
+    }
+};
+
 }  // namespace
 
 // The GL objects, and what the kept shadow map and scene image show.
@@ -287,6 +333,8 @@ struct SceneRenderer::State {
     // The frame's scratch lists, kept for their storage.
     std::vector<DrawItem> still;
     std::vector<DrawItem> overlays;
+    // How many of the warm-up's steps have run.
+    int warm_up_steps_done = 0;
 
     // A program for each finish, the shadow map's depth program and the image copy; false
     // (with `error` set) when one does not build.
@@ -315,6 +363,13 @@ struct SceneRenderer::State {
     PixelBoxes update_backdrop(const FrameView& view, float floor);
     // Restores `boxes` of the image from the backdrop and draws the overlays in them.
     void draw_over_backdrop(const PixelBoxes& boxes, const FrameView& view);
+    // Copies the image into `boxes` of the bound framebuffer, of `size` pixels.
+    void copy_image(const PixelBoxes& boxes, glm::ivec2 size);
+    // Runs the warm-up's step `step` (0 to kWarmUpSteps - 1) for a target of `size` pixels.
+    void warm_up_step(int step, const Engine& engine, glm::ivec2 size);
+    // Forgets what the shadow map, the backdrop and the image show, so that the next frame
+    // draws them whole.
+    void forget_images();
     void draw(const DrawItem& item, const Uniforms& uniforms) const;
     void release();
 };
@@ -606,6 +661,102 @@ void SceneRenderer::State::draw_over_backdrop(const PixelBoxes& boxes, const Fra
     glDisable(GL_SCISSOR_TEST);
 }
 
+void SceneRenderer::State::copy_image(const PixelBoxes& boxes, glm::ivec2 size) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(copy.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, image.texture);
+    glUniform1i(copy.uniforms.image, 0);
+    glUniform2f(copy.uniforms.image_scale, image_scale.x, image_scale.y);
+    glUniform2f(copy.uniforms.target_size, static_cast<float>(size.x), static_cast<float>(size.y));
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelBox& box : boxes.boxes()) {
+        set_scissor(box);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Each step takes a path that a frame takes, with the made-up scene's draws:
+//   0: the image and the backdrop at the target's size;
+//   1: the shadow map;
+//   2: the backdrop's samples resolved, colour and depth, and the backdrop copied into the
+//      image, as a frame restores the image from it;
+//   then each made-up draw: into the multisampled backdrop; into the image, as what moves is
+//      drawn; into the image semi-transparent, blended;
+//   last: the image copied into one pixel of the target.
+void SceneRenderer::State::warm_up_step(int step, const Engine& engine, glm::ivec2 size) {
+    const WarmUpScene scene(size);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindVertexArray(vertex_array);
+    const bool has_images = image.framebuffer != 0 && backdrop.framebuffer != 0;
+    PixelBoxes pixels;
+    pixels.add(scene.pixels);
+    if (step == 0) {
+        ensure_image(engine, size);
+    } else if (step == 1) {
+        casters = scene.items;
+        render_shadow_map(scene.view.light_view_projection);
+    } else if (step == 2 && has_images) {
+        if (backdrop.multisampled_framebuffer != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop.multisampled_framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backdrop.framebuffer);
+            glEnable(GL_SCISSOR_TEST);
+            set_scissor(scene.pixels);
+            const PixelBox& box = scene.pixels;
+            glBlitFramebuffer(box.min.x, box.min.y, box.max.x, box.max.y, box.min.x, box.min.y,
+                              box.max.x, box.max.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        overlays.clear();
+        draws.transparent.clear();
+        draw_over_backdrop(pixels, scene.view);
+    } else if (step < kWarmUpSteps - 1 && has_images) {
+        const int draw = step - 3;
+        const int pass = draw / kWarmUpItems;
+        DrawItem item = scene.items[static_cast<std::size_t>(draw % kWarmUpItems)];
+        const GLuint backdrop_target = backdrop.multisampled_framebuffer != 0
+                                           ? backdrop.multisampled_framebuffer
+                                           : backdrop.framebuffer;
+        glBindFramebuffer(GL_FRAMEBUFFER, pass == 0 ? backdrop_target : image.framebuffer);
+        glViewport(0, 0, size.x, size.y);
+        glEnable(GL_SCISSOR_TEST);
+        set_scissor(scene.pixels);
+        if (pass == 2) {
+            item.colour.a = 0.5f;
+            render_scene({}, {item}, scene.view, &scene.pixels);
+        } else {
+            render_scene({item}, {}, scene.view, &scene.pixels);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    } else if (step == kWarmUpSteps - 1 && has_images) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, size.x, size.y);
+        PixelBoxes pixel;
+        pixel.add({glm::ivec2(0), glm::ivec2(1)});
+        copy_image(pixel, size);
+    }
+    forget_images();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, size.x, size.y);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::State::forget_images() {
+    map_is_current = false;
+    backdrop_is_current = false;
+    image_over_backdrop = false;
+    quality = ImageQuality::None;
+    shown_draws.clear();
+    overlay_boxes.clear();
+}
+
 void SceneRenderer::State::draw(const DrawItem& item, const Uniforms& uniforms) const {
     const MeshRange& mesh = meshes[static_cast<std::size_t>(item.mesh)];
     glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -820,26 +971,29 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size,
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, framebuffer_size.x, framebuffer_size.y);
     if (has_image) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(state.copy.id);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, state.image.texture);
-        glUniform1i(state.copy.uniforms.image, 0);
-        glUniform2f(state.copy.uniforms.image_scale, state.image_scale.x, state.image_scale.y);
-        glUniform2f(state.copy.uniforms.target_size, static_cast<float>(framebuffer_size.x),
-                    static_cast<float>(framebuffer_size.y));
-        glEnable(GL_SCISSOR_TEST);
-        for (const PixelBox& box : changed_.boxes()) {
-            set_scissor(box);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        }
-        glDisable(GL_SCISSOR_TEST);
+        state.copy_image(changed_, framebuffer_size);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
     glBindVertexArray(0);
+}
+
+bool SceneRenderer::warm_up(const Engine& engine, glm::ivec2 framebuffer_size) {
+    if (warmed_up() || main_camera(engine) != nullptr || framebuffer_size.x <= 0 ||
+        framebuffer_size.y <= 0) {
+        return false;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    do {
+        state_->warm_up_step(state_->warm_up_steps_done++, engine, framebuffer_size);
+    } while (!warmed_up() &&
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() <
+                 kWarmUpSecondsPerCall);
+    return true;
+}
+
+bool SceneRenderer::warmed_up() const {
+    return state_ == nullptr || state_->warm_up_steps_done >= kWarmUpSteps;
 }
 
 bool SceneRenderer::wants_another_frame() const {

@@ -61,6 +61,16 @@ public:
     // Where the last render changed the framebuffer (GL window coordinates); all of it unless
     // the target held the last frame.
     const PixelBoxes& changed_pixels() const { return changed_; }
+    // Readies, a step a call, what the first frames of a scene would otherwise stop for: the
+    // kept images at `framebuffer_size`, and every program drawn once in each way that a frame
+    // draws it, so that a driver that compiles its shaders on first use (Mesa's llvmpipe) does
+    // it now. A step draws a few small made-up things into the renderer's own images and its
+    // last step one pixel of the current framebuffer; draw the next frame whole. It waits while
+    // the engine has a main camera (a scene shows: its own frames ready everything). True when
+    // a step ran.
+    bool warm_up(const Engine& engine, glm::ivec2 framebuffer_size);
+    // Every step of the warm-up has run (or there is no renderer to warm).
+    bool warmed_up() const;
     // True while the kept image was drawn small for a moving scene: the next frame must be drawn,
     // though nothing moves any more, so that the still scene shows sharp.
     bool wants_another_frame() const;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/camera.hpp"
 #include "platform/look.hpp"
 #include "platform/sdl/imgui_widgets.hpp"
 #include "platform/sdl/partial_present.hpp"
@@ -722,12 +723,23 @@ bool SdlBackend::frame() {
     const bool scene_changed = signature != scene_signature_;
     scene_signature_ = signature;
     const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
+    // Once the window shows, the frames without a scene to draw (the menu's) ready the scene
+    // renderer for the board, a few steps a frame, so that a game starts without a stall.
+    const bool warming = w.presented && w.renderer_started && !w.renderer.warmed_up() &&
+                         main_camera(engine_) == nullptr;
     const bool idle = !had_event && !pointer_changed && feed_.empty() &&
                       engine_.keys_this_frame().empty() && !scene_changed && !advert_up &&
-                      engine_.scene_load_count() == loads_before &&
+                      engine_.scene_load_count() == loads_before && !warming &&
                       !(w.renderer_started && w.renderer.wants_another_frame());
     // An idle frame would draw what the window already shows.
     if (!idle || !w.presented) {
+        if (warming) {
+            int pixels_wide = 0;
+            int pixels_high = 0;
+            SDL_GL_GetDrawableSize(w.window, &pixels_wide, &pixels_high);
+            w.needs_whole_frame =
+                w.renderer.warm_up(engine_, {pixels_wide, pixels_high}) || w.needs_whole_frame;
+        }
         draw();
         if (!w.presented) {
             // Opening the audio output can take a tenth of a second (longer when it fails):
