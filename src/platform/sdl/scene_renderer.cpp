@@ -239,15 +239,45 @@ void set_scissor(const PixelBox& box) {
     glScissor(box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y);
 }
 
+// The pixels in the boxes.
+long pixel_count(const PixelBoxes& boxes) {
+    long count = 0;
+    for (const PixelBox& box : boxes.boxes()) {
+        count += static_cast<long>(box.max.x - box.min.x) * (box.max.y - box.min.y);
+    }
+    return count;
+}
+
+// Takes from `boxes` a band of at most `most_pixels` pixels (but at least a row): its first box,
+// or that box's lowest rows.
+PixelBox take_band(PixelBoxes& boxes, long most_pixels) {
+    std::vector<PixelBox> left = boxes.boxes();
+    PixelBox band = left.front();
+    const long width = std::max(band.max.x - band.min.x, 1);
+    const int rows = static_cast<int>(std::max(most_pixels / width, 1L));
+    if (band.max.y - band.min.y > rows) {
+        band.max.y = band.min.y + rows;
+        left.front().min.y = band.max.y;
+    } else {
+        left.erase(left.begin());
+    }
+    boxes.clear();
+    for (const PixelBox& box : left) {
+        boxes.add(box);
+    }
+    return band;
+}
+
 // The warm-up draws at the first layers of the scene tree: a driver may compile the depth
 // offset of each into its code (llvmpipe does), and the game's scenes use the first three.
 constexpr int kWarmedLayers = 4;
 // The warm-up's made-up draws: one of each finish at each warmed layer.
 constexpr int kWarmUpItems = static_cast<int>(kFinishCount) * kWarmedLayers;
-// The warm-up's steps: the buffers; the shadow map; the backdrop's resolve and its copy into the
-// image; each made-up draw into the multisampled backdrop, into the image and, blended, into the
-// image; the image's copy into the target.
-constexpr int kWarmUpSteps = 3 + 3 * kWarmUpItems + 1;
+// The warm-up's steps: the buffers; the shadow map; four blits (the backdrop's resolve and its
+// copy into the image, colour and depth); each made-up draw into the multisampled backdrop, into
+// the image and, blended, into the image; the image's copy into the target.
+constexpr int kFirstWarmUpDraw = 6;
+constexpr int kWarmUpSteps = kFirstWarmUpDraw + 3 * kWarmUpItems + 1;
 // A warm-up call runs steps until it has taken this long (at least one).
 constexpr double kWarmUpSecondsPerCall = 0.004;
 
@@ -326,6 +356,9 @@ struct SceneRenderer::State {
     glm::mat4 backdrop_view_projection{0.0f};
     glm::mat4 backdrop_light{0.0f};
     bool backdrop_is_current = false;
+    // Where the backdrop was drawn without its samples (a redraw too large for one frame); the
+    // still frames draw it again with them, a band a frame.
+    PixelBoxes backdrop_rough;
     // While the image is the backdrop with the draws over it (`overlays`, the semi-transparent
     // ones among them) drawn in `overlay_boxes`, a frame restores only where those were and are.
     bool image_over_backdrop = false;
@@ -360,7 +393,9 @@ struct SceneRenderer::State {
                       const PixelBox* clip);
     // Brings the backdrop to show `still` as `view` and the current shadow map show them,
     // drawing again only where it changes; returns those pixels.
-    PixelBoxes update_backdrop(const FrameView& view, float floor);
+    // On a still frame (`still_frame`), a band of what was drawn without samples is drawn again
+    // with them.
+    PixelBoxes update_backdrop(const FrameView& view, float floor, bool still_frame);
     // Restores `boxes` of the image from the backdrop and draws the overlays in them.
     void draw_over_backdrop(const PixelBoxes& boxes, const FrameView& view);
     // Copies the image into `boxes` of the bound framebuffer, of `size` pixels.
@@ -453,6 +488,7 @@ bool SceneRenderer::State::ensure_image(const Engine& engine, glm::ivec2 size) {
     }
     quality = ImageQuality::None;
     backdrop_is_current = false;
+    backdrop_rough.clear();
     image_over_backdrop = false;
     GLenum status = 0;
     if (options.mends && !backdrop.make(size, samples, status)) {
@@ -595,9 +631,14 @@ void SceneRenderer::State::render_scene(const std::vector<DrawItem>& opaque,
 // Step 1. A backdrop drawn for another camera or light, or none yet, is drawn whole.
 // Step 2. Otherwise only where it changes: where a draw left it or joined it, and where a
 //         caster's shadow went or came with the shadow map.
-// Step 3. Each of those boxes is cleared and the still draws that reach it drawn again, then
-//         resolved.
-PixelBoxes SceneRenderer::State::update_backdrop(const FrameView& view, float floor) {
+// Step 3. When those boxes cover more than a quarter of the backdrop they are drawn without
+//         samples (a software rasteriser pays several times over for them) and kept as rough.
+//         Otherwise, on a still frame, a band of the rough part, at most a quarter of the
+//         backdrop, is drawn again with them.
+// Step 4. Each box is cleared and the still draws that reach it drawn again, then resolved
+//         where it has samples.
+PixelBoxes SceneRenderer::State::update_backdrop(const FrameView& view, float floor,
+                                                 bool still_frame) {
     const glm::ivec2 size = backdrop.size;
     const glm::mat4& camera = view.view_projection;
     PixelBoxes changed;
@@ -618,7 +659,15 @@ PixelBoxes SceneRenderer::State::update_backdrop(const FrameView& view, float fl
             changed);
     }
     // Step 3.
-    const GLuint multisampled = backdrop.multisampled_framebuffer;
+    const long quarter = static_cast<long>(size.x) * size.y / 4;
+    const bool rough = backdrop.multisampled_framebuffer != 0 && pixel_count(changed) > quarter;
+    if (rough) {
+        backdrop_rough.add(changed);
+    } else if (still_frame && !backdrop_rough.empty()) {
+        changed.add(take_band(backdrop_rough, quarter));
+    }
+    // Step 4.
+    const GLuint multisampled = rough ? 0 : backdrop.multisampled_framebuffer;
     glEnable(GL_SCISSOR_TEST);
     for (const PixelBox& box : changed.boxes()) {
         glBindFramebuffer(GL_FRAMEBUFFER, multisampled != 0 ? multisampled : backdrop.framebuffer);
@@ -682,8 +731,8 @@ void SceneRenderer::State::copy_image(const PixelBoxes& boxes, glm::ivec2 size) 
 // Each step takes a path that a frame takes, with the made-up scene's draws:
 //   0: the image and the backdrop at the target's size;
 //   1: the shadow map;
-//   2: the backdrop's samples resolved, colour and depth, and the backdrop copied into the
-//      image, as a frame restores the image from it;
+//   2 to 5: the backdrop's samples resolved, colour and depth, and the backdrop copied into
+//      the image, colour and depth, as a frame restores the image from it;
 //   then each made-up draw: into the multisampled backdrop; into the image, as what moves is
 //      drawn; into the image semi-transparent, blended;
 //   last: the image copied into one pixel of the target.
@@ -693,30 +742,31 @@ void SceneRenderer::State::warm_up_step(int step, const Engine& engine, glm::ive
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glBindVertexArray(vertex_array);
     const bool has_images = image.framebuffer != 0 && backdrop.framebuffer != 0;
-    PixelBoxes pixels;
-    pixels.add(scene.pixels);
     if (step == 0) {
         ensure_image(engine, size);
     } else if (step == 1) {
         casters = scene.items;
         render_shadow_map(scene.view.light_view_projection);
-    } else if (step == 2 && has_images) {
-        if (backdrop.multisampled_framebuffer != 0) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop.multisampled_framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backdrop.framebuffer);
+    } else if (step < kFirstWarmUpDraw && has_images) {
+        // The blits that frames make, colour and depth apart (a driver makes each on its own):
+        // the backdrop's samples resolved, and the backdrop copied into the image.
+        const int blit = step - 2;
+        const bool resolve = blit < 2;
+        if (!resolve || backdrop.multisampled_framebuffer != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER,
+                              resolve ? backdrop.multisampled_framebuffer : backdrop.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
+                              resolve ? backdrop.framebuffer : image.framebuffer);
             glEnable(GL_SCISSOR_TEST);
             set_scissor(scene.pixels);
             const PixelBox& box = scene.pixels;
-            glBlitFramebuffer(box.min.x, box.min.y, box.max.x, box.max.y, box.min.x, box.min.y,
-                              box.max.x, box.max.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                              GL_NEAREST);
+            glBlitFramebuffer(
+                box.min.x, box.min.y, box.max.x, box.max.y, box.min.x, box.min.y, box.max.x,
+                box.max.y, blit % 2 == 0 ? GL_COLOR_BUFFER_BIT : GL_DEPTH_BUFFER_BIT, GL_NEAREST);
             glDisable(GL_SCISSOR_TEST);
         }
-        overlays.clear();
-        draws.transparent.clear();
-        draw_over_backdrop(pixels, scene.view);
     } else if (step < kWarmUpSteps - 1 && has_images) {
-        const int draw = step - 3;
+        const int draw = step - kFirstWarmUpDraw;
         const int pass = draw / kWarmUpItems;
         DrawItem item = scene.items[static_cast<std::size_t>(draw % kWarmUpItems)];
         const GLuint backdrop_target = backdrop.multisampled_framebuffer != 0
@@ -751,6 +801,7 @@ void SceneRenderer::State::warm_up_step(int step, const Engine& engine, glm::ive
 void SceneRenderer::State::forget_images() {
     map_is_current = false;
     backdrop_is_current = false;
+    backdrop_rough.clear();
     image_over_backdrop = false;
     quality = ImageQuality::None;
     shown_draws.clear();
@@ -879,7 +930,9 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size,
     const bool view_changed = state.quality == ImageQuality::None ||
                               view.view_projection != state.shown_view_projection;
     const bool changed = view_changed || state.draws != state.shown_draws;
-    const bool settling = has_image && !changed && state.quality == ImageQuality::Moving;
+    // The first still frame, or one that still has rough parts of the backdrop to draw again.
+    const bool settling = has_image && !changed &&
+                          (state.quality == ImageQuality::Moving || !state.backdrop_rough.empty());
     glBindVertexArray(state.vertex_array);
     if (has_image && !changed && !settling && target_holds_last_frame) {
         changed_.clear();
@@ -928,7 +981,7 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size,
                 const bool stays = settling || contains(state.shown_draws.opaque, item);
                 (stays ? state.still : state.overlays).push_back(item);
             }
-            PixelBoxes redrawn = state.update_backdrop(view, state.draws.bounds.min.y);
+            PixelBoxes redrawn = state.update_backdrop(view, state.draws.bounds.min.y, settling);
             PixelBoxes overlay_boxes;
             for (const auto* items : {&state.overlays, &state.draws.transparent}) {
                 for (const DrawItem& item : *items) {
@@ -997,7 +1050,8 @@ bool SceneRenderer::warmed_up() const {
 }
 
 bool SceneRenderer::wants_another_frame() const {
-    return state_ != nullptr && state_->quality == ImageQuality::Moving;
+    return state_ != nullptr &&
+           (state_->quality == ImageQuality::Moving || !state_->backdrop_rough.empty());
 }
 
 void SceneRenderer::shutdown() {
