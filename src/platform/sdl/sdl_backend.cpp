@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/camera.hpp"
+#include "platform/look.hpp"
 #include "platform/sdl/content_scale.hpp"
 #include "platform/sdl/imgui_widgets.hpp"
 #include "platform/sdl/partial_present.hpp"
@@ -659,8 +661,8 @@ void SdlBackend::draw() {
 // Step 2. Gather the window's events (key presses go to the engine as they come); hand the
 //         pointer what this frame may take.
 // Step 3. Step the engine by the wall time since the last step, at most 0.1 s.
-// Step 4. Prepare the frame: the widgets' draw data and the scene renderer's plan say whether
-//         anything visible changed. The frame is idle when nothing came in and nothing visible
+// Step 4. While the menu shows, ready the scene renderer for a board. Prepare the frame: the
+//         widgets' draw data and the scene renderer's plan say whether anything visible changed. The frame is idle when nothing came in and nothing visible
 //         changed. Draw and present when something visible changed or the window needs it.
 // Step 5. Keep to the frame-rate cap.
 bool SdlBackend::frame() {
@@ -705,12 +707,23 @@ bool SdlBackend::frame() {
     engine_.step(dt);
     settled_pointer_ = engine_.pointer();
 
-    // Step 4.
+    // Step 4. Once the window shows, the frames without a scene to draw (the menu's) first ready
+    // the scene renderer for a board, a few steps a frame, so that a game starts without a stall.
+    const bool warming = w.presented && w.renderer_started && !w.renderer.warmed_up() &&
+                         main_camera(engine_) == nullptr;
+    if (warming) {
+        int pixels_wide = 0;
+        int pixels_high = 0;
+        SDL_GL_GetDrawableSize(w.window, &pixels_wide, &pixels_high);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        w.needs_whole_frame =
+            w.renderer.warm_up(engine_, {pixels_wide, pixels_high}) || w.needs_whole_frame;
+    }
     const bool visible_change = prepare_frame();
     const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
     const bool idle = !had_event && !pointer_changed && feed_.empty() &&
                       engine_.keys_this_frame().empty() && !visible_change && !advert_up &&
-                      engine_.scene_load_count() == loads_before;
+                      engine_.scene_load_count() == loads_before && !warming;
     // A frame without a visible change would draw what the window already shows.
     const bool drawn = visible_change || w.needs_whole_frame ||
                        w.drawable_size != w.shown_size || !w.presented;
