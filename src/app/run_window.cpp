@@ -213,7 +213,8 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
                                     .fullscreen = options.fullscreen,
                                     .demo_ads = options.demo_ads,
                                     .log_to_stderr = options.log,
-                                    .keep_last_frame = options.screenshot.has_value()});
+                                    .keep_last_frame = options.screenshot.has_value(),
+                                    .ui_scale = std::nullopt});
     register_all_scenes(window.engine());
     const StopSignals stop_signals;
     MeasuredBackend backend(window, options.frames, process_start);

@@ -115,6 +115,7 @@ private:
     std::optional<ScriptFailure> key(const std::vector<std::string>& words);
     std::optional<ScriptFailure> where(const std::vector<std::string>& words);
     std::optional<ScriptFailure> screen(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> rect(const std::vector<std::string>& words);
     std::optional<ScriptFailure> slider(const std::vector<std::string>& words);
     std::optional<ScriptFailure> settle();
     std::optional<ScriptFailure> print();
@@ -209,6 +210,9 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
     }
     if (command == "screen") {
         return screen(words);
+    }
+    if (command == "rect") {
+        return rect(words);
     }
     if (command == "slider") {
         return slider(words);
@@ -470,17 +474,63 @@ std::optional<ScriptFailure> ScriptRun::where(const std::vector<std::string>& wo
     return std::nullopt;
 }
 
-// The headless screen's size in pixels, from the next frame on (a window keeps its own).
+namespace {
+
+// A content scale: a number from 0.5 to 8 with at most two decimals ("3", "1.5", "1.25").
+std::optional<float> parse_scale(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 1 || !digits(whole) || decimals.size() > 2 ||
+        !digits(decimals) || (point != std::string_view::npos && decimals.empty())) {
+        return std::nullopt;
+    }
+    int hundredths = (whole[0] - '0') * 100;
+    for (std::size_t d = 0; d < decimals.size(); ++d) {
+        hundredths += (decimals[d] - '0') * (d == 0 ? 10 : 1);
+    }
+    if (hundredths < 50 || hundredths > 800) {
+        return std::nullopt;
+    }
+    return static_cast<float>(hundredths) / 100.0f;
+}
+
+}  // namespace
+
+// The headless screen's size in pixels and its content scale (pixels per point, 1 unless
+// given), from the next frame on (a window keeps its own).
 std::optional<ScriptFailure> ScriptRun::screen(const std::vector<std::string>& words) {
-    std::optional<std::int64_t> width =
-        words.size() == 3 ? parse_integer(words[1], 160, 7680) : std::nullopt;
-    std::optional<std::int64_t> height =
-        words.size() == 3 ? parse_integer(words[2], 160, 4320) : std::nullopt;
-    if (!width || !height) {
-        return ScriptFailure{"screen needs a width from 160 to 7680 and a height from 160 to 4320"};
+    const bool sized = words.size() == 3 || words.size() == 4;
+    std::optional<std::int64_t> width = sized ? parse_integer(words[1], 160, 7680) : std::nullopt;
+    std::optional<std::int64_t> height = sized ? parse_integer(words[2], 160, 4320) : std::nullopt;
+    std::optional<float> scale = words.size() == 4 ? parse_scale(words[3]) : std::optional(1.0f);
+    if (!width || !height || !scale) {
+        return ScriptFailure{"screen needs a width from 160 to 7680, a height from 160 to 4320 "
+                             "and optionally a scale from 0.5 to 8: screen W H [SCALE]"};
     }
     engine_.set_screen_size({static_cast<float>(*width), static_cast<float>(*height)});
+    engine_.set_ui_scale(*scale);
     step();
+    return std::nullopt;
+}
+
+// The rectangle of the widget on the shown object NAME, in screen pixels: "rect NAME X Y W H".
+std::optional<ScriptFailure> ScriptRun::rect(const std::vector<std::string>& words) {
+    if (words.size() != 2) {
+        return ScriptFailure{"rect needs one object name: rect NAME"};
+    }
+    auto found = shown_widget<engine::Widget>(engine_, words[1], "widget");
+    if (auto* failure = std::get_if<ScriptFailure>(&found)) {
+        return *failure;
+    }
+    const engine::Rect rect = std::get<engine::Widget*>(found)->screen_rect(engine_.screen_size());
+    const auto pixels = [](float value) { return static_cast<int>(std::lround(value)); };
+    out_ << "rect " << words[1] << ' ' << pixels(rect.position.x) << ' ' << pixels(rect.position.y)
+         << ' ' << pixels(rect.size.x) << ' ' << pixels(rect.size.y) << '\n';
     return std::nullopt;
 }
 

@@ -12,7 +12,9 @@
 //   slider NAME VALUE                               move the slider on the shown object NAME
 //   key NAME                                        press a key (escape, tab, arrows, enter...)
 //   where NAME | where cell X Z                     print where a person would tap it
-//   screen W H                                      the headless screen's size
+//   screen W H [SCALE]                              the headless screen's size in pixels,
+//                                                   and its pixels per point (default 1)
+//   rect NAME                                       print the shown widget's rect in pixels
 //   print                                           board, value, result, why, shown (in a
 //                                                   board scene), scene, settings, buttons
 //

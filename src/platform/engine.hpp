@@ -107,6 +107,15 @@ public:
     const PointerState& pointer() const { return pointer_; }
     glm::vec2 screen_size() const { return screen_size_; }
     void set_screen_size(glm::vec2 size) { screen_size_ = size; }
+    // Screen units per point: the display's content scale as the screen's units see it (2 on a
+    // screen of 192 dots per inch whose units are pixels). The widgets are sized in points.
+    float ui_scale() const { return ui_scale_; }
+    // Keeps a scale from 0.5 to 8; anything else (not a number included) leaves it as it was.
+    void set_ui_scale(float scale) {
+        if (scale >= 0.5f && scale <= 8.0f) {
+            ui_scale_ = scale;
+        }
+    }
     // A key press for the next frame's input step (from a backend or a script).
     void key_pressed(Key key) { pending_keys_.push_back(key); }
     // The keys pressed for this frame, in order; read by behaviours during the frame.
@@ -130,6 +139,10 @@ public:
     // claimed_keys_this_frame() instead. Escape stays the engine's. A later claim replaces it.
     void claim_navigation_keys(Component& owner) { key_claimant_ = Ref<Component>(&owner); }
     bool navigation_keys_claimed() const;
+    // True while `owner` holds the claim: the claimed keys of this frame are its own.
+    bool holds_navigation_keys(const Component& owner) const {
+        return navigation_keys_claimed() && key_claimant_.get() == &owner;
+    }
     // The navigation keys of this frame that the claimant holds, in order.
     const std::vector<Key>& claimed_keys_this_frame() const { return claimed_keys_; }
     // True when the player last used the pointer (moved, pressed or released it) rather than a
@@ -238,6 +251,7 @@ private:
     Ref<Component> key_claimant_;
     std::vector<Key> claimed_keys_;
     glm::vec2 screen_size_{1280.0f, 720.0f};
+    float ui_scale_ = 1.0f;
 
     NullLog null_log_;
     Log* log_ = &null_log_;

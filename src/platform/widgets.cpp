@@ -11,14 +11,34 @@
 
 namespace engine {
 
+namespace {
+
+// A canvas whose units keep a least size may leave its layout this much of its own height, and
+// no less: there a page's column of buttons, drawn toward the middle, still has gaps.
+constexpr float kLeastHeightShare = 0.82f;
+
+}  // namespace
+
 // --- Canvas -----------------------------------------------------------------------------------
 
-// The uniform scale that fits the reference area into the window.
+// The uniform scale that fits the reference area into the window, raised to the least size of
+// a unit, which is itself held to a layout at least kLeastHeightShare of its own height.
 float Canvas::scale(glm::vec2 screen) const {
     if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f) {
         return 1.0f;
     }
-    return std::min(screen.x / reference_resolution.x, screen.y / reference_resolution.y);
+    const float fit = std::min(screen.x / reference_resolution.x, screen.y / reference_resolution.y);
+    if (min_points_per_unit <= 0.0f) {
+        return fit;
+    }
+    const float least = std::min(min_points_per_unit * points_scale(),
+                                 screen.y / (kLeastHeightShare * reference_resolution.y));
+    return std::max(fit, least);
+}
+
+float Canvas::points_scale() const {
+    const GameObject* object = game_object();
+    return object != nullptr ? object->engine().ui_scale() : ui_scale;
 }
 
 // The scaled layout is centred in the window.
@@ -26,9 +46,63 @@ glm::vec2 Canvas::offset(glm::vec2 screen) const {
     return (screen - reference_resolution * scale(screen)) * 0.5f;
 }
 
-Rect Canvas::to_screen(const Rect& reference, glm::vec2 screen) const {
+namespace {
+
+// One axis of an anchored rect, in reference units: the authored span [start, start + size] of
+// a layout `layout` long, placed in a window `window` long.
+//   - Start and End keep the distance from their edge, Stretch both distances, Scale keeps
+//     the span's share of the window, and Follow its middle's share.
+//   - Centre keeps the span's place from the middle while the layout fits. In a narrower
+//     window the span narrows to leave the margin at the window's edges, and by a further
+//     quarter of how much narrower than the layout it is authored, so that nested spans (a
+//     text on its panel) keep some of their gap; its far edge draws toward the middle as the
+//     edge of a span centred there would.
+glm::vec2 place_span(float start, float size, float layout, float window, Anchor anchor,
+                     float margin) {
+    switch (anchor) {
+        case Anchor::Start:
+            return {start, size};
+        case Anchor::End:
+            return {window - (layout - start), size};
+        case Anchor::Stretch:
+            return {start, std::max(0.0f, window - (layout - size))};
+        case Anchor::Scale:
+            return glm::vec2(start, size) * (window / layout);
+        case Anchor::Follow:
+            return {(start + 0.5f * size) * (window / layout) - 0.5f * size, size};
+        case Anchor::Centre:
+            break;
+    }
+    if (window >= layout) {
+        return {start + (window - layout) * 0.5f, size};
+    }
+    const float room = std::max(0.0f, window - 2.0f * margin);
+    const auto narrowed = [&](float length) {
+        return std::clamp(std::min(length, room - 0.25f * (layout - length)), 0.0f, length);
+    };
+    // The span's far edge from the middle narrows as a span centred there would, so a span
+    // keeps its place within one around it that narrows too.
+    const float offset = start + size * 0.5f - layout * 0.5f;
+    const float length = narrowed(size);
+    const float reach = 0.5f * narrowed(2.0f * std::abs(offset) + size);
+    const float moved = std::max(0.0f, reach - 0.5f * length);
+    const float middle = window * 0.5f + (offset < 0.0f ? -moved : moved);
+    return {middle - length * 0.5f, length};
+}
+
+}  // namespace
+
+Rect Canvas::to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors) const {
     const float s = scale(screen);
-    return Rect{offset(screen) + reference.position * s, reference.size * s};
+    if (s <= 0.0f) {
+        return Rect{};
+    }
+    const glm::vec2 window = screen / s;
+    const glm::vec2 x = place_span(reference.position.x, reference.size.x, reference_resolution.x,
+                                   window.x, anchors.x, edge_margin);
+    const glm::vec2 y = place_span(reference.position.y, reference.size.y, reference_resolution.y,
+                                   window.y, anchors.y, edge_margin);
+    return Rect{glm::vec2(x[0], y[0]) * s, glm::vec2(x[1], y[1]) * s};
 }
 
 glm::vec2 Canvas::to_reference(glm::vec2 screen_point, glm::vec2 screen) const {
@@ -49,7 +123,7 @@ Canvas* Widget::canvas() const {
 
 Rect Widget::screen_rect(glm::vec2 screen) const {
     const Canvas* layout = canvas();
-    return layout != nullptr ? layout->to_screen(rect, screen) : rect;
+    return layout != nullptr ? layout->to_screen(rect, screen, anchors) : rect;
 }
 
 // --- Button -----------------------------------------------------------------------------------
