@@ -9,6 +9,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
+#include <emscripten.h>
 #else
 #include <epoxy/gl.h>
 #endif
@@ -53,6 +54,19 @@ inline int context_version() {
 #else
     return epoxy_is_desktop_gl() ? epoxy_gl_version() : 0;
 #endif
+}
+
+// The name of the renderer behind the current context: GL_RENDERER, or in a browser, which
+// hides it there, the name its WEBGL_debug_renderer_info gives (empty where it tells none).
+inline std::string renderer_name() {
+#ifdef __EMSCRIPTEN__
+    const char* name = emscripten_run_script_string(
+        "(function () { var info = GLctx.getExtension('WEBGL_debug_renderer_info');"
+        " return info ? String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL)) : ''; })()");
+#else
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#endif
+    return name != nullptr ? name : "";
 }
 
 // Whether the current context is the one the renderer is written for, or a later one.

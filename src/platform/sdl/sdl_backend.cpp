@@ -238,9 +238,11 @@ std::optional<Key> game_key(SDL_Keycode key) {
     }
 }
 
-// Whether GL_RENDERER names one of Mesa's software rasterisers.
+// Whether the renderer's name is one of Mesa's software rasterisers or the browsers'
+// (SwiftShader).
 bool is_software_renderer(const std::string& renderer) {
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"}) {
         if (renderer.find(name) != std::string::npos) {
             return true;
         }
@@ -376,8 +378,7 @@ bool SdlBackend::start() {
         return fail(StartFailure::NoWindow,
                     std::string("no window with an ") + gl_dialect::kContextName + " context: " + SDL_GetError());
     }
-    const auto* renderer_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = renderer_name != nullptr ? renderer_name : "";
+    const std::string renderer = gl_dialect::renderer_name();
     if (is_software_renderer(renderer)) {
         SDL_ShowWindow(w.window);
         engine_.debug_log("window: no multisampling on the software renderer " + renderer);
