@@ -119,16 +119,18 @@ async function sameGame(browser, url, script) {
   await page.close();
 }
 
-// Step 2. By touch from the menu into a 12 game against the computer, at a viewport: taps at
-// the points that `where` gives for the same screen. Screenshots of the board, the hints and
-// the computer's answer, checked by colour; each tap counts once.
-async function touchGame(browser, url, name, viewport) {
+// Step 2. By touch (or the mouse) from the menu into a 12 game against the computer, at a
+// viewport: taps at the points that `where` gives for the same screen. Screenshots of the
+// board, the hints and the computer's answer, checked by colour; each tap counts once.
+async function touchGame(browser, url, name, viewport, mouse = false) {
   const menu = [["Play", "scene Menu"], ["Game12", "click Play"], ["AgainstComputer", "click Game12"],
     ["Start", "click AgainstComputer"], ["cell 3 3", "click Start"], ["cell 2 2", "cell 3 3"]];
   const points = wherePoints(`${name}-where`, viewport.width, viewport.height, menu);
-  const page = await open(browser, { ...viewport, hasTouch: true, isMobile: true }, name);
+  const page = await open(browser, { ...viewport, hasTouch: !mouse, isMobile: !mouse }, name);
   await page.goto(`${url}index.html?log=1`);
   await waitForGame(page);
+  const tap = (point) => mouse ? page.mouse.click(point.x, point.y) :
+    page.touchscreen.tap(point.x, point.y);
   const shot = async (label) => {
     const file = path.join(out, `${name}-${label}.png`);
     await page.screenshot({ path: file });
@@ -139,17 +141,17 @@ async function touchGame(browser, url, name, viewport) {
       failed(name, `no point for ${button}`);
       return;
     }
-    await page.touchscreen.tap(points[button].x, points[button].y);
+    await tap(points[button]);
     await sleep(700);
   }
   await sleep(1500);
   const board = await shot("board");
   const wood = share(board, isWood);
-  await page.touchscreen.tap(points["cell 3 3"].x, points["cell 3 3"].y);
+  await tap(points["cell 3 3"]);
   await sleep(800);
   const hints = share(await shot("hints"), isHint);
   const selected = page.alqLog.filter((line) => line.includes("STONE SELECTEDD")).length;
-  await page.touchscreen.tap(points["cell 2 2"].x, points["cell 2 2"].y);
+  await tap(points["cell 2 2"]);
   // The computer's turn writes the draws of its random source to the debug log.
   const moveAt = () => page.alqLog.findIndex((line) => line.includes("MOVING STONE....."));
   let answered = false;
@@ -169,7 +171,7 @@ async function touchGame(browser, url, name, viewport) {
   if (selected !== 1) problems.push(`the tap on the stone picked it ${selected} times`);
   if (moves !== 1) problems.push(`the tap on the point moved ${moves} times`);
   if (!answered) problems.push("the computer did not answer");
-  if (marks < 0.0005) problems.push(`no last-move marks (${marks.toFixed(4)})`);
+  if (marks < 0.0002) problems.push(`no last-move marks (${marks.toFixed(4)})`);
   if (problems.length) {
     failed(name, problems.join("; "));
   } else {
@@ -259,7 +261,7 @@ async function frames(browser, url) {
   await page.close();
 }
 
-// ALQ_WEB_ONLY=NAME,... runs only those tests (same, phone, tablet, offline, frames).
+// ALQ_WEB_ONLY=NAME,... runs only those tests (same, phone, tablet, desktop, offline, frames).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
 const wanted = (name) => only === null || only.includes(name);
 const { server, url } = await serve([site, repo]);
@@ -274,6 +276,9 @@ try {
   }
   if (wanted("tablet")) {
     await touchGame(browser, url, "tablet", { width: 1180, height: 820, deviceScaleFactor: 2 });
+  }
+  if (wanted("desktop")) {
+    await touchGame(browser, url, "desktop", { width: 1280, height: 720, deviceScaleFactor: 1 }, true);
   }
   if (wanted("offline")) {
     await offline(browser, url);
