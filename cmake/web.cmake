@@ -85,8 +85,9 @@ target_link_options(alquerque_web PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_functions.json
   "SHELL:--preload-file ${ALQ_WEB_PACKED}/sounds@/data/sounds"
   "SHELL:--preload-file ${ALQ_WEB_PACKED}/fonts@/usr/share/fonts/truetype/dejavu")
-add_custom_target(alq_web_data DEPENDS ${ALQ_OGG_FILES} ${ALQ_WEB_FONTS})
-add_dependencies(alquerque_web alq_web_data)
+# Named as the desktop's data targets, which the game's targets wait for.
+add_custom_target(alq_sounds DEPENDS ${ALQ_OGG_FILES} ${ALQ_WEB_FONTS})
+add_dependencies(alquerque_web alq_sounds)
 set_property(TARGET alquerque_web APPEND PROPERTY LINK_DEPENDS ${ALQ_OGG_FILES} ${ALQ_WEB_FONTS})
 
 # The icons of the manifest and the page, drawn by the desktop build's icon tool.
@@ -102,6 +103,7 @@ foreach(size 64 192 512)
   )
   list(APPEND ALQ_WEB_ICONS ${icon})
 endforeach()
+add_custom_target(alq_icons DEPENDS ${ALQ_WEB_ICONS})
 
 # The page, the manifest and the service worker, whose cache is named after the site's files
 # so that a new build replaces the old cache.
@@ -111,7 +113,7 @@ add_custom_command(
   OUTPUT ${ALQ_WEB_SITE}/sw.js ${ALQ_WEB_SITE}/index.html ${ALQ_WEB_SITE}/manifest.webmanifest
   COMMAND ${CMAKE_COMMAND} -DSITE=${ALQ_WEB_SITE} -DPAGES=${PROJECT_SOURCE_DIR}/web
     -P ${PROJECT_SOURCE_DIR}/cmake/web_site.cmake
-  DEPENDS alquerque_web ${ALQ_WEB_PAGES} ${ALQ_WEB_ICONS}
+  DEPENDS alquerque_web alq_icons ${ALQ_WEB_PAGES}
     ${PROJECT_SOURCE_DIR}/cmake/web_site.cmake
   COMMENT "Assembling the site in ${ALQ_WEB_SITE}"
   VERBATIM

@@ -17,6 +17,8 @@
 
 #include "app/arguments.hpp"
 #include "app/bench_positions.hpp"
+#include "app/expert_commands.hpp"
+#include "app/line_reader.hpp"
 #include "app/move_text.hpp"
 #include "app/script.hpp"
 #include "app/search_setup.hpp"
@@ -38,7 +40,16 @@ constexpr std::string_view kUsage =
     "       alquerque analyse --variant 12|15 --level L (--position P [--value V] | "
     "--positions FILE)\n"
     "       alquerque bench\n"
-    "       alquerque script FILE|-\n";
+    "       alquerque script FILE|-\n"
+    "       alquerque think --variant 12|15 --position P [--quiet N] [--nodes N]\n"
+    "       alquerque match --variant 12|15 --white A --black B --games N [--seed S] "
+    "[--jobs J]\n"
+    "  perft    count the move sequences N plies deep (--divide: per first move)\n"
+    "  analyse  run the computer's search on positions; print every candidate and its choice\n"
+    "  bench    time the computer's search over a fixed set of positions\n"
+    "  script   replay a run without a window, one command a line (- reads standard input)\n"
+    "  think    run the Expert search on a position; print each depth and the best move\n"
+    "  match    play games between two opponents and print the score and the Elo difference\n";
 
 // Deepest perft the command accepts; deeper trees take hours.
 constexpr std::int64_t kMaxPerftDepth = 12;
@@ -235,22 +246,30 @@ std::optional<AnalyseJob> parse_job_line(std::string_view line, std::string& err
 // Every message about a line names the file and the line.
 std::optional<std::vector<AnalyseJob>> read_jobs(const std::string& path, std::string& error) {
     const std::string file_name = printable_excerpt(path, kPathExcerptLimit);
-    std::ifstream file(path);
-    if (!file) {
-        error = "cannot read the positions file " + quoted_excerpt(path, kPathExcerptLimit);
+    std::ifstream file;
+    if (std::optional<std::string> refused = open_text_file(path, "positions file", file)) {
+        error = *refused;
         return std::nullopt;
     }
     std::vector<AnalyseJob> jobs;
+    LineReader lines(file);
     std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    for (LineStatus status; (status = lines.next(line)) != LineStatus::End;) {
+        if (status == LineStatus::TooLong) {
+            error = file_name + " line " + std::to_string(lines.number()) + ": " +
+                    too_long_message(lines);
+            return std::nullopt;
+        }
+        if (status == LineStatus::Unreadable) {
+            error = "cannot read the positions file " + quoted_excerpt(path, kPathExcerptLimit) +
+                    " at line " + std::to_string(lines.number());
+            return std::nullopt;
         }
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') {
             continue;
         }
-        const std::string origin = file_name + " line " + std::to_string(number);
+        const std::string origin = file_name + " line " + std::to_string(lines.number());
         std::optional<AnalyseJob> job = parse_job_line(line, error);
         if (!job) {
             error = origin + ": " + error;
@@ -258,10 +277,6 @@ std::optional<std::vector<AnalyseJob>> read_jobs(const std::string& path, std::s
         }
         job->origin = origin;
         jobs.push_back(std::move(*job));
-    }
-    if (file.bad()) {
-        error = "cannot read the positions file " + quoted_excerpt(path, kPathExcerptLimit);
-        return std::nullopt;
     }
     if (jobs.empty()) {
         error =
@@ -414,10 +429,9 @@ int script_command(std::span<const std::string> words, std::ostream& out, std::o
     if (words.front() == "-") {
         return run_script(std::cin, "standard input", out, err);
     }
-    std::ifstream file(words.front());
-    if (!file) {
-        return bad_input(
-            err, "cannot read the script file " + quoted_excerpt(words.front(), kPathExcerptLimit));
+    std::ifstream file;
+    if (std::optional<std::string> refused = open_text_file(words.front(), "script file", file)) {
+        return bad_input(err, *refused);
     }
     return run_script(file, words.front(), out, err);
 }
@@ -444,6 +458,12 @@ int run_command_line(std::span<const std::string> words, std::ostream& out, std:
     }
     if (command == "script") {
         return script_command(rest, out, err);
+    }
+    if (command == "think") {
+        return think_command(rest, out, err);
+    }
+    if (command == "match") {
+        return match_command(rest, out, err);
     }
     if (command == "--help" || command == "-h" || command == "help") {
         out << kUsage;

@@ -2,10 +2,12 @@
 // screenshot and the statistics.
 #include "app/run_window.hpp"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
 #include "app/cli.hpp"
+#include "app/line_reader.hpp"
 #include "app/script.hpp"
 #include "app/window_options.hpp"
 #include "platform/engine.hpp"
@@ -33,7 +35,68 @@ bool set_in_environment(const char* name) {
     return value != nullptr && value[0] != '\0';
 }
 
+// The stop signal that arrived, set by the handler.
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void note_stop_signal(int signal_number) { stop_signal = signal_number; }
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM};
+// The handlers in place before StopSignals, restored after it.
+struct sigaction previous_handlers[std::size(kStopSignals)];
+bool handler_installed[std::size(kStopSignals)] = {};
+
 }  // namespace
+
+int exit_code_of(RunEnd end, int signal_number) {
+    return end == RunEnd::Signal ? 128 + signal_number : kExitOk;
+}
+
+std::string describe_run_end(RunEnd end, int signal_number, std::optional<std::int64_t> frames) {
+    switch (end) {
+        case RunEnd::GameQuit:
+            return "the game quit";
+        case RunEnd::WindowClosed:
+            return "the window was closed";
+        case RunEnd::FrameLimit:
+            return "the frame limit (--frames " + (frames ? std::to_string(*frames) : "") +
+                   ") was reached";
+        case RunEnd::Signal:
+            return signal_number == SIGINT    ? "it was interrupted by SIGINT"
+                   : signal_number == SIGTERM ? "it was stopped by SIGTERM"
+                                              : "it was stopped by signal " +
+                                                    std::to_string(signal_number);
+        case RunEnd::Running:
+            break;
+    }
+    return "it is still running";
+}
+
+// SDL leaves a signal alone when a handler is already in place, so these stay the game's.
+StopSignals::StopSignals() {
+    stop_signal = 0;
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+        struct sigaction current {};
+        if (sigaction(kStopSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction handler {};
+        handler.sa_handler = note_stop_signal;
+        handler.sa_flags = SA_RESTART;
+        sigemptyset(&handler.sa_mask);
+        handler_installed[i] = sigaction(kStopSignals[i], &handler, &previous_handlers[i]) == 0;
+    }
+}
+
+StopSignals::~StopSignals() {
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+        if (handler_installed[i]) {
+            sigaction(kStopSignals[i], &previous_handlers[i], nullptr);
+            handler_installed[i] = false;
+        }
+    }
+}
+
+int StopSignals::received() { return stop_signal; }
 
 bool display_named_in_environment() {
     return set_in_environment("DISPLAY") || set_in_environment("WAYLAND_DISPLAY") ||
@@ -55,9 +118,23 @@ engine::Engine& MeasuredBackend::engine() {
     return window_.engine();
 }
 
+bool MeasuredBackend::ended(RunEnd end) {
+    end_ = end;
+    end_signal_ = end == RunEnd::Signal ? StopSignals::received() : 0;
+    return false;
+}
+
+// A signal or the frame limit ends the run before a frame starts, or after the frame that
+// reached it; the window's own end is the game's quit or its closing.
 bool MeasuredBackend::frame() {
-    if (frame_limit_ && stats_.frames() >= *frame_limit_) {
+    if (end_ != RunEnd::Running) {
         return false;
+    }
+    if (StopSignals::received() != 0) {
+        return ended(RunEnd::Signal);
+    }
+    if (frame_limit_ && stats_.frames() >= *frame_limit_) {
+        return ended(RunEnd::FrameLimit);
     }
     const double cpu_before = process_cpu_seconds();
     const bool go_on = window_.frame();
@@ -67,22 +144,35 @@ bool MeasuredBackend::frame() {
     }
     stats_.add({report.busy_seconds * 1000.0, report.idle, process_cpu_seconds() - cpu_before,
                 report.wall_seconds});
-    return go_on && !(frame_limit_ && stats_.frames() >= *frame_limit_);
-}
-
-int run_script_in_window(engine::Backend& backend, const std::string& file, std::ostream& out,
-                         std::ostream& err) {
-    std::ifstream in(file);
-    if (!in) {
-        return bad_input(err,
-                         "cannot read the script file " + quoted_excerpt(file, kPathExcerptLimit));
+    if (!go_on) {
+        return ended(window_.engine().quit_requested() ? RunEnd::GameQuit : RunEnd::WindowClosed);
     }
-    return run_script(in, file, out, err, &backend);
+    if (StopSignals::received() != 0) {
+        return ended(RunEnd::Signal);
+    }
+    if (frame_limit_ && stats_.frames() >= *frame_limit_) {
+        return ended(RunEnd::FrameLimit);
+    }
+    return true;
 }
 
-// Step 1. Options, help and version; a script file must be readable.
+int run_script_in_window(MeasuredBackend& backend, const std::string& file,
+                         std::optional<std::int64_t> frames, std::ostream& out, std::ostream& err) {
+    std::ifstream in;
+    if (std::optional<std::string> refused = open_text_file(file, "script file", in)) {
+        return bad_input(err, *refused);
+    }
+    return run_script(in, file, out, err, &backend, [&backend, frames]() {
+        return ScriptFailure{describe_run_end(backend.end(), backend.end_signal(), frames),
+                             exit_code_of(backend.end(), backend.end_signal())};
+    });
+}
+
+// Step 1. Options, help and version; a script file must be readable, and a screenshot's path
+//         writable.
 // Step 2. A display, a window and its context.
-// Step 3. The menu, then frames until the game quits, the window closes or the frame limit.
+// Step 3. The menu, then frames until the game quits, the window closes, the frame limit or a
+//         stop signal; the exit code is that end's.
 // Step 4. The screenshot (of the last frame drawn again whole) and the statistics.
 int run_window_command(std::span<const std::string> words, std::ostream& out, std::ostream& err,
                        ProcessClock::time_point process_start) {
@@ -101,9 +191,17 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
         return kExitOk;
     }
     const WindowOptions& options = command->options;
-    if (options.script && !std::ifstream(*options.script)) {
-        return bad_input(err, "cannot read the script file " +
-                                  quoted_excerpt(*options.script, kPathExcerptLimit));
+    if (options.script) {
+        std::ifstream script;
+        if (std::optional<std::string> refused =
+                open_text_file(*options.script, "script file", script)) {
+            return bad_input(err, *refused);
+        }
+    }
+    if (options.screenshot) {
+        if (std::optional<std::string> refused = check_screenshot_path(*options.screenshot)) {
+            return bad_input(err, *refused);
+        }
     }
 
     // Step 2.
@@ -115,8 +213,10 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
                                     .fullscreen = options.fullscreen,
                                     .demo_ads = options.demo_ads,
                                     .log_to_stderr = options.log,
-                                    .keep_last_frame = options.screenshot.has_value()});
+                                    .keep_last_frame = options.screenshot.has_value(),
+                                    .ui_scale = std::nullopt});
     register_all_scenes(window.engine());
+    const StopSignals stop_signals;
     MeasuredBackend backend(window, options.frames, process_start);
     if (!backend.start()) {
         if (window.start_failure() == engine::sdl::StartFailure::NoDisplay) {
@@ -130,11 +230,12 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
     // Step 3.
     int code = kExitOk;
     if (options.script) {
-        code = run_script_in_window(backend, *options.script, out, err);
+        code = run_script_in_window(backend, *options.script, options.frames, out, err);
     } else {
         window.engine().load_scene_now(kMenuScene);
         while (backend.frame()) {
         }
+        code = exit_code_of(backend.end(), backend.end_signal());
     }
     if (options.screenshot) {
         window.draw_whole_frame();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -36,9 +37,40 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
 // an SDL video driver chosen by hand).
 bool display_named_in_environment();
 
+// How a window run ended.
+enum class RunEnd {
+    Running,       // it has not ended
+    GameQuit,      // the game asked to quit (the menu's or a pause menu's Quit)
+    WindowClosed,  // the window was closed
+    FrameLimit,    // --frames N frames were run
+    Signal,        // SIGINT or SIGTERM stopped it
+};
+
+// The exit code of a run that ended so: 0, or 128 plus the number of the signal that stopped
+// it, as a shell reports a process killed by it.
+int exit_code_of(RunEnd end, int signal_number);
+
+// Why a run ended, in a few words: "the window was closed", "the frame limit (--frames N) was
+// reached", "it was stopped by SIGTERM"...
+std::string describe_run_end(RunEnd end, int signal_number, std::optional<std::int64_t> frames);
+
+// While it lives, SIGINT and SIGTERM stop the window's run at its next frame instead of killing
+// the process, so that the run ends as any other: statistics, screenshot, exit code. A signal
+// that the process was started ignoring (SIGINT in a background job) stays ignored.
+class StopSignals {
+  public:
+    StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    ~StopSignals();
+
+    // The signal that arrived, or 0.
+    static int received();
+};
+
 // The SDL backend with the run's frame limit and statistics around each frame. As a Backend,
-// frame() is one frame of the window, and is false once the window's run is over or the frame
-// limit is reached.
+// frame() is one frame of the window, and is false once the window's run is over, the frame
+// limit is reached or a stop signal came (see StopSignals); end() then says which.
 class MeasuredBackend final : public engine::Backend {
   public:
     MeasuredBackend(engine::sdl::SdlBackend& window, std::optional<std::int64_t> frame_limit,
@@ -50,18 +82,27 @@ class MeasuredBackend final : public engine::Backend {
     engine::Engine& engine() override;
 
     const FrameStats& stats() const { return stats_; }
+    RunEnd end() const { return end_; }
+    // The signal behind RunEnd::Signal.
+    int end_signal() const { return end_signal_; }
 
   private:
+    // Records how the run ended; false, for frame() to return.
+    bool ended(RunEnd end);
+
     engine::sdl::SdlBackend& window_;
     std::optional<std::int64_t> frame_limit_;
     ProcessClock::time_point process_start_;
     FrameStats stats_;
+    RunEnd end_ = RunEnd::Running;
+    int end_signal_ = 0;
 };
 
 // Drives the window from a script in the language of `alquerque script` (its taps go on the
 // engine's pointer before each frame, as the window's own input does). Returns the exit code
-// as run_script does.
-int run_script_in_window(engine::Backend& backend, const std::string& file, std::ostream& out,
-                         std::ostream& err);
+// as run_script does; a run that ends before the script does is reported by its end, with that
+// end's exit code.
+int run_script_in_window(MeasuredBackend& backend, const std::string& file,
+                         std::optional<std::int64_t> frames, std::ostream& out, std::ostream& err);
 
 }  // namespace alq::app

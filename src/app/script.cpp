@@ -14,6 +14,7 @@
 
 #include "app/arguments.hpp"
 #include "app/cli.hpp"
+#include "app/line_reader.hpp"
 #include "match/match_controller.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -24,6 +25,7 @@
 #include "rules/notation.hpp"
 #include "scenes/board_scenes.hpp"
 #include "scenes/menu_scene.hpp"
+#include "scenes/status_line.hpp"
 #include "shell/scene_table.hpp"
 #include "platform/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
@@ -38,6 +40,26 @@ constexpr int kSettleFrameLimit = 3000;
 constexpr std::int64_t kMaxFrames = 1'000'000;
 // The scene that only holds the run's settings object, for a run that starts on a board.
 constexpr std::string_view kSettingsScene = "ScriptSettings";
+
+// The board scene of that name, or null.
+const GameScene* find_game_scene(std::string_view name) {
+    for (const GameScene& scene : kGameScenes) {
+        if (scene.name == name) {
+            return &scene;
+        }
+    }
+    return nullptr;
+}
+
+// The names that `scene` takes, comma-separated.
+std::string scene_names() {
+    std::string names(kMenuScene);
+    for (const GameScene& scene : kGameScenes) {
+        names += ", ";
+        names += scene.name;
+    }
+    return names;
+}
 
 // Writes every debug-log line to the script's output as it happens.
 class PrefixedLog final : public engine::Log {
@@ -80,6 +102,8 @@ public:
 
     std::optional<ScriptFailure> run_line(const std::vector<std::string>& words);
     bool quit_requested() { return engine_.quit_requested() || backend_ended_; }
+    // The backend's run is over although the game did not ask to quit.
+    bool run_ended() { return backend_ended_ && !engine_.quit_requested(); }
 
 private:
     std::optional<ScriptFailure> scene(const std::vector<std::string>& words);
@@ -91,6 +115,7 @@ private:
     std::optional<ScriptFailure> key(const std::vector<std::string>& words);
     std::optional<ScriptFailure> where(const std::vector<std::string>& words);
     std::optional<ScriptFailure> screen(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> rect(const std::vector<std::string>& words);
     std::optional<ScriptFailure> slider(const std::vector<std::string>& words);
     std::optional<ScriptFailure> settle();
     std::optional<ScriptFailure> print();
@@ -186,6 +211,9 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
     if (command == "screen") {
         return screen(words);
     }
+    if (command == "rect") {
+        return rect(words);
+    }
     if (command == "slider") {
         return slider(words);
     }
@@ -199,10 +227,11 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
 }
 
 // "Menu" starts a run as the application does, and runs its first frame. A board scene:
-// Step 1. Read the options.
+// Step 1. Read the options; the scene's name gives the mode, and the option may only repeat it.
 // Step 2. Without a run yet, the run's settings object wakes and starts, in a scene of its own.
-// Step 3. The settings take the line's values, and the board scene loads and runs its first
-//         frame, in which the match is laid out.
+// Step 3. The settings take the line's values and the scene's variant, as the menu stores them
+//         (so that a pause menu's Restart finds the variant), and the board scene loads and
+//         runs its first frame, in which the match is laid out.
 std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& words) {
     if (words.size() < 2) {
         return ScriptFailure{"scene needs a scene name"};
@@ -217,10 +246,13 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         step();
         return std::nullopt;
     }
-    if (!engine.has_scene(name) || name == kSettingsScene) {
-        return ScriptFailure{"unknown scene " + quoted_excerpt(name)};
+    const GameScene* game = find_game_scene(name);
+    if (game == nullptr) {
+        return ScriptFailure{"unknown scene " + quoted_excerpt(name) + "; the scenes are " +
+                             scene_names()};
     }
-    bool face_to_face = false;
+    // The scene's name says who plays the second side, as the menu's choice does.
+    const bool face_to_face = game->mode == Mode::FaceToFace;
     std::int32_t difficulty = 1;
     std::vector<std::string> seen;
     for (std::size_t w = 2; w < words.size(); ++w) {
@@ -232,7 +264,11 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         }
         seen.push_back(key);
         if (key == "face_to_face" && (text == "0" || text == "1")) {
-            face_to_face = text == "1";
+            if ((text == "1") != face_to_face) {
+                return ScriptFailure{"face_to_face=" + text + " does not go with the scene " +
+                                     name + (face_to_face ? ", which is face to face"
+                                                          : ", which is against the computer")};
+            }
         } else if (key == "difficulty" && parse_integer(text, 0, 3)) {
             difficulty = static_cast<std::int32_t>(*parse_integer(text, 0, 3));
         } else {
@@ -247,6 +283,7 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
     GlobalControlScript& settings = *GlobalControlScript::Instance;
     settings.face_to_face = face_to_face;
     settings.difficulty = difficulty;
+    settings.beads_12_or_15 = game->variant;
     engine.load_scene_now(name);
     step();
     return std::nullopt;
@@ -434,17 +471,63 @@ std::optional<ScriptFailure> ScriptRun::where(const std::vector<std::string>& wo
     return std::nullopt;
 }
 
-// The headless screen's size in pixels, from the next frame on (a window keeps its own).
+namespace {
+
+// A content scale: a number from 0.5 to 8 with at most two decimals ("3", "1.5", "1.25").
+std::optional<float> parse_scale(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 1 || !digits(whole) || decimals.size() > 2 ||
+        !digits(decimals) || (point != std::string_view::npos && decimals.empty())) {
+        return std::nullopt;
+    }
+    int hundredths = (whole[0] - '0') * 100;
+    for (std::size_t d = 0; d < decimals.size(); ++d) {
+        hundredths += (decimals[d] - '0') * (d == 0 ? 10 : 1);
+    }
+    if (hundredths < 50 || hundredths > 800) {
+        return std::nullopt;
+    }
+    return static_cast<float>(hundredths) / 100.0f;
+}
+
+}  // namespace
+
+// The headless screen's size in pixels and its content scale (pixels per point, 1 unless
+// given), from the next frame on (a window keeps its own).
 std::optional<ScriptFailure> ScriptRun::screen(const std::vector<std::string>& words) {
-    std::optional<std::int64_t> width =
-        words.size() == 3 ? parse_integer(words[1], 160, 7680) : std::nullopt;
-    std::optional<std::int64_t> height =
-        words.size() == 3 ? parse_integer(words[2], 160, 4320) : std::nullopt;
-    if (!width || !height) {
-        return ScriptFailure{"screen needs a width from 160 to 7680 and a height from 160 to 4320"};
+    const bool sized = words.size() == 3 || words.size() == 4;
+    std::optional<std::int64_t> width = sized ? parse_integer(words[1], 160, 7680) : std::nullopt;
+    std::optional<std::int64_t> height = sized ? parse_integer(words[2], 160, 4320) : std::nullopt;
+    std::optional<float> scale = words.size() == 4 ? parse_scale(words[3]) : std::optional(1.0f);
+    if (!width || !height || !scale) {
+        return ScriptFailure{"screen needs a width from 160 to 7680, a height from 160 to 4320 "
+                             "and optionally a scale from 0.5 to 8: screen W H [SCALE]"};
     }
     engine_.set_screen_size({static_cast<float>(*width), static_cast<float>(*height)});
+    engine_.set_ui_scale(*scale);
     step();
+    return std::nullopt;
+}
+
+// The rectangle of the widget on the shown object NAME, in screen pixels: "rect NAME X Y W H".
+std::optional<ScriptFailure> ScriptRun::rect(const std::vector<std::string>& words) {
+    if (words.size() != 2) {
+        return ScriptFailure{"rect needs one object name: rect NAME"};
+    }
+    auto found = shown_widget<engine::Widget>(engine_, words[1], "widget");
+    if (auto* failure = std::get_if<ScriptFailure>(&found)) {
+        return *failure;
+    }
+    const engine::Rect rect = std::get<engine::Widget*>(found)->screen_rect(engine_.screen_size());
+    const auto pixels = [](float value) { return static_cast<int>(std::lround(value)); };
+    out_ << "rect " << words[1] << ' ' << pixels(rect.position.x) << ' ' << pixels(rect.position.y)
+         << ' ' << pixels(rect.size.x) << ' ' << pixels(rect.size.y) << '\n';
     return std::nullopt;
 }
 
@@ -521,7 +604,11 @@ std::optional<ScriptFailure> ScriptRun::settle() {
                 if (frame == kSettleFrameLimit) {
                     break;
                 }
-                step();
+                if (!step()) {
+                    // The run ended (the window closed, its frame limit): the script's runner
+                    // says why.
+                    return;
+                }
             }
             error = ScriptFailure{"settle gave up after " + std::to_string(kSettleFrameLimit) +
                                     " frames",
@@ -577,7 +664,8 @@ void ScriptRun::print_match(const MatchController<V>& match) {
     out_ << '\n';
 }
 
-// The match's lines in a board scene, then the scene, the settings and the shown buttons.
+// The match's lines in a board scene, then the scene, the settings, the shown buttons and the
+// status line's text as shown.
 std::optional<ScriptFailure> ScriptRun::print() {
     engine::Engine& engine = engine_;
     if (engine.current_scene().empty()) {
@@ -599,6 +687,8 @@ std::optional<ScriptFailure> ScriptRun::print() {
         return true;
     });
     out_ << '\n';
+    const std::optional<std::string_view> status = shown_status_text(engine);
+    out_ << "status " << (status ? *status : std::string_view("none")) << '\n';
     return std::nullopt;
 }
 
@@ -609,6 +699,8 @@ ScriptSession::ScriptSession(std::ostream& out, engine::Backend* backend)
 ScriptSession::~ScriptSession() = default;
 
 bool ScriptSession::quit_requested() const { return run_->quit_requested(); }
+
+bool ScriptSession::run_ended() const { return run_->run_ended(); }
 
 std::optional<ScriptFailure> ScriptSession::run_line(std::string_view line) {
     std::istringstream split{std::string(line)};
@@ -622,14 +714,42 @@ std::optional<ScriptFailure> ScriptSession::run_line(std::string_view line) {
     return run_->run_line(words);
 }
 
+// Step 1. Read the next line: the end of the input ends the script; a line too long, or a
+//         read that fails, is bad input.
+// Step 2. Run it. A run that ended meanwhile (the window closed, its frame limit, a signal) is
+//         why the script stops, whatever the line says: the report of the end says why.
+// Step 3. Otherwise a line that failed stops the script with its message.
 int run_script(std::istream& in, const std::string& source, std::ostream& out, std::ostream& err,
-               engine::Backend* backend) {
+               engine::Backend* backend, const RunEndReport& why_ended) {
     ScriptSession session(out, backend);
+    const std::string name = printable_excerpt(source, kPathExcerptLimit);
+    LineReader lines(in);
     std::string line;
-    for (int number = 1; !session.quit_requested() && std::getline(in, line); ++number) {
-        if (std::optional<ScriptFailure> failure = session.run_line(line)) {
-            err << "alquerque: " << printable_excerpt(source, kPathExcerptLimit) << " line "
-                << number << ": " << failure->message << '\n';
+    while (!session.quit_requested()) {
+        // Step 1.
+        const LineStatus status = lines.next(line);
+        if (status == LineStatus::End) {
+            break;
+        }
+        const std::string where = name + " line " + std::to_string(lines.number()) + ": ";
+        if (status == LineStatus::TooLong) {
+            err << "alquerque: " << where << too_long_message(lines) << '\n';
+            return kExitBadInput;
+        }
+        if (status == LineStatus::Unreadable) {
+            err << "alquerque: cannot read " << name << " at line " << lines.number() << '\n';
+            return kExitBadInput;
+        }
+        // Step 2.
+        std::optional<ScriptFailure> failure = session.run_line(line);
+        if (session.run_ended()) {
+            const ScriptFailure end = why_ended ? why_ended() : ScriptFailure{"the run ended", 1};
+            err << "alquerque: " << where << "the run ended: " << end.message << '\n';
+            return end.exit_code;
+        }
+        // Step 3.
+        if (failure) {
+            err << "alquerque: " << where << failure->message << '\n';
             return failure->exit_code;
         }
         // A program that reads the lines as the run goes sees each command's at once.

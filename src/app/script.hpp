@@ -12,15 +12,20 @@
 //   slider NAME VALUE                               move the slider on the shown object NAME
 //   key NAME                                        press a key (escape, tab, arrows, enter...)
 //   where NAME | where cell X Z                     print where a person would tap it
-//   screen W H                                      the headless screen's size
+//   screen W H [SCALE]                              the headless screen's size in pixels,
+//                                                   and its pixels per point (default 1)
+//   rect NAME                                       print the shown widget's rect in pixels
 //   print                                           board, value, result, why, shown (in a
 //                                                   board scene), scene, settings, buttons
 //
-// "scene Menu" starts a run as the application does. A script ends where the game quits.
-// Every debug-log line is printed as it happens, prefixed "log: ". A malformed line gets a
-// message naming its line number and exit code 2.
+// "scene Menu" starts a run as the application does. A board scene's name gives its mode (a
+// "_Face_To_Face" scene is played face to face) and its variant, which the settings keep as the
+// menu does. A script ends where the game quits. Every debug-log line is printed as it happens,
+// prefixed "log: ". A malformed line, or one longer than 64 KiB, gets a message naming its line
+// number and exit code 2.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -59,15 +64,24 @@ public:
     // True once the game has asked to quit (the menu's or a pause menu's quit): a script ends
     // there.
     bool quit_requested() const;
+    // True once the backend's run is over (its window closed, its frame limit, a signal)
+    // although the game did not ask to quit.
+    bool run_ended() const;
 
 private:
     std::unique_ptr<ScriptRun> run_;
 };
 
+// Says why a backend's run ended before the script did: the message and the exit code of
+// that end.
+using RunEndReport = std::function<ScriptFailure()>;
+
 // Runs the script read from `in` on `backend` (headless when null); `source` names it in
-// messages. Returns the exit code: 0 when every line ran, 2 for a malformed line, 1 when a line
-// could not be carried out (a `settle` that never settles).
+// messages. Returns the exit code: 0 when every line ran or the game quit, 2 for a malformed
+// line (or one longer than kLongestLine, or input that cannot be read), 1 when a line could not
+// be carried out (a `settle` that never settles). When the backend's run ends first, one line
+// says at which line and why (`why_ended`'s message) and the exit code is that end's.
 int run_script(std::istream& in, const std::string& source, std::ostream& out, std::ostream& err,
-               engine::Backend* backend = nullptr);
+               engine::Backend* backend = nullptr, const RunEndReport& why_ended = {});
 
 }  // namespace alq::app

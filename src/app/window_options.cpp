@@ -1,6 +1,11 @@
 // window_options.cpp: parsing and checking the window's options.
 #include "app/window_options.hpp"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
 #include "app/arguments.hpp"
 #include "app/cli.hpp"
 #include "rules/excerpt.hpp"
@@ -76,6 +81,38 @@ std::optional<WindowCommand> parse_window_options(std::span<const std::string> w
     options.screenshot = arguments->value("screenshot");
     options.script = arguments->value("script");
     return command;
+}
+
+// 1. The path names a file, not a folder.
+// 2. Its folder (the current one for a bare name) exists and is a folder.
+// 3. The folder may be written into, and a file already there may be written over.
+std::optional<std::string> check_screenshot_path(const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string named = "cannot write the screenshot " + quoted_excerpt(path, kPathExcerptLimit);
+    std::error_code error;
+    // 1.
+    const fs::path file(path);
+    if (fs::is_directory(file, error)) {
+        return named + ": it is a folder";
+    }
+    // 2.
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const fs::file_status status = fs::status(folder, error);
+    const std::string folder_name = quoted_excerpt(folder.string(), kPathExcerptLimit);
+    if (!fs::exists(status)) {
+        return named + ": there is no folder " + folder_name;
+    }
+    if (!fs::is_directory(status)) {
+        return named + ": " + folder_name + " is not a folder";
+    }
+    // 3.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return named + ": the folder " + folder_name + " may not be written into";
+    }
+    if (fs::exists(file, error) && ::access(file.c_str(), W_OK) != 0) {
+        return named + ": the file may not be written over";
+    }
+    return std::nullopt;
 }
 
 std::string window_usage() {

@@ -58,6 +58,11 @@ std::optional<WindowCommand> parse_window_options(std::span<const std::string> w
 // Reads "WxH" (e.g. 1280x720) within the bounds of --size; nullopt for anything else.
 std::optional<glm::ivec2> parse_window_size(std::string_view text);
 
+// Whether a screenshot can be written at `path`, checked before the run so that a bad path
+// costs no run: nullopt when it can, else the one-line message (the path is a folder, its
+// folder does not exist or is no folder, or it may not be written).
+std::optional<std::string> check_screenshot_path(const std::string& path);
+
 // The help text of the window's options, followed by the commands'.
 std::string window_usage();
 

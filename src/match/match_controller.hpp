@@ -15,6 +15,7 @@
 
 #include "opponent/computer_turn.hpp"
 #include "platform/object.hpp"
+#include "match/turn_status.hpp"
 #include "rules/geometry.hpp"
 
 namespace alq {
@@ -63,6 +64,10 @@ public:
     static constexpr std::int32_t DEFAULT_POS = -1000;
     // The pointer must hit within this squared distance of a stone's or point's centre.
     static constexpr double kPickRadiusSquared = 0.3;
+    // The best squared distance of the nearest-stone and nearest-point searches before any
+    // candidate is measured: "no distance yet", far beyond the pick radius.
+    static constexpr double kNoStoneDistanceYet = 1e16;
+    static constexpr double kNoPointDistanceYet = 1e17;
     // How far the pointer's ray reaches into the scene.
     static constexpr float kRayLength = 25.0f;
     // The glide's smoothing time, and how close counts as arrived (squared distance).
@@ -129,6 +134,20 @@ public:
     bool person_to_move() const { return this->is_white_turn || !this->ai_player[1]; }
     // The result screens now shown.
     std::vector<const engine::GameObject*> shown_result_screens() const;
+    // What the status line shows now: nothing once the match is over or while the board is
+    // hidden (paused, a page open), else whose move it is, worded for the mode; the computer
+    // "is moving" from its turn's start until its stone arrives. A person's turn lasts until
+    // the stone arrives too, as the turn passes only then.
+    TurnStatus turn_status() const;
+
+    // The move that the last-move marks show: the last completed move, or, once the match has
+    // ended, the move that ended it, whose glide the end cut short.
+    const std::optional<MoveType>& marked_move() const {
+        return result != MatchResult::None && gliding_move ? gliding_move : last_move;
+    }
+    // Once the match has ended, puts a stone whose glide the end cut short onto its point, so
+    // that the board shows the final position. Changes nothing else; before the end, nothing.
+    void place_final_position();
 
     // The move that a tap on cell (nx, nz) plays with the picked stone, judged as move_stone
     // judges it: the picked stone is in play, (nx, nz) is an empty point in its reach, and a

@@ -45,8 +45,14 @@ glm::mat4 Camera::view() const {
     return glm::lookAt(eye, target, upward);
 }
 
+// The shift is applied after the perspective: every point moves by the same amount on screen.
 glm::mat4 Camera::projection(float aspect) const {
-    return glm::perspective(glm::radians(fov_degrees), aspect, near_plane, far_plane);
+    const glm::mat4 perspective =
+        glm::perspective(glm::radians(fov_degrees), aspect, near_plane, far_plane);
+    if (lens_shift == glm::vec2(0.0f)) {
+        return perspective;
+    }
+    return glm::translate(glm::mat4(1.0f), glm::vec3(lens_shift, 0.0f)) * perspective;
 }
 
 // glm's window coordinates have y up; the screen's have y down.

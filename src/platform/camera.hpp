@@ -23,6 +23,9 @@ public:
     float fov_degrees = 60.0f;
     float near_plane = 0.1f;
     float far_plane = 100.0f;
+    // Moves the picture across the screen, in normalised device units (2 = the screen's width
+    // or height), without turning the camera: a lens shifted off its centre.
+    glm::vec2 lens_shift{0.0f};
 
     // World position (the owning object's; the origin for a free-standing camera).
     glm::vec3 position() const;
@@ -30,7 +33,8 @@ public:
     glm::mat4 projection(float aspect) const;
 
     // The ray from the near plane through a screen point; its direction has unit length. The
-    // ray through the screen centre passes through look_at.
+    // ray through the lens's centre (the screen centre, moved by lens_shift) passes through
+    // look_at.
     Ray screen_point_to_ray(const Engine& engine, glm::vec2 screen) const;
     // Where a world point appears on the screen (it may be off screen or behind the camera;
     // see is_in_front).

@@ -214,7 +214,9 @@ void Engine::step(double delta_seconds) {
     ++frame_count_;
     // 1. Input: the widgets see the pointer and the keys first.
     keys_ = std::exchange(pending_keys_, {});
+    note_pointer_use();
     apply_pending_tap();
+    pointer_seen_at_ = pointer_.position;
     dispatch_widget_input();
     dispatch_key_input();
     // 2. and 3. Start steps, then updates.

@@ -107,6 +107,15 @@ public:
     const PointerState& pointer() const { return pointer_; }
     glm::vec2 screen_size() const { return screen_size_; }
     void set_screen_size(glm::vec2 size) { screen_size_ = size; }
+    // Screen units per point: the display's content scale as the screen's units see it (2 on a
+    // screen of 192 dots per inch whose units are pixels). The widgets are sized in points.
+    float ui_scale() const { return ui_scale_; }
+    // Keeps a scale from 0.5 to 8; anything else (not a number included) leaves it as it was.
+    void set_ui_scale(float scale) {
+        if (scale >= 0.5f && scale <= 8.0f) {
+            ui_scale_ = scale;
+        }
+    }
     // A key press for the next frame's input step (from a backend or a script).
     void key_pressed(Key key) { pending_keys_.push_back(key); }
     // The keys pressed for this frame, in order; read by behaviours during the frame.
@@ -132,6 +141,11 @@ public:
     bool navigation_keys_claimed() const;
     // The navigation keys of this frame that the claimant holds, in order.
     const std::vector<Key>& claimed_keys_this_frame() const { return claimed_keys_; }
+    // True when the player last used the pointer (moved, pressed or released it) rather than a
+    // navigation key. One button is lit at a time, by the way last used: using the pointer
+    // drops the keyboard focus, and the backend lights the button under the mouse only while
+    // this holds (widgets.hpp, "One highlight").
+    bool pointer_leads() const { return pointer_leads_; }
 
     // --- Services ---------------------------------------------------------------------------
 
@@ -193,6 +207,9 @@ private:
     void collect_behaviours(std::vector<std::shared_ptr<Behaviour>>& out) const;
     // The topmost widget that takes the pointer at a screen point, or nullptr.
     std::shared_ptr<Widget> widget_at(glm::vec2 point) const;
+    // A pointer that the player moved, pressed or released since the last frame takes the
+    // highlight from the keyboard focus (a queued tap is the keys', and is not counted).
+    void note_pointer_use();
     // The queued tap goes onto the pointer unless the pointer is busy.
     void apply_pending_tap();
     // Escape presses the topmost shown cancel button; the navigation keys move and press the
@@ -225,9 +242,12 @@ private:
     PointerGesture gesture_;
     std::optional<glm::vec2> pending_tap_;
     Ref<Button> focus_;
+    bool pointer_leads_ = true;
+    glm::vec2 pointer_seen_at_{0.0f};  // where the last frame's input left the pointer
     Ref<Component> key_claimant_;
     std::vector<Key> claimed_keys_;
     glm::vec2 screen_size_{1280.0f, 720.0f};
+    float ui_scale_ = 1.0f;
 
     NullLog null_log_;
     Log* log_ = &null_log_;

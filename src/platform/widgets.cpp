@@ -13,12 +13,24 @@ namespace engine {
 
 // --- Canvas -----------------------------------------------------------------------------------
 
-// The uniform scale that fits the reference area into the window.
+// The uniform scale that fits the reference area into the window, raised to the least size of
+// a unit, which is itself held to a layout at least 80 % of its own height.
 float Canvas::scale(glm::vec2 screen) const {
     if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f) {
         return 1.0f;
     }
-    return std::min(screen.x / reference_resolution.x, screen.y / reference_resolution.y);
+    const float fit = std::min(screen.x / reference_resolution.x, screen.y / reference_resolution.y);
+    if (min_points_per_unit <= 0.0f) {
+        return fit;
+    }
+    const float least = std::min(min_points_per_unit * points_scale(),
+                                 screen.y / (0.8f * reference_resolution.y));
+    return std::max(fit, least);
+}
+
+float Canvas::points_scale() const {
+    const GameObject* object = game_object();
+    return object != nullptr ? object->engine().ui_scale() : ui_scale;
 }
 
 // The scaled layout is centred in the window.
@@ -26,9 +38,56 @@ glm::vec2 Canvas::offset(glm::vec2 screen) const {
     return (screen - reference_resolution * scale(screen)) * 0.5f;
 }
 
-Rect Canvas::to_screen(const Rect& reference, glm::vec2 screen) const {
+namespace {
+
+// One axis of an anchored rect, in reference units: the authored span [start, start + size] of
+// a layout `layout` long, placed in a window `window` long.
+//   - Start and End keep the distance from their edge, Stretch both distances, Scale keeps
+//     the span's share of the window, and Follow its middle's share.
+//   - Centre keeps the span's place from the middle while the layout fits. In a narrower
+//     window the places draw toward the middle, and the span narrows to leave the margin at
+//     the window's edges, and by a further quarter of how much narrower than the layout it is
+//     authored, so that nested spans (a text on its panel) keep some of their gap.
+glm::vec2 place_span(float start, float size, float layout, float window, Anchor anchor,
+                     float margin) {
+    switch (anchor) {
+        case Anchor::Start:
+            return {start, size};
+        case Anchor::End:
+            return {window - (layout - start), size};
+        case Anchor::Stretch:
+            return {start, std::max(0.0f, window - (layout - size))};
+        case Anchor::Scale:
+            return glm::vec2(start, size) * (window / layout);
+        case Anchor::Follow:
+            return {(start + 0.5f * size) * (window / layout) - 0.5f * size, size};
+        case Anchor::Centre:
+            break;
+    }
+    if (window >= layout) {
+        return {start + (window - layout) * 0.5f, size};
+    }
+    const float room = std::max(0.0f, window - 2.0f * margin);
+    const float squeeze = layout > 2.0f * margin ? room / (layout - 2.0f * margin) : 0.0f;
+    const float narrowed =
+        std::clamp(std::min(size, room - 0.25f * (layout - size)), 0.0f, size);
+    const float middle = window * 0.5f + (start + size * 0.5f - layout * 0.5f) * squeeze;
+    return {middle - narrowed * 0.5f, narrowed};
+}
+
+}  // namespace
+
+Rect Canvas::to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors) const {
     const float s = scale(screen);
-    return Rect{offset(screen) + reference.position * s, reference.size * s};
+    if (s <= 0.0f) {
+        return Rect{};
+    }
+    const glm::vec2 window = screen / s;
+    const glm::vec2 x = place_span(reference.position.x, reference.size.x, reference_resolution.x,
+                                   window.x, anchors.x, edge_margin);
+    const glm::vec2 y = place_span(reference.position.y, reference.size.y, reference_resolution.y,
+                                   window.y, anchors.y, edge_margin);
+    return Rect{glm::vec2(x[0], y[0]) * s, glm::vec2(x[1], y[1]) * s};
 }
 
 glm::vec2 Canvas::to_reference(glm::vec2 screen_point, glm::vec2 screen) const {
@@ -49,7 +108,7 @@ Canvas* Widget::canvas() const {
 
 Rect Widget::screen_rect(glm::vec2 screen) const {
     const Canvas* layout = canvas();
-    return layout != nullptr ? layout->to_screen(rect, screen) : rect;
+    return layout != nullptr ? layout->to_screen(rect, screen, anchors) : rect;
 }
 
 // --- Button -----------------------------------------------------------------------------------
@@ -258,6 +317,13 @@ void Engine::move_focus(int steps) {
     focus_ = Ref<Button>(buttons[static_cast<std::size_t>(to)]);
 }
 
+void Engine::note_pointer_use() {
+    if (pointer_.pressed || pointer_.released || pointer_.position != pointer_seen_at_) {
+        pointer_leads_ = true;
+        focus_.reset();
+    }
+}
+
 void Engine::apply_pending_tap() {
     if (!pending_tap_ || pointer_.down || pointer_.pressed || pointer_.released) {
         return;
@@ -274,6 +340,7 @@ void Engine::apply_pending_tap() {
 //      on top;
 //   4. claimed navigation keys go to the claimant's list;
 //   5. the others move the focus or press the focused button.
+// Every navigation key, claimed or not, takes the highlight from the pointer.
 void Engine::dispatch_key_input() {
     claimed_keys_.clear();
     // 1.
@@ -305,6 +372,7 @@ void Engine::dispatch_key_input() {
         if (!is_navigation_key(key)) {
             continue;
         }
+        pointer_leads_ = false;
         // 4.
         if (navigation_keys_claimed()) {
             claimed_keys_.push_back(key);

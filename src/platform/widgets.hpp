@@ -6,6 +6,15 @@
 // uniformly to fit the window and centres it (letterboxing the spare side). A widget with no
 // Canvas above it is laid out in screen pixels.
 //
+// Sizes in points: a canvas may keep a least size for its units, in points (screen units over
+// Engine::ui_scale()), so that on a small, dense screen its buttons and text stay big enough to
+// read and touch. The layout then no longer fits the window along one side or both, and each
+// widget's anchors place it (Canvas::to_screen): a widget anchored to an edge keeps its
+// distance from that edge of the window, a stretched one both distances, a scaled one grows and
+// shrinks with the window, and a centred one stays centred and narrows, in step with how wide
+// it is, to stay inside the window. Anchors work on a layout that fits as well: the bars of a
+// game view sit at the window's edges, and a long text may take a tall window's height.
+//
 // Input: at frame step 1 the engine calls Engine::dispatch_widget_input(), which decides what
 // this frame's press, drag and release hit; a backend only feeds the pointer. The widget hit is
 // the topmost one under the point (the last in scene order among active Buttons, Sliders and
@@ -42,6 +51,12 @@
 //     the claimant's instead (the board cursor, while the board shows); the focus stays put and
 //     nothing is pressed.
 //
+// One highlight: a button is lit either by the keyboard focus or by the mouse over it, never
+// both at once, by whichever the player used last. Moving, pressing or releasing the pointer
+// drops the focus; a navigation key makes Engine::pointer_leads() false, and the backend lights
+// the button under the mouse only while it is true. (A tap that the board cursor queues is the
+// keys' and counts as neither.)
+//
 // Drawing is the backend's: it walks the objects in scene order and draws what it finds. The
 // focused button (Button::has_focus) is drawn with a clear outline in kFocusColour.
 #pragma once
@@ -76,6 +91,22 @@ struct Rect {
     glm::vec2 center() const { return position + size * 0.5f; }
 };
 
+// How a widget's rect follows the window along one axis (see the top of this file).
+enum class Anchor {
+    Centre,   // with the middle of the layout, narrowing when the window is narrower than it
+    Start,    // at its distance from the window's left (or top) edge
+    End,      // at its distance from the window's right (or bottom) edge
+    Stretch,  // at its distances from both edges
+    Scale,    // in proportion: place and length grow and shrink with the window
+    Follow,   // its middle in proportion, its length as authored (a button on a scaled panel)
+};
+
+// The anchors of a widget, one per axis.
+struct Anchors {
+    Anchor x = Anchor::Centre;
+    Anchor y = Anchor::Centre;
+};
+
 // The root of a widget layout.
 class Canvas : public Component {
 public:
@@ -84,15 +115,27 @@ public:
 
     // The size the layout is authored in, e.g. 1080 x 1920 (portrait) or 1920 x 1080.
     glm::vec2 reference_resolution{1080.0f, 1920.0f};
+    // The least size of a reference unit, in points (0: none, the layout always fits).
+    float min_points_per_unit = 0.0f;
+    // A centred widget keeps at least this far (reference units) from the window's edges when
+    // the window is narrower than the layout.
+    float edge_margin = 24.0f;
+    // The window's content scale, screen units per point, when the canvas sits on no engine
+    // object (on one, the engine's Engine::ui_scale()).
+    float ui_scale = 1.0f;
 
-    // Screen pixels per reference unit for a window of `screen` pixels: the uniform scale that
-    // fits the whole reference area into the window.
+    // Screen units per reference unit for a window of `screen` units: the uniform scale that
+    // fits the whole reference area into the window, or the least size of a unit when that is
+    // bigger, but never so big that the layout's height shrinks below 80 % of its own.
     float scale(glm::vec2 screen) const;
     // Screen position of the reference origin (the letterbox offset).
     glm::vec2 offset(glm::vec2 screen) const;
-    // A rect in reference units mapped to screen pixels, and a screen point mapped back.
-    Rect to_screen(const Rect& reference, glm::vec2 screen) const;
+    // A rect in reference units mapped to screen units by its anchors, and a screen point
+    // mapped back (by the centred mapping of a layout that fits).
+    Rect to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors = {}) const;
     glm::vec2 to_reference(glm::vec2 screen_point, glm::vec2 screen) const;
+    // Screen units per point.
+    float points_scale() const;
 };
 
 // A callable that calls `target.*method(args...)` through a weak handle: once the target is
@@ -110,6 +153,7 @@ std::function<void(Args...)> weak_call(T& target, void (T::*method)(Args...)) {
 class Widget : public Component {
 public:
     Rect rect;
+    Anchors anchors;
 
     // The nearest live Canvas on this object or above it, or nullptr.
     Canvas* canvas() const;
@@ -123,6 +167,9 @@ class Panel : public Widget {
 public:
     Colour colour{0.0f, 0.0f, 0.0f, 0.5f};
     bool blocks_pointer = false;
+    // Drawn as the circle inscribed in its rect, rimmed (a stone's mark), not as a rounded
+    // rectangle.
+    bool disc = false;
 };
 
 enum class TextAlignment { Left, Center, Right };

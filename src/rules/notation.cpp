@@ -1,6 +1,7 @@
 // notation.cpp: reading and writing positions as text.
 #include "rules/notation.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "rules/excerpt.hpp"
@@ -47,7 +48,21 @@ std::optional<Position<V>> Position<V>::parse(std::string_view text, std::string
     }
     position.side_to_move_ = side == "b" ? 1 : -1;
 
-    // Step 2. Exactly the variant's number of rows, each of five cells.
+    // Step 2. Exactly the variant's number of rows, counted first (a position of the other
+    // game is told by its rows, not by its first odd cell), each of five cells.
+    const auto row_count = static_cast<int>(std::count(rows.begin(), rows.end(), '/')) + 1;
+    if (row_count != V::rows) {
+        error = "the position has " + std::to_string(row_count) + " rows; the " +
+                std::to_string(V::stones_per_side) + " game's board has " +
+                std::to_string(V::rows);
+        if (row_count == Game12::rows || row_count == Game15::rows) {
+            error += " (a position of the " +
+                     std::to_string(row_count == Game12::rows ? Game12::stones_per_side
+                                                              : Game15::stones_per_side) +
+                     " game?)";
+        }
+        return std::nullopt;
+    }
     int x = 0;
     std::size_t begin = 0;
     int white = 0;
@@ -57,10 +72,6 @@ std::optional<Position<V>> Position<V>::parse(std::string_view text, std::string
         const std::string_view row = rows.substr(begin, slash == std::string_view::npos
                                                             ? std::string_view::npos
                                                             : slash - begin);
-        if (x >= V::rows) {
-            error = "too many rows: this board has " + std::to_string(V::rows);
-            return std::nullopt;
-        }
         if (row.size() != static_cast<std::size_t>(V::columns)) {
             error = "row " + std::to_string(x) + " has " + std::to_string(row.size()) +
                     " cells, not " + std::to_string(V::columns);
@@ -92,10 +103,6 @@ std::optional<Position<V>> Position<V>::parse(std::string_view text, std::string
             break;
         }
         begin = slash + 1;
-    }
-    if (x != V::rows) {
-        error = "expected " + std::to_string(V::rows) + " rows, found " + std::to_string(x);
-        return std::nullopt;
     }
     // Step 4. No side has more stones than the game gives it.
     if (white > V::stones_per_side || black > V::stones_per_side) {

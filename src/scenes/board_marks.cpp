@@ -25,6 +25,7 @@ constexpr Colour kCaptureColour{1.00f, 0.60f, 0.10f, 0.95f};
 constexpr Colour kTakenColour{0.90f, 0.15f, 0.10f, 0.95f};
 constexpr Colour kLastFromColour{0.30f, 0.60f, 1.00f, 0.30f};
 constexpr Colour kLastToColour{0.30f, 0.60f, 1.00f, 0.55f};
+constexpr Colour kLastTakenColour{0.95f, 0.25f, 0.15f, 0.60f};
 
 // Hides every mark from the `shown`-th on.
 template <std::size_t N>
@@ -82,18 +83,26 @@ void BoardMarks<V>::show_hints(const MatchController<V>& match) {
     hide_from(taken_marks, captures);
 }
 
+// Once the match has ended, the marks show the move that ended it (see marked_move). A
+// capture's midpoint is the point the captured stone was taken from.
 template <class V>
 void BoardMarks<V>::show_last_move(const MatchController<V>& match) {
-    if (!match.last_move) {
-        for (const ObjectRef* mark : {&last_from, &last_to}) {
-            if (engine::GameObject* object = mark->get()) {
-                object->set_active(false);
-            }
+    const std::optional<MoveOf<V>>& move = match.marked_move();
+    const bool captured = move && move->removed_stone != nullptr;
+    for (const ObjectRef* mark : {&last_from, &last_to, &last_taken}) {
+        engine::GameObject* object = mark->get();
+        if (object != nullptr && (!move || (mark == &last_taken && !captured))) {
+            object->set_active(false);
         }
+    }
+    if (!move) {
         return;
     }
-    place(last_from, match.last_move->from_x, match.last_move->from_z);
-    place(last_to, match.last_move->to_x, match.last_move->to_z);
+    place(last_from, move->from_x, move->from_z);
+    place(last_to, move->to_x, move->to_z);
+    if (captured) {
+        place(last_taken, midpoint(move->from_x, move->to_x), midpoint(move->from_z, move->to_z));
+    }
 }
 
 // Step 1. A capture that the controller has not shown before starts a fade; one still under
@@ -164,6 +173,8 @@ BoardMarks<V>& add_board_marks(engine::GameObject& board, MatchController<V>& co
                                kLastFromColour, 0.012f);
     marks.last_to = add_mark(board_marks::kLastTo, Shape::Cylinder, {0.86f, 0.01f, 0.86f},
                              kLastToColour, 0.012f);
+    marks.last_taken = add_mark(board_marks::kLastTaken, Shape::Ring, {0.80f, 0.02f, 0.56f},
+                                kLastTakenColour, 0.014f);
     for (auto& mark : marks.step_marks) {
         mark = add_mark(board_marks::kHintStep, Shape::Cylinder, {0.26f, 0.01f, 0.26f},
                         kStepColour, 0.02f);

@@ -1,7 +1,8 @@
 // board_marks.hpp: the marks on a board that help a person read the match: while a person has
 // a stone picked, every point it can move to (a dot for a step, a ring for a capture, and a red
-// ring under the stone the capture would take); after each completed move, its origin and
-// target; and a brief fade of a captured stone as it goes to its tray.
+// ring under the stone the capture would take); after each completed move, its origin, its
+// target and, for a capture, the point the captured stone was taken from; and a brief fade of
+// a captured stone as it goes to its tray.
 #pragma once
 
 #include <array>
@@ -21,6 +22,7 @@ inline constexpr std::string_view kHintCapture = "HintCapture";
 inline constexpr std::string_view kHintTaken = "HintTaken";
 inline constexpr std::string_view kLastFrom = "LastFrom";
 inline constexpr std::string_view kLastTo = "LastTo";
+inline constexpr std::string_view kLastTaken = "LastTaken";
 
 // The captured stone's fade: its alpha goes from 1 down to kFadeLowestAlpha and back to 1 over
 // kFadeSeconds.
@@ -42,14 +44,14 @@ public:
     std::array<ObjectRef, kMaxNeighbours> step_marks;
     std::array<ObjectRef, kMaxJumpTargets> capture_marks;
     std::array<ObjectRef, kMaxJumpTargets> taken_marks;
-    ObjectRef last_from, last_to;
+    ObjectRef last_from, last_to, last_taken;
 
     void update() override;
 
 private:
     // Shows the marks of every point that a tap would play the picked stone to.
     void show_hints(const MatchController<V>& match);
-    // Shows the origin and target of the last completed move.
+    // Shows the origin and target of the last completed move, and where it captured.
     void show_last_move(const MatchController<V>& match);
     // Starts the fade of a newly captured stone and runs the fade under way.
     void fade_capture(const MatchController<V>& match);

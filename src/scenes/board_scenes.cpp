@@ -13,10 +13,12 @@
 #include "scenes/board_cursor.hpp"
 #include "scenes/board_marks.hpp"
 #include "scenes/camera_rig.hpp"
+#include "scenes/final_position.hpp"
 #include "scenes/hints_toggle.hpp"
 #include "scenes/rules_pages.hpp"
-#include "shell/PauseMenu.hpp"
+#include "scenes/status_line.hpp"
 #include "scenes/ui_parts.hpp"
+#include "shell/PauseMenu.hpp"
 
 namespace alq {
 
@@ -104,17 +106,20 @@ GameObject& add_child_at(GameObject& parent, std::string name, glm::vec3 world) 
     return child;
 }
 
-// A result screen: its title, the line that says why, the match's numbers, and the way on.
+// A result screen: its title, the line that says why, the match's numbers, and the ways on:
+// play again, see the final position, the main menu.
 GameObject& add_result_screen(GameObject& results, std::string_view name, std::string title) {
     GameObject& screen = results.add_child(std::string(name));
-    add_panel(screen, {{200.0f, 300.0f}, {800.0f, 600.0f}}, kPanelColour, true);
-    add_text(screen, "Title", {{200.0f, 360.0f}, {800.0f, 100.0f}}, std::move(title), 80.0f);
-    add_text(screen, std::string(kResultWhyLine), {{200.0f, 480.0f}, {800.0f, 60.0f}}, "",
+    add_panel(screen, {{200.0f, 250.0f}, {800.0f, 700.0f}}, kPanelColour, true);
+    add_text(screen, "Title", {{200.0f, 300.0f}, {800.0f, 100.0f}}, std::move(title), 80.0f);
+    add_text(screen, std::string(kResultWhyLine), {{200.0f, 415.0f}, {800.0f, 60.0f}}, "",
              44.0f);
-    add_text(screen, std::string(kResultStatsLine), {{200.0f, 548.0f}, {800.0f, 50.0f}},
+    add_text(screen, std::string(kResultStatsLine), {{200.0f, 480.0f}, {800.0f, 50.0f}},
              "", 34.0f);
-    add_button(screen, "Restart", ui::button_row(0, 620.0f), "Play again");
-    add_button(screen, "Menu", ui::button_row(1, 620.0f), "Main menu");
+    add_button(screen, "Restart", ui::button_row(0, 550.0f), "Play again");
+    add_button(screen, std::string(final_position::kSeeBoard), ui::button_row(1, 550.0f),
+               std::string(final_position::kSeeBoardLabel));
+    add_button(screen, "Menu", ui::button_row(2, 550.0f), "Main menu");
     screen.set_active(false);
     return screen;
 }
@@ -149,7 +154,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     // Step 1.
     GameObject& table = engine.create_object("Table");
     table.set_position({centre.x, -0.1f, centre.z});
-    table.add_component<Look>(Shape::Box, glm::vec3(40.0f, 0.2f, 40.0f), kTableColour);
+    table.add_component<Look>(Shape::Box, glm::vec3(200.0f, 0.2f, 200.0f), kTableColour);
 
     GameObject& camera_object = engine.create_object("Main Camera");
     auto& camera = camera_object.add_component<engine::Camera>();
@@ -246,38 +251,56 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     // Step 4. The canvas's child 3 is the settings page, whose child 2 is the volume slider; the
     // view toggle below it switches the camera.
     GameObject& canvas_object = engine.create_object(std::string(board_scene::kCanvas));
-    canvas_object.add_component<engine::Canvas>(kCanvasSize);
+    ui::add_canvas(canvas_object);
+    // The game view's bars sit at the window's edges: the title bar and the pause button at the
+    // top, the counts bar across the bottom. The camera frames the board between them.
+    const engine::Anchors top{engine::Anchor::Centre, engine::Anchor::Start};
+    const engine::Anchors bottom_left{engine::Anchor::Start, engine::Anchor::End};
+    const engine::Anchors bottom_right{engine::Anchor::End, engine::Anchor::End};
     GameObject& hud = canvas_object.add_child("GameView");
     GameObject& title_tiles = hud.add_child("TitleTiles");
-    add_panel(title_tiles, {{300.0f, 0.0f}, {600.0f, 96.0f}}, kPanelColour, false);
+    add_panel(title_tiles, {{340.0f, 0.0f}, {520.0f, 96.0f}}, kPanelColour, false).anchors = top;
     GameObject& title_block = hud.add_child("TitleBlock");
     engine::Text& title = title_block.add_component<engine::Text>();
-    title.rect = {{300.0f, 5.0f}, {600.0f, 60.0f}};
+    title.rect = {{340.0f, 5.0f}, {520.0f, 60.0f}};
+    title.anchors = top;
     title.text = Traits::title;
     GameObject& title_block2 = hud.add_child("TitleBlock2");
     auto& subtitle = title_block2.add_component<engine::Text>();
-    subtitle.rect = {{300.0f, 60.0f}, {600.0f, 32.0f}};
-    subtitle.font_size = 28.0f;
+    subtitle.rect = {{340.0f, 58.0f}, {520.0f, 36.0f}};
+    subtitle.anchors = top;
+    subtitle.font_size = ui::kMinFontSize;
     subtitle.text = face_to_face_scene ? "White against Black" : "You play White";
     GameObject& title_tiles2 = hud.add_child("TitleTiles2");
-    add_panel(title_tiles2, {{0.0f, 1104.0f}, {1200.0f, 96.0f}}, kPanelColour, false);
+    add_panel(title_tiles2, {{0.0f, 1104.0f}, {1200.0f, 96.0f}}, kPanelColour, false).anchors = {
+        engine::Anchor::Stretch, engine::Anchor::End};
     engine::Text& white_count = add_text(hud, "Player1Remain", {{40.0f, 1116.0f}, {300.0f, 70.0f}},
                                          "", 52.0f);
     white_count.alignment = engine::TextAlignment::Left;
-    add_text(*white_count.game_object(), "Caption", {{140.0f, 1126.0f}, {400.0f, 50.0f}},
-             "white stones", 34.0f)
-        .alignment = engine::TextAlignment::Left;
+    white_count.anchors = bottom_left;
+    engine::Text& white_caption = add_text(*white_count.game_object(), "Caption",
+                                           {{140.0f, 1126.0f}, {400.0f, 50.0f}}, "white stones",
+                                           34.0f);
+    white_caption.alignment = engine::TextAlignment::Left;
+    white_caption.anchors = bottom_left;
     engine::Text& black_count = add_text(hud, "Player2Remain", {{860.0f, 1116.0f}, {300.0f, 70.0f}},
                                          "", 52.0f);
     black_count.alignment = engine::TextAlignment::Right;
-    add_text(*black_count.game_object(), "Caption", {{660.0f, 1126.0f}, {400.0f, 50.0f}},
-             "black stones", 34.0f)
-        .alignment = engine::TextAlignment::Right;
+    black_count.anchors = bottom_right;
+    engine::Text& black_caption = add_text(*black_count.game_object(), "Caption",
+                                           {{660.0f, 1126.0f}, {400.0f, 50.0f}}, "black stones",
+                                           34.0f);
+    black_caption.alignment = engine::TextAlignment::Right;
+    black_caption.anchors = bottom_right;
     engine::Button& pause_button =
-        add_button(hud, "PauseButton", {{1060.0f, 8.0f}, {120.0f, 80.0f}}, "II");
+        add_button(hud, "PauseButton", {{1084.0f, 4.0f}, {100.0f, 88.0f}}, "II");
+    pause_button.anchors = {engine::Anchor::End, engine::Anchor::Start};
+    rig.bars = {engine::Ref<engine::Widget>(title_tiles.get_component<engine::Panel>()),
+                engine::Ref<engine::Widget>(&pause_button),
+                engine::Ref<engine::Widget>(title_tiles2.get_component<engine::Panel>())};
 
     GameObject& resume_tiles = canvas_object.add_child("ResumeTiles");
-    add_panel(resume_tiles, {{0.0f, 0.0f}, kCanvasSize}, kBackdropColour, true);
+    ui::add_backdrop(resume_tiles, kBackdropColour, true);
     resume_tiles.set_active(false);
     GameObject& pause_page = add_page(canvas_object, "PausePage", "Paused");
     GameObject& settings_page = add_page(canvas_object, "SettingsPage", "Settings");
@@ -295,10 +318,10 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
 
     GameObject& results = canvas_object.add_child("Results");
     GameObject& outside_tiles = results.add_child("OutsideTiles");
-    add_panel(outside_tiles, {{0.0f, 0.0f}, kCanvasSize}, kBackdropColour, true);
+    ui::add_backdrop(outside_tiles, kBackdropColour, true);
     outside_tiles.set_active(false);
     GameObject& declaration = results.add_child("Declaration");
-    add_text(declaration, "Banner", {{200.0f, 180.0f}, {800.0f, 100.0f}}, "Game over", 72.0f);
+    add_text(declaration, "Banner", {{200.0f, 140.0f}, {800.0f, 100.0f}}, "Game over", 72.0f);
     declaration.set_active(false);
     GameObject& win_menu = add_result_screen(results, board_scene::kWinMenu, "You win!");
     GameObject& loss_menu =
@@ -306,6 +329,10 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     GameObject& draw_menu = add_result_screen(results, board_scene::kDrawMenu, "A draw");
     GameObject& player_1_win = add_result_screen(results, board_scene::kPlayer1Win, "White wins!");
     GameObject& player_2_win = add_result_screen(results, board_scene::kPlayer2Win, "Black wins!");
+    FinalPositionView<V>& final_view =
+        add_final_position_view<V>(results, controller, *pause_button.game_object());
+    // The status line stands under the top bar, after the game view's other parts.
+    add_status_line<V>(hud, controller, kWhiteStone, kBlackStone);
 
     // Step 5.
     using Ref = engine::Ref<GameObject>;
@@ -383,11 +410,19 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
         button.add_call(pause, controls[c].handler);
         button.cancel = controls[c].handler == &PauseMenuBase::resume;
     }
+    // A result page's ways on: Restart and Menu are the pause menu's, Menu its way back; See
+    // the board is the final position's.
     for (GameObject* screen : {&win_menu, &loss_menu, &draw_menu, &player_1_win, &player_2_win}) {
         for (int c = 0; c < screen->child_count(); ++c) {
             auto* button = screen->child(c)->get_component<engine::Button>();
-            if (button != nullptr) {
-                const bool restart = screen->child(c)->name() == "Restart";
+            const std::string& name = screen->child(c)->name();
+            if (button == nullptr) {
+                continue;
+            }
+            if (name == final_position::kSeeBoard) {
+                button->add_call(final_view, &FinalPositionView<V>::see_board);
+            } else {
+                const bool restart = name == "Restart";
                 button->add_call(pause, restart ? &PauseMenuBase::restart : &PauseMenuBase::menu);
                 button->cancel = !restart;
             }

@@ -21,6 +21,8 @@ namespace alq {
 namespace {
 
 const glm::vec3 kStraightDown{0.0f, -1.0f, 0.0f};
+// The widest field of view that a very tall window gets (vertical, degrees).
+constexpr float kWidestView = 100.0f;
 // The camera's up: world +Z, toward player 2's tray, points up the screen in both views (for
 // the slanting view it gives the same picture as world +Y would).
 const glm::vec3 kScreenUp{0.0f, 0.0f, 1.0f};
@@ -39,10 +41,13 @@ void CameraRig::update() {
             toggle_view();
         }
     }
+    const glm::vec2 screen = engine().screen_size();
+    const engine::Rect area = free_area(screen);
     if (moving_) {
         fit();
         moving_ = engine().time() < switch_end_;
-    } else if (engine().screen_size() != fitted_for_) {
+    } else if (screen != fitted_for_ || area.position != fitted_area_.position ||
+               area.size != fitted_area_.size) {
         fit();
     }
 }
@@ -79,45 +84,106 @@ glm::vec3 CameraRig::current_direction() const {
     return glm::normalize(glm::mix(switch_from_, target, eased));
 }
 
-// Step 1. Look at the box's centre along the viewing direction.
-// Step 2. Bisect the distance: the nearest one at which every corner of the box lies in front
-//         of the camera and within `fill` of the view's edges.
+engine::Rect CameraRig::free_area(glm::vec2 screen) const {
+    float top = 0.0f;
+    float bottom = screen.y;
+    for (const engine::Ref<engine::Widget>& bar : bars) {
+        if (const engine::Widget* widget = bar.get()) {
+            const engine::Rect rect = widget->screen_rect(screen);
+            if (rect.center().y < 0.5f * screen.y) {
+                top = std::max(top, rect.max().y);
+            } else {
+                bottom = std::min(bottom, rect.position.y);
+            }
+        }
+    }
+    if (bottom - top < 1.0f) {
+        return {{0.0f, 0.0f}, screen};
+    }
+    return {{0.0f, top}, {screen.x, bottom - top}};
+}
+
+// Step 1. Look at the box's centre along the viewing direction, and find the free area in
+//         normalised device units (y up).
+// Step 2. Bisect the distance: the nearest one, within reach, at which every corner of the box
+//         lies in front of the camera and the box's projection is no wider or higher than
+//         `fill` of the free area.
+// Step 3. If the box does not fit even at the farthest distance, stay there and bisect the
+//         field of view instead: the narrowest that fits.
+// Step 4. Shift the lens so that the projected box is centred in the free area.
 void CameraRig::fit() {
     engine::Camera* camera = game_object()->get_component<engine::Camera>();
     const glm::vec2 screen = engine().screen_size();
     if (camera == nullptr || screen.x <= 0.0f || screen.y <= 0.0f) {
         return;
     }
+    // Step 1.
     fitted_for_ = screen;
+    fitted_area_ = free_area(screen);
     const glm::vec3 centre = (box_min + box_max) * 0.5f;
     const glm::vec3 direction = current_direction();
     camera->look_at = centre;
     camera->up = kScreenUp;
+    camera->lens_shift = glm::vec2(0.0f);
+    camera->fov_degrees = fov_degrees;
     const float aspect = screen.x / screen.y;
+    const glm::vec2 area_low{2.0f * fitted_area_.position.x / screen.x - 1.0f,
+                             1.0f - 2.0f * fitted_area_.max().y / screen.y};
+    const glm::vec2 area_high{2.0f * fitted_area_.max().x / screen.x - 1.0f,
+                              1.0f - 2.0f * fitted_area_.position.y / screen.y};
+    const glm::vec2 room = (area_high - area_low) * fill;
     std::array<glm::vec3, 8> corners;
     for (int c = 0; c < 8; ++c) {
         corners[c] = {(c & 1) != 0 ? box_max.x : box_min.x, (c & 2) != 0 ? box_max.y : box_min.y,
                       (c & 4) != 0 ? box_max.z : box_min.z};
     }
-    auto fits_at = [&](float distance) {
-        game_object()->set_position(centre - direction * distance);
+    // The projected box's low and high corners, or false when a corner is behind the camera.
+    glm::vec2 low{0.0f};
+    glm::vec2 high{0.0f};
+    auto project_box = [&] {
         const glm::mat4 clip = camera->projection(aspect) * camera->view();
-        return std::all_of(corners.begin(), corners.end(), [&](const glm::vec3& corner) {
+        low = glm::vec2(1e9f);
+        high = glm::vec2(-1e9f);
+        for (const glm::vec3& corner : corners) {
             const glm::vec4 projected = clip * glm::vec4(corner, 1.0f);
             if (projected.w <= camera->near_plane) {
                 return false;
             }
-            return std::abs(projected.x / projected.w) <= fill &&
-                   std::abs(projected.y / projected.w) <= fill;
-        });
+            const glm::vec2 at = glm::vec2(projected) / projected.w;
+            low = glm::min(low, at);
+            high = glm::max(high, at);
+        }
+        return true;
     };
+    auto fits = [&] {
+        return project_box() && high.x - low.x <= room.x && high.y - low.y <= room.y;
+    };
+    auto fits_at = [&](float distance) {
+        game_object()->set_position(centre - direction * distance);
+        return fits();
+    };
+    // Step 2.
+    const float farthest = std::max(1.0f, reach - glm::length(box_max - centre));
     float near = 0.5f;
-    float far = 60.0f;
+    float far = farthest;
     for (int step = 0; step < 40; ++step) {
         const float middle = 0.5f * (near + far);
         (fits_at(middle) ? far : near) = middle;
     }
-    fits_at(far);
+    // Step 3.
+    if (!fits_at(far)) {
+        float narrow = fov_degrees;
+        float wide = kWidestView;
+        for (int step = 0; step < 30; ++step) {
+            camera->fov_degrees = 0.5f * (narrow + wide);
+            (fits() ? wide : narrow) = camera->fov_degrees;
+        }
+        camera->fov_degrees = wide;
+    }
+    // Step 4.
+    if (project_box()) {
+        camera->lens_shift = 0.5f * (area_low + area_high) - 0.5f * (low + high);
+    }
 }
 
 }  // namespace alq

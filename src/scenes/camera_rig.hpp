@@ -7,17 +7,19 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/object.hpp"
+#include <vector>
 
-namespace engine {
-class Button;
-}
+#include "platform/object.hpp"
+#include "platform/widgets.hpp"
 
 namespace alq {
 
 // Places the camera on its object along the viewing direction, as near as it can be while the
-// whole box stays inside the view with a margin. It refits when the screen changes shape and on
-// every frame of a switch between the views, whose direction moves from one to the other.
+// whole box stays inside the area between the bars of the game view, with a margin; the lens is
+// shifted so that the box sits in the middle of that area. The camera never stands so far off
+// that a ray from it would not reach the far side of the box within `reach`: on a very tall
+// area it widens its field of view instead. It refits when the screen or the area changes and
+// on every frame of a switch between the views, whose direction moves from one to the other.
 class CameraRig : public engine::Behaviour {
 public:
     // How long a switch between the views takes.
@@ -30,8 +32,17 @@ public:
     // The 3-D view: from the camera toward the box's centre; need not be unit length. The view
     // from above looks straight down. In both, world +Z points up the screen.
     glm::vec3 view_direction{0.0f, -1.0f, 1.0f};
-    // How much of the view (in normalised device units, 1 = the edge) the box may fill.
-    float fill = 0.9f;
+    // How much of the free area the box may fill, along each axis.
+    float fill = 0.92f;
+    // The field of view (vertical) of a view that fits without widening it.
+    float fov_degrees = 40.0f;
+    // How far a ray from the camera reaches into the scene when it picks (the board's taps).
+    float reach = 24.5f;
+    // The bars over the view: each one's screen rect takes the strip from its edge to its far
+    // side out of the area that the box is framed in (a bar in the top half of the screen from
+    // the top, one in the bottom half from the bottom). Hidden bars count too, so the camera
+    // stays put when a page hides them.
+    std::vector<engine::Ref<engine::Widget>> bars;
     // The settings page's toggle: its label names the view shown.
     engine::Ref<engine::Button> view_button;
 
@@ -48,12 +59,16 @@ public:
     glm::vec3 current_direction() const;
     // Moves the camera to frame the box for the current screen and direction.
     void fit();
+    // The part of a screen of `screen` pixels that the bars leave free; the whole screen when
+    // they leave nothing.
+    engine::Rect free_area(glm::vec2 screen) const;
 
 private:
     // Shows a view, moving there over `seconds` (at once for 0), and labels the toggle.
     void show_view(bool top_down, double seconds);
 
     glm::vec2 fitted_for_{0.0f};
+    engine::Rect fitted_area_;
     bool top_down_ = false;
     bool moving_ = false;
     // The switch under way: the direction it started from and the engine times it spans.

@@ -58,9 +58,9 @@ void build_menu_scene(engine::Engine& engine) {
 
     // Step 2.
     GameObject& canvas = engine.create_object("Canvas");
-    canvas.add_component<engine::Canvas>(ui::kCanvasSize);
+    ui::add_canvas(canvas);
     GameObject& layout = canvas.add_child("MenuLayout");
-    ui::add_panel(layout, {{0.0f, 0.0f}, ui::kCanvasSize}, ui::kBackdropColour, false);
+    ui::add_backdrop(layout, ui::kBackdropColour, false);
     ui::add_text(layout, "Title", {{100.0f, 40.0f}, {1000.0f, 110.0f}}, "Alquerque 3D", 96.0f);
     GameObject& main_page = ui::add_page(canvas, std::string(menu_scene::kMainMenu), "Main menu");
     GameObject& boards = ui::add_page(canvas, std::string(menu_scene::kBoards), "Choose a board");

@@ -23,27 +23,40 @@ constexpr std::array<std::string_view, 5> kRulesOfMoving{
     "side. Only the centre is empty at the start.",
 };
 
-constexpr std::array<std::string_view, 3> kRulesOfWinning{
+constexpr std::array<std::string_view, 2> kRulesOfWinning{
     "You win when the other side has no stone left on the board, or cannot move on its turn.",
     "A match is drawn after 20 moves in a row without a capture while each side has two "
-    "stones (or one),",
-    "and after 100 moves in a row without a capture in any position.",
+    "stones (or one), and after 100 such moves in any position.",
 };
 
-// A part of the rules page: a panel with one left-aligned line per paragraph.
+// A part of the rules page: a panel with its paragraphs as one left-aligned text, which wraps
+// them and shrinks to fit. Both take a share of the window's height, so that on a tall window
+// the wrapped lines have room. The first part also covers the whole window (its backdrop, with
+// the page's panel on a child above it), the game's bars included.
 template <std::size_t N>
 engine::GameObject& add_part(engine::GameObject& canvas, std::string name, engine::Rect panel,
-                             float first_line, float line_step,
-                             const std::array<std::string_view, N>& paragraphs) {
+                             float text_top, float text_bottom,
+                             const std::array<std::string_view, N>& paragraphs,
+                             bool covers_window) {
+    const engine::Anchors scaled{engine::Anchor::Centre, engine::Anchor::Scale};
     engine::GameObject& part = canvas.add_child(std::move(name));
-    ui::add_panel(part, panel, ui::kPanelColour, true);
-    for (std::size_t p = 0; p < N; ++p) {
-        ui::add_text(part, "Line" + std::to_string(p),
-                     {{panel.position.x + 30.0f, first_line + line_step * static_cast<float>(p)},
-                      {panel.size.x - 60.0f, line_step - 10.0f}},
-                     std::string(paragraphs[p]), 34.0f)
-            .alignment = engine::TextAlignment::Left;
+    if (covers_window) {
+        engine::Colour opaque = ui::kBackdropColour;
+        opaque.a = 1.0f;
+        ui::add_backdrop(part, opaque, true);
     }
+    ui::add_panel(covers_window ? part.add_child("Page") : part, panel, ui::kPanelColour, true)
+        .anchors = scaled;
+    std::string text;
+    for (const std::string_view paragraph : paragraphs) {
+        text += (text.empty() ? "" : "\n\n") + std::string(paragraph);
+    }
+    engine::Text& lines = ui::add_text(part, "Text",
+                                       {{panel.position.x + 60.0f, text_top},
+                                        {panel.size.x - 120.0f, text_bottom - text_top}},
+                                       std::move(text), 34.0f);
+    lines.alignment = engine::TextAlignment::Left;
+    lines.anchors = scaled;
     part.set_active(false);
     return part;
 }
@@ -52,14 +65,16 @@ engine::GameObject& add_part(engine::GameObject& canvas, std::string name, engin
 
 RulesPages add_rules_pages(engine::GameObject& canvas) {
     engine::GameObject& first = add_part(canvas, "RulesUi", {{60.0f, 60.0f}, {1080.0f, 640.0f}},
-                                         180.0f, 100.0f, kRulesOfMoving);
-    ui::add_text(first, "Title", {{60.0f, 80.0f}, {1080.0f, 80.0f}}, "How to play", 64.0f);
+                                         170.0f, 680.0f, kRulesOfMoving, true);
+    ui::add_text(first, "Title", {{60.0f, 80.0f}, {1080.0f, 80.0f}}, "How to play", 64.0f)
+        .anchors = {engine::Anchor::Centre, engine::Anchor::Scale};
     engine::GameObject& second = add_part(canvas, "RulesLayout",
-                                          {{60.0f, 720.0f}, {1080.0f, 420.0f}}, 740.0f, 80.0f,
-                                          kRulesOfWinning);
+                                          {{60.0f, 720.0f}, {1080.0f, 420.0f}}, 740.0f, 990.0f,
+                                          kRulesOfWinning, false);
     engine::Button& close = ui::add_button(second, "Close",
                                            {{300.0f, 1010.0f}, {600.0f, ui::kButtonHeight}},
                                            "Close");
+    close.anchors = {engine::Anchor::Centre, engine::Anchor::Follow};
     return RulesPages{first, second, close};
 }
 

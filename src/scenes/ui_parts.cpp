@@ -6,13 +6,19 @@
 
 namespace alq::ui {
 
+engine::Canvas& add_canvas(engine::GameObject& object) {
+    auto& canvas = object.add_component<engine::Canvas>(kCanvasSize);
+    canvas.min_points_per_unit = kMinPointsPerUnit;
+    return canvas;
+}
+
 engine::Text& add_text(engine::GameObject& parent, std::string name, engine::Rect rect,
                        std::string text, float font_size) {
     engine::GameObject& object = parent.add_child(std::move(name));
     auto& label = object.add_component<engine::Text>();
     label.rect = rect;
     label.text = std::move(text);
-    label.font_size = font_size;
+    label.font_size = std::max(font_size, kMinFontSize);
     return label;
 }
 
@@ -46,6 +52,12 @@ engine::Panel& add_panel(engine::GameObject& object, engine::Rect rect, engine::
     panel.rect = rect;
     panel.colour = colour;
     panel.blocks_pointer = blocks;
+    return panel;
+}
+
+engine::Panel& add_backdrop(engine::GameObject& object, engine::Colour colour, bool blocks) {
+    engine::Panel& panel = add_panel(object, {{0.0f, 0.0f}, kCanvasSize}, colour, blocks);
+    panel.anchors = {engine::Anchor::Stretch, engine::Anchor::Stretch};
     return panel;
 }
 

@@ -326,6 +326,77 @@ TEST(ScriptTest, PrintsTheStartAndSettlesOnThePersonsTurn) {
     EXPECT_EQ(state.at("result"), "none");
 }
 
+struct SceneCase {
+    const char* scene;
+    const char* start;
+    // A first move of white: the stone's cell, then the point's.
+    const char* move;
+    const char* settings;
+};
+
+class SceneLineTest : public ::testing::TestWithParam<SceneCase> {};
+
+// `scene NAME` sets the run up as the menu does: the name gives the mode (a face-to-face scene
+// needs no face_to_face=1) and the variant, which the pause menu's Restart reads. So after a
+// move, Restart starts the same scene again from its start position.
+TEST_P(SceneLineTest, SetsTheModeAndVariantSoRestartWorks) {
+    const SceneCase& scene = GetParam();
+    std::istringstream script(std::string("seed 3\nscene ") + scene.scene + "\nprint\n" +
+                              scene.move + "settle\nprint\nclick PauseButton\nclick Restart\n" +
+                              "print\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(run_script(script, "restart", out, err), 0) << err.str();
+    std::vector<std::string> boards;
+    std::vector<std::string> settings;
+    std::vector<std::string> scenes;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("board ", 0) == 0) {
+            boards.push_back(line.substr(6));
+        } else if (line.rfind("settings ", 0) == 0) {
+            settings.push_back(line.substr(9));
+        } else if (line.rfind("scene ", 0) == 0) {
+            scenes.push_back(line.substr(6));
+        }
+    }
+    ASSERT_EQ(boards.size(), 3u) << out.str();
+    EXPECT_EQ(boards[0], scene.start);
+    EXPECT_NE(boards[1], scene.start) << "the first move was not played";
+    EXPECT_EQ(boards[2], scene.start) << "Restart did not start the game again";
+    EXPECT_EQ(settings, std::vector<std::string>(3, scene.settings));
+    EXPECT_EQ(scenes, std::vector<std::string>(3, scene.scene));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SceneLineTest,
+    ::testing::Values(
+        SceneCase{"_SCENE_", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w", "cell 3 2\ncell 2 2\n",
+                  "difficulty=1 volume=1 beads_12_or_15=1 face_to_face=0"},
+        SceneCase{"_SCENE_Face_To_Face", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w",
+                  "cell 3 2\ncell 2 2\n", "difficulty=1 volume=1 beads_12_or_15=1 face_to_face=1"},
+        SceneCase{"Bead_15", "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w",
+                  "cell 4 2\ncell 3 2\n", "difficulty=1 volume=1 beads_12_or_15=2 face_to_face=0"},
+        SceneCase{"Bead_15_Face_To_Face", "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w",
+                  "cell 4 2\ncell 3 2\n",
+                  "difficulty=1 volume=1 beads_12_or_15=2 face_to_face=1"}),
+    [](const ::testing::TestParamInfo<SceneCase>& info) {
+        return std::string(info.param.scene[0] == '_' ? "Scene12" : "Scene15") +
+               (std::string(info.param.scene).find("Face") != std::string::npos ? "FaceToFace"
+                                                                                  : "Computer");
+    });
+
+// An unknown scene's message lists the scenes there are.
+TEST(ScriptTest, AnUnknownSceneListsTheScenes) {
+    std::istringstream script("scene Foo\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_script(script, "bad.txt", out, err), 2);
+    EXPECT_EQ(err.str(),
+              "alquerque: bad.txt line 1: unknown scene 'Foo'; the scenes are Menu, _SCENE_, "
+              "_SCENE_Face_To_Face, Bead_15, Bead_15_Face_To_Face\n");
+}
+
 struct BadLineCase {
     const char* name;
     const char* script;
@@ -358,6 +429,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"BadSceneOption", "scene _SCENE_ face_to_face=yes\n", 1, 2},
         BadLineCase{"DifficultyOutOfRange", "scene _SCENE_ difficulty=9\n", 1, 2},
         BadLineCase{"RepeatedOption", "scene _SCENE_ difficulty=1 difficulty=2\n", 1, 2},
+        BadLineCase{"FaceToFaceSceneAgainstTheComputer",
+                    "scene Bead_15_Face_To_Face face_to_face=0\n", 1, 2},
+        BadLineCase{"ComputerSceneFaceToFace", "# the mode is the scene's\nscene _SCENE_ face_to_face=1\n",
+                    2, 2},
+        BadLineCase{"SettingsSceneIsNoScene", "scene ScriptSettings\n", 1, 2},
         BadLineCase{"CellBeforeScene", "# nothing yet\ncell 2 2\n", 2, 2},
         BadLineCase{"PrintBeforeScene", "print\n", 1, 2},
         BadLineCase{"CellNotAPoint", "scene Bead_15\ncell 0 0\n", 2, 2},

@@ -110,7 +110,10 @@ TEST(WindowOptions, BadOptionsGetOneLineAndExitCodeTwo) {
     struct Case {
         const char* name;
         std::vector<std::string> words;
+        // What the message says, when the case checks it.
+        std::string holds = {};
     };
+    const std::string missing_folder = testing::TempDir() + "alquerque_no_such_folder/";
     const std::vector<Case> cases = {
         {"unknown option", {"--windowed"}},
         {"stray word after an option", {"--log", "extra"}},
@@ -138,6 +141,15 @@ TEST(WindowOptions, BadOptionsGetOneLineAndExitCodeTwo) {
         {"frames with a line break", {"--frames", "12\n0"}},
         {"unknown option with a line break", {"--log\nfile"}},
         {"unreadable script with a line break", {"--script", "/nonexistent/\nrun.txt"}},
+        {"script that is a folder", {"--script", testing::TempDir()}, "it is a folder"},
+        {"script whose reads fail", {"--script", "/proc/self/mem"}, "input/output error"},
+        {"screenshot into a missing folder", {"--screenshot", missing_folder + "shot.png"},
+         "there is no folder"},
+        {"screenshot that is a folder", {"--screenshot", testing::TempDir()}, "it is a folder"},
+        {"screenshot under a file", {"--screenshot", "/dev/null/shot.png"}, "is not a folder"},
+        {"screenshot into a missing folder with a script",
+         {"--script", "/dev/null", "--frames", "5", "--screenshot", missing_folder + "a.png"},
+         "cannot write the screenshot"},
     };
     for (const Case& c : cases) {
         std::ostringstream out;
@@ -148,6 +160,7 @@ TEST(WindowOptions, BadOptionsGetOneLineAndExitCodeTwo) {
         ASSERT_FALSE(message.empty()) << c.name;
         EXPECT_EQ(message.find('\n'), message.size() - 1) << c.name << ": " << message;
         EXPECT_EQ(message.rfind("alquerque: ", 0), 0u) << c.name << ": " << message;
+        EXPECT_NE(message.find(c.holds), std::string::npos) << c.name << ": " << message;
     }
 }
 

@@ -155,5 +155,101 @@ TEST(WindowRun, AScriptDrivesTheWindow) {
     EXPECT_LT(distance(shot.at(500, 297), Pixel{230, 179, 77}), 40);
 }
 
+// How a window run is ended from outside in the tests below.
+struct RunEndCase {
+    const char* name;
+    // The script's lines (none: the run shows the menu) and the window's other options.
+    const char* script;
+    const char* options;
+    // none, TERM, INT (a signal), or close (the window's close button).
+    const char* action;
+    int code;
+    // The one "alquerque:" line on stderr after "alquerque: SCRIPT ", or empty for none.
+    const char* message;
+    // A line that stdout must hold.
+    const char* printed;
+};
+
+void PrintTo(const RunEndCase& end, std::ostream* os) { *os << end.name; }
+
+// The script: a move against the computer, whose answer takes over a second to settle in the
+// window; "MOVING STONE" shows that line 5, the settle, has begun.
+constexpr const char* kSettleScript = "seed 3\nscene _SCENE_\ncell 3 2\ncell 2 2\nsettle\nprint\n";
+
+class RunEndTest : public ::testing::TestWithParam<RunEndCase> {};
+
+// A run that ends while its script waits in `settle` says why it ended, with that end's exit
+// code (0, or 128 plus the signal), and still prints its statistics; it does not report a
+// settle that gave up. The signals stop a run without a script the same way.
+TEST_P(RunEndTest, SaysWhyTheRunEnded) {
+    if (!have_xvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const RunEndCase& end = GetParam();
+    const std::string folder = testing::TempDir() + "run_end_" + end.name;
+    const std::string driver = folder + "_driver.sh";
+    const std::string script = folder + "_script.txt";
+    const std::string out = folder + "_out.txt";
+    const std::string err = folder + "_err.txt";
+    std::ofstream(script) << end.script;
+    // Job control keeps SIGINT reaching the game, which a background job would ignore. The
+    // action waits for the settle (or, without a script, for the window) to have begun.
+    std::ofstream(driver)
+        << "set -m\n"
+           "bin=$1 action=$2 out=$3 err=$4; shift 4\n"
+           "\"$bin\" \"$@\" >\"$out\" 2>\"$err\" &\n"
+           "pid=$!\n"
+           "if [ \"$action\" != none ]; then\n"
+           "  for _ in $(seq 300); do\n"
+           "    if [ -n \"$WAIT_FOR\" ]; then grep -q \"$WAIT_FOR\" \"$out\" && break\n"
+           "    else xdotool search --pid $pid >/dev/null 2>&1 && sleep 0.5 && break; fi\n"
+           "    sleep 0.05\n"
+           "  done\n"
+           "  if [ \"$action\" = close ]; then " ALQ_CLOSE_WINDOW " \"$(xdotool search --pid $pid | head -1)\"\n"
+           "  else kill -\"$action\" $pid; fi\n"
+           "fi\n"
+           "wait $pid\n"
+           "echo \"code $?\"\n";
+    const std::string wait_for = *end.script != '\0' ? "MOVING STONE" : "";
+    const std::string command =
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy "
+        "WAIT_FOR='" + wait_for + "' xvfb-run -a -s '-screen 0 1280x720x24' bash " + driver + " " +
+        kBinary + " " + end.action + " " + out + " " + err + " --stats " + end.options +
+        (*end.script != '\0' ? " --script " + script : std::string()) + " 2>/dev/null";
+    const ShellRun run = run_shell(command);
+    EXPECT_EQ(run.out, "code " + std::to_string(end.code) + "\n");
+
+    std::ifstream err_file(err);
+    std::vector<std::string> messages;
+    for (std::string line; std::getline(err_file, line);) {
+        if (line.rfind("alquerque:", 0) == 0) {
+            messages.push_back(line);
+        }
+    }
+    EXPECT_EQ(messages, *end.message != '\0'
+                            ? std::vector<std::string>{"alquerque: " + script + " " + end.message}
+                            : std::vector<std::string>{});
+    std::stringstream printed;
+    printed << std::ifstream(out).rdbuf();
+    EXPECT_NE(printed.str().find("stats frames "), std::string::npos) << printed.str();
+    EXPECT_NE(printed.str().find(end.printed), std::string::npos) << printed.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, RunEndTest,
+    ::testing::Values(
+        RunEndCase{"FrameLimit", kSettleScript, "--frames 12", "none", 0,
+                   "line 5: the run ended: the frame limit (--frames 12) was reached",
+                   "log: MOVING STONE"},
+        RunEndCase{"Sigterm", kSettleScript, "", "TERM", 143,
+                   "line 5: the run ended: it was stopped by SIGTERM", "log: MOVING STONE"},
+        RunEndCase{"Sigint", kSettleScript, "", "INT", 130,
+                   "line 5: the run ended: it was interrupted by SIGINT", "log: MOVING STONE"},
+        RunEndCase{"ClosedWindow", kSettleScript, "", "close", 0,
+                   "line 5: the run ended: the window was closed", "log: MOVING STONE"},
+        RunEndCase{"SigtermWithoutAScript", "", "", "TERM", 143, "", "stats frames"},
+        RunEndCase{"SigintWithoutAScript", "", "", "INT", 130, "", "stats frames"}),
+    [](const ::testing::TestParamInfo<RunEndCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace alq::app

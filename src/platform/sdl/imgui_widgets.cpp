@@ -32,6 +32,8 @@ constexpr float kPanelRounding = 22.0f;
 constexpr float kButtonRounding = 24.0f;
 // Lines of text are this many font heights apart.
 constexpr float kLineSpacing = 1.12f;
+// Text that must shrink to fit stops at this size, in points, and wraps or runs over instead.
+constexpr float kLeastTextPoints = 16.0f;
 // The advert's text sizes, in units of its 1200-unit square.
 constexpr float kAdvertTitleSize = 84.0f;
 constexpr float kAdvertLineSize = 38.0f;
@@ -173,12 +175,42 @@ void draw_text_block(ImDrawList& list, const TextStyle& style, const PixelRect& 
     }
 }
 
+// The size at which `text` fits `area` (wrapped to its width, every line and the whole block
+// inside it): `pixels` when it fits there, else smaller, but never below `least`.
+float fitted_size(const ImFont& font, float pixels, float least, const PixelRect& area,
+                  std::string_view text) {
+    float size = pixels;
+    while (size > least) {
+        const std::vector<Line> lines = wrap_lines(font, size, text, area.width());
+        float widest = 0.0f;
+        for (const Line& line : lines) {
+            widest = std::max(widest, font.CalcTextSizeA(size, FLT_MAX, 0.0f, line.begin,
+                                                         line.end).x);
+        }
+        const float height = size * kLineSpacing * static_cast<float>(lines.size()) -
+                             size * (kLineSpacing - 1.0f);
+        if (widest <= area.width() && height <= area.height()) {
+            return size;
+        }
+        size = std::max(least, size * 0.94f);
+    }
+    return size;
+}
+
+// A text's area within its rect: a little in from the sides, so that the letters keep clear of
+// the edge of the panel or button that they sit on.
+PixelRect inset(const PixelRect& area, float pixels) {
+    const float side = std::min(0.25f * pixels, 0.1f * area.width());
+    return {{area.min.x + side, area.min.y}, {area.max.x - side, area.max.y}};
+}
+
 // What the painter needs to place one canvas's widgets.
 struct Placement {
     glm::vec2 screen;       // window units
     glm::vec2 pixel_ratio;  // framebuffer pixels per window unit
     float scale;            // framebuffer pixels per reference unit
     glm::vec2 reference;    // the canvas's reference size
+    float point;            // framebuffer pixels per point
 };
 
 // Visits every live widget below a Canvas on a shown object, in scene order, with its
@@ -197,13 +229,28 @@ void for_each_canvas_widget(const Engine& engine, glm::vec2 pixel_ratio, Visit&&
                 continue;
             }
             const Placement placement{screen, pixel_ratio, canvas->scale(screen) * pixel_ratio.x,
-                                      canvas->reference_resolution};
+                                      canvas->reference_resolution,
+                                      canvas->points_scale() * pixel_ratio.x};
             const Rect rect = widget->screen_rect(screen);
             visit(*widget, placement,
                   PixelRect{im(rect.position * pixel_ratio), im(rect.max() * pixel_ratio)});
         }
         return true;
     });
+}
+
+// The part of a button's face that its label may fill, for `scale` pixels per reference unit.
+PixelRect button_label_area(const PixelRect& area, float scale) {
+    const float side = std::min(20.0f * scale, 0.1f * area.width());
+    const float rim = std::min(8.0f * scale, 0.1f * area.height());
+    return {{area.min.x + side, area.min.y + rim}, {area.max.x - side, area.max.y - rim}};
+}
+
+// The row a button's label is sized with: the buttons on one object's children with one font
+// size.
+std::pair<const GameObject*, float> button_row_key(const Button& button) {
+    const GameObject* object = button.game_object();
+    return {object != nullptr ? object->parent() : nullptr, button.font_size};
 }
 
 // The advert's layout unit: its 1200-unit square fitted into the framebuffer.
@@ -298,9 +345,28 @@ bool WidgetPainter::prepare_fonts(const Engine& engine, glm::vec2 pixel_ratio,
 }
 
 // Each widget below a Canvas, in scene order, goes into the background list by its kind, so
-// later widgets cover earlier ones.
+// later widgets cover earlier ones. First the labels of each row of buttons (the shown buttons
+// of one object with one font size: a page's column) get one size, the one at which the
+// longest fits its button, so that one label is never bigger than the one next to it.
 void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                                  const PointerLook& pointer) {
+    std::map<std::pair<const GameObject*, float>, float> label_sizes;
+    for_each_canvas_widget(
+        engine, pixel_ratio,
+        [&](const Widget& widget, const Placement& placement, const PixelRect& area) {
+            if (const auto* button = dynamic_cast<const Button*>(&widget)) {
+                const float wanted = button->font_size * placement.scale;
+                const float least = std::min(wanted, kLeastTextPoints * placement.point);
+                const float size =
+                    fitted_size(*font_for(bold_, wanted), wanted, least,
+                                button_label_area(area, placement.scale), button->label);
+                const auto key = button_row_key(*button);
+                const auto [at, added] = label_sizes.emplace(key, size);
+                if (!added) {
+                    at->second = std::min(at->second, size);
+                }
+            }
+        });
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const ImVec2 mouse = im(pointer.position * pixel_ratio);
     const ImVec2 held_from = im(pointer.held_from * pixel_ratio);
@@ -315,6 +381,20 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 if (backdrop) {
                     list.AddRectFilled({0.0f, 0.0f}, im(placement.screen * pixel_ratio),
                                        to_u32(panel->colour));
+                } else if (panel->disc) {
+                    // A stone's mark: a disc with a light rim that shows on dark and light
+                    // alike, and a small highlight.
+                    const ImVec2 centre{(area.min.x + area.max.x) * 0.5f,
+                                        (area.min.y + area.max.y) * 0.5f};
+                    const float radius = 0.5f * std::min(area.width(), area.height());
+                    if (radius >= 1.0f) {
+                        list.AddCircleFilled(centre, radius, to_u32(panel->colour), 32);
+                        list.AddCircle(centre, radius, to_u32({0.85f, 0.80f, 0.70f, 0.9f}), 32,
+                                       std::max(1.0f, 2.5f * s));
+                        list.AddCircleFilled({centre.x - 0.3f * radius, centre.y - 0.3f * radius},
+                                             0.22f * radius,
+                                             to_u32(lighter(panel->colour, 0.5f), 0.6f), 16);
+                    }
                 } else {
                     list.AddRectFilled(
                         {area.min.x, area.min.y + 6.0f * s}, {area.max.x, area.max.y + 6.0f * s},
@@ -325,15 +405,23 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                                  kPanelRounding * s, 0, std::max(1.0f, 2.0f * s));
                 }
             } else if (const auto* text = dynamic_cast<const Text*>(&widget)) {
-                const float pixels = text->font_size * s;
+                const float wanted = text->font_size * s;
+                const PixelRect text_area = inset(area, wanted);
+                const Face& face = text_face(text->font_size);
+                const float pixels =
+                    fitted_size(*font_for(face, wanted), wanted,
+                                std::min(wanted, kLeastTextPoints * placement.point), text_area,
+                                text->text);
                 draw_text_block(list,
-                                {font_for(text_face(text->font_size), pixels), pixels, text->colour,
-                                 text->alignment},
-                                area, text->text);
+                                {font_for(face, pixels), pixels, text->colour, text->alignment},
+                                text_area, text->text);
             } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
                 const bool over = area.contains(mouse);
                 const bool pressed = pointer.held && over && area.contains(held_from);
-                const bool hovered = pointer.hovering && over && !pointer.held;
+                // One highlight: the mouse lights a button only while it, not a key, was used
+                // last (Engine::pointer_leads); otherwise the focus outline below is the one.
+                const bool hovered =
+                    pointer.hovering && over && !pointer.held && engine.pointer_leads();
                 Colour face_colour = button->colour;
                 if (!button->interactable) {
                     face_colour = muted(face_colour);
@@ -358,19 +446,17 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                     list.AddRect({top.x - gap, top.y - gap}, {bottom.x + gap, bottom.y + gap},
                                  to_u32(kFocusColour), rounding + gap, 0, std::max(2.0f, 5.0f * s));
                 }
-                // The label shrinks to fit a narrow button rather than run over its edges.
-                const PixelRect label_area{{top.x + 16.0f * s, top.y},
-                                           {bottom.x - 16.0f * s, bottom.y}};
-                float pixels = button->font_size * s;
-                const ImFont* font = font_for(bold_, pixels);
-                const float width =
-                    font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, button->label.c_str()).x;
-                if (width > label_area.width() && width > 0.0f) {
-                    pixels = std::max(pixels * 0.6f, pixels * label_area.width() / width);
-                }
+                // The label shrinks to fit a narrow button rather than run over its edges, as
+                // far as its row of buttons needs (see label_sizes).
+                const PixelRect label_area = button_label_area(PixelRect{top, bottom}, s);
+                const auto row = label_sizes.find(button_row_key(*button));
+                const float pixels = row != label_sizes.end() ? row->second
+                                                              : button->font_size * s;
                 const Colour label_colour =
                     button->interactable ? button->label_colour : muted(button->label_colour);
-                draw_text_block(list, {font, pixels, label_colour, TextAlignment::Center},
+                draw_text_block(list,
+                                {font_for(bold_, pixels), pixels, label_colour,
+                                 TextAlignment::Center},
                                 label_area, button->label);
             } else if (const auto* slider = dynamic_cast<const Slider*>(&widget)) {
                 const float middle = (area.min.y + area.max.y) * 0.5f;

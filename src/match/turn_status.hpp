@@ -1,0 +1,43 @@
+// turn_status.hpp: whose turn the game view's status line shows, as a state and its wording.
+// The match controller decides the state (MatchController::turn_status); the scene's status
+// line only shows it, so a test without a window reads the same words a player sees.
+#pragma once
+
+#include <string_view>
+
+namespace alq {
+
+// What the status line says. A new state (say, the computer thinking over several frames)
+// gets its own entry here and its words in turn_status_text.
+enum class TurnState {
+    None,            // no status line: the match is over, or a page hides the board
+    YourMove,        // against the computer, the person is to move
+    SideToMove,      // face to face, the side of TurnStatus::white is to move
+    ComputerMoving,  // the computer is choosing its move, or its stone glides
+};
+
+// The status line's state and the colour of the side it names, whose stone shows beside it.
+struct TurnStatus {
+    TurnState state = TurnState::None;
+    bool white = true;
+
+    bool operator==(const TurnStatus&) const = default;
+};
+
+// The words of the status line: "Your move", "White to move", "Black to move", "The computer
+// is moving"; empty when no status line shows.
+constexpr std::string_view turn_status_text(TurnStatus status) {
+    switch (status.state) {
+        case TurnState::YourMove:
+            return "Your move";
+        case TurnState::SideToMove:
+            return status.white ? "White to move" : "Black to move";
+        case TurnState::ComputerMoving:
+            return "The computer is moving";
+        case TurnState::None:
+            break;
+    }
+    return "";
+}
+
+}  // namespace alq

@@ -1,0 +1,95 @@
+// status_line.cpp: the status line's parts and the frame step that shows the turn status.
+#include "scenes/status_line.hpp"
+
+#include <string>
+
+#include "platform/engine.hpp"
+#include "scenes/ui_parts.hpp"
+
+namespace alq {
+
+namespace {
+
+constexpr float kStatusFontSize = 34.0f;
+constexpr float kStoneSize = 34.0f;
+constexpr float kPadding = 14.0f;
+
+}  // namespace
+
+// Step 1. No status: the line hides.
+// Step 2. Otherwise its words, and the stone in the colour of the side it names.
+template <class V>
+void StatusLine<V>::update() {
+    const MatchController<V>* match = controller.get();
+    engine::GameObject* shown = line.get();
+    if (shown == nullptr) {
+        return;
+    }
+    const TurnStatus status = match != nullptr ? match->turn_status() : TurnStatus{};
+    if (status.state == TurnState::None) {
+        shown->set_active(false);
+        return;
+    }
+    if (engine::Text* label = text.get()) {
+        label->text = std::string(turn_status_text(status));
+    }
+    if (engine::Panel* disc = stone.get()) {
+        disc->colour = status.white ? white_colour : black_colour;
+    }
+    shown->set_active(true);
+}
+
+template <class V>
+StatusLine<V>& add_status_line(engine::GameObject& parent, MatchController<V>& controller,
+                               engine::Colour white_stone, engine::Colour black_stone) {
+    using status_line::kRect;
+    engine::GameObject& line = parent.add_child(std::string(status_line::kLine));
+    ui::add_panel(line, kRect, ui::kPanelColour, false);
+    engine::GameObject& stone_object = line.add_child(std::string(status_line::kStone));
+    engine::Panel& stone = ui::add_panel(
+        stone_object,
+        {{kRect.position.x + kPadding, kRect.center().y - 0.5f * kStoneSize},
+         {kStoneSize, kStoneSize}},
+        white_stone, false);
+    stone.disc = true;
+    const float text_left = kRect.position.x + 2.0f * kPadding + kStoneSize;
+    engine::Text& text = ui::add_text(
+        line, std::string(status_line::kText),
+        {{text_left, kRect.position.y}, {kRect.max().x - kPadding - text_left, kRect.size.y}},
+        "", kStatusFontSize);
+    line.set_active(false);
+
+    auto& status = parent.add_component<StatusLine<V>>();
+    status.controller = engine::Ref<MatchController<V>>(&controller);
+    status.line = engine::Ref<engine::GameObject>(&line);
+    status.stone = engine::Ref<engine::Panel>(&stone);
+    status.text = engine::Ref<engine::Text>(&text);
+    status.white_colour = white_stone;
+    status.black_colour = black_stone;
+    return status;
+}
+
+std::optional<std::string_view> shown_status_text(const engine::Engine& engine) {
+    const engine::GameObject* line = engine.find(status_line::kLine);
+    if (line == nullptr) {
+        return std::nullopt;
+    }
+    for (int c = 0; c < line->child_count(); ++c) {
+        const engine::GameObject* child = line->child(c);
+        if (child->name() == status_line::kText && child->active_in_hierarchy()) {
+            if (const auto* text = child->get_component<engine::Text>()) {
+                return std::string_view(text->text);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+template class StatusLine<Game12>;
+template class StatusLine<Game15>;
+template StatusLine<Game12>& add_status_line(engine::GameObject&, MatchController<Game12>&,
+                                             engine::Colour, engine::Colour);
+template StatusLine<Game15>& add_status_line(engine::GameObject&, MatchController<Game15>&,
+                                             engine::Colour, engine::Colour);
+
+}  // namespace alq
