@@ -38,14 +38,16 @@ export function serve(roots) {
   });
 }
 
-// Debian's chromium, headless, with its software WebGL2; no browser is downloaded.
-export function launch() {
+// Debian's chromium, headless, with its software WebGL2 and `extra` switches; no browser is
+// downloaded.
+export function launch(extra = []) {
   return puppeteer.launch({
     executablePath: process.env.ALQ_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-      "--ignore-gpu-blocklist", "--disable-background-timer-throttling",
-      "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows"],
+      "--ignore-gpu-blocklist",
+      "--disable-background-timer-throttling",
+      "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows", ...extra],
   });
 }
 

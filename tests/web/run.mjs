@@ -131,6 +131,11 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
   await waitForGame(page);
   const tap = (point) => mouse ? page.mouse.click(point.x, point.y) :
     page.touchscreen.tap(point.x, point.y);
+  // Audio runs once the player has tapped (a phone's browser holds it until the first gesture;
+  // headless chromium may let it start at once, so only the state after the taps is checked).
+  const audioState = () => page.evaluate(() =>
+    window.Module.SDL2 && window.Module.SDL2.audioContext ? window.Module.SDL2.audioContext.state : "none");
+  const audioBefore = await audioState();
   const shot = async (label) => {
     const file = path.join(out, `${name}-${label}.png`);
     await page.screenshot({ path: file });
@@ -145,6 +150,7 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
     await sleep(700);
   }
   await sleep(1500);
+  const audioAfter = await audioState();
   const board = await shot("board");
   const wood = share(board, isWood);
   await tap(points["cell 3 3"]);
@@ -172,11 +178,14 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
   if (moves !== 1) problems.push(`the tap on the point moved ${moves} times`);
   if (!answered) problems.push("the computer did not answer");
   if (marks < 0.0002) problems.push(`no last-move marks (${marks.toFixed(4)})`);
+  if (audioAfter !== "running") {
+    problems.push(`audio ${audioBefore} before the first tap and ${audioAfter} after it`);
+  }
   if (problems.length) {
     failed(name, problems.join("; "));
   } else {
     ok(name, `board ${wood.toFixed(3)} wood, hints ${hints.toFixed(4)}, answer marked ` +
-      `${marks.toFixed(4)}, one pick and one move`);
+      `${marks.toFixed(4)}, one pick and one move, audio ${audioBefore} before the first tap, then ${audioAfter}`);
   }
   await page.close();
 }
@@ -226,7 +235,28 @@ async function offline(browser, url) {
   await page.close();
 }
 
-// Step 4. No blocking: while the computer moves and stones glide, the frame times (the stats
+// Step 4. Without WebGL2 the page says so in plain words, and the game does not start.
+async function noWebGl(url) {
+  const name = "no WebGL2";
+  const browser = await launch(["--disable-webgl", "--disable-webgl2"]);
+  try {
+    const page = await browser.newPage();
+    await page.goto(`${url}index.html`);
+    await sleep(500);
+    const text = await page.$eval("#message-text", (node) => node.textContent);
+    const shown = await page.$eval("#message", (node) => !node.classList.contains("hidden"));
+    const started = await page.evaluate(() => Boolean(window.alqTimes && window.alqTimes.main));
+    if (shown && text.includes("WebGL 2") && !started) {
+      ok(name, `"${text.slice(0, 60)}..."`);
+    } else {
+      failed(name, `message shown ${shown}, "${text}", game started ${started}`);
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+// Step 5. No blocking: while the computer moves and stones glide, the frame times (the stats
 // lines) stay under 16.7 ms at p95. On a machine shared with other work one run can be slowed
 // from outside, so a second run is made when the first is over: the better one counts, and both
 // are printed.
@@ -277,7 +307,8 @@ async function framesOnce(browser, url, last) {
   return true;
 }
 
-// ALQ_WEB_ONLY=NAME,... runs only those tests (same, phone, tablet, desktop, offline, frames).
+// ALQ_WEB_ONLY=NAME,... runs only those tests (same, phone, tablet, desktop, offline,
+// nowebgl, frames).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
 const wanted = (name) => only === null || only.includes(name);
 const { server, url } = await serve([site, repo]);
@@ -298,6 +329,9 @@ try {
   }
   if (wanted("offline")) {
     await offline(browser, url);
+  }
+  if (wanted("nowebgl")) {
+    await noWebGl(url);
   }
   if (wanted("frames")) {
     await frames(browser, url);
