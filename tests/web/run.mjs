@@ -169,6 +169,16 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
   await sleep(1500);
   const answer = await shot("answer");
   const marks = share(answer, isLastMove);
+  // Turned a quarter: the canvas follows, in CSS pixels times the pixel ratio, and still shows
+  // the board.
+  const turned = { ...viewport, width: viewport.height, height: viewport.width, hasTouch: !mouse,
+    isMobile: !mouse, isLandscape: viewport.height > viewport.width };
+  await page.setViewport(turned);
+  await sleep(1500);
+  const canvasSize = await page.evaluate(() => [document.getElementById("canvas").width,
+    document.getElementById("canvas").height]);
+  const turnedWood = share(await shot("turned"), isWood);
+  const wantedSize = [turned.width * turned.deviceScaleFactor, turned.height * turned.deviceScaleFactor];
   page.alqSave();
   const moves = page.alqLog.filter((line) => line.includes("MOVING STONE.....")).length;
   const problems = [];
@@ -178,6 +188,10 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
   if (moves !== 1) problems.push(`the tap on the point moved ${moves} times`);
   if (!answered) problems.push("the computer did not answer");
   if (marks < 0.0002) problems.push(`no last-move marks (${marks.toFixed(4)})`);
+  if (canvasSize[0] !== wantedSize[0] || canvasSize[1] !== wantedSize[1]) {
+    problems.push(`turned, the canvas is ${canvasSize.join("x")} rather than ${wantedSize.join("x")}`);
+  }
+  if (turnedWood < 0.04) problems.push(`turned, too little wood (${turnedWood.toFixed(3)})`);
   if (audioAfter !== "running") {
     problems.push(`audio ${audioBefore} before the first tap and ${audioAfter} after it`);
   }
@@ -185,7 +199,7 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
     failed(name, problems.join("; "));
   } else {
     ok(name, `board ${wood.toFixed(3)} wood, hints ${hints.toFixed(4)}, answer marked ` +
-      `${marks.toFixed(4)}, one pick and one move, audio ${audioBefore} before the first tap, then ${audioAfter}`);
+      `${marks.toFixed(4)}, one pick and one move, turned to ${canvasSize.join("x")} pixels, audio ${audioBefore} before the first tap, then ${audioAfter}`);
   }
   await page.close();
 }
