@@ -2,8 +2,12 @@
 // programs; keep them exactly as they are.
 #include "app/cli.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -17,6 +21,7 @@
 
 #include "app/arguments.hpp"
 #include "app/bench_positions.hpp"
+#include "app/expert_commands.hpp"
 #include "app/line_reader.hpp"
 #include "app/move_text.hpp"
 #include "app/script.hpp"
@@ -40,10 +45,15 @@ constexpr std::string_view kUsage =
     "--positions FILE)\n"
     "       alquerque bench\n"
     "       alquerque script FILE|-\n"
+    "       alquerque think --variant 12|15 --position P [--quiet N] [--nodes N]\n"
+    "       alquerque match --variant 12|15 --white A --black B --games N [--seed S] "
+    "[--jobs J]\n"
     "  perft    count the move sequences N plies deep (--divide: per first move)\n"
     "  analyse  run the computer's search on positions; print every candidate and its choice\n"
     "  bench    time the computer's search over a fixed set of positions\n"
-    "  script   replay a run without a window, one command a line (- reads standard input)\n";
+    "  script   replay a run without a window, one command a line (- reads standard input)\n"
+    "  think    run the Expert search on a position; print each depth and the best move\n"
+    "  match    play games between two opponents and print the score and the Elo difference\n";
 
 // Deepest perft the command accepts; deeper trees take hours.
 constexpr std::int64_t kMaxPerftDepth = 12;
@@ -421,7 +431,17 @@ int script_command(std::span<const std::string> words, std::ostream& out, std::o
         return bad_input(err, "script takes one file name, or - for standard input");
     }
     if (words.front() == "-") {
-        return run_script(std::cin, "standard input", out, err);
+        // Standard input goes through C's stdio, whose read errors end the input as if it were
+        // over: a folder or a failed read is caught here instead.
+        struct stat input {};
+        if (::fstat(STDIN_FILENO, &input) == 0 && S_ISDIR(input.st_mode)) {
+            return bad_input(err, "cannot read standard input: it is a folder");
+        }
+        const int code = run_script(std::cin, "standard input", out, err);
+        if (code == kExitOk && std::ferror(stdin) != 0) {
+            return bad_input(err, "cannot read standard input");
+        }
+        return code;
     }
     std::ifstream file;
     if (std::optional<std::string> refused = open_text_file(words.front(), "script file", file)) {
@@ -452,6 +472,12 @@ int run_command_line(std::span<const std::string> words, std::ostream& out, std:
     }
     if (command == "script") {
         return script_command(rest, out, err);
+    }
+    if (command == "think") {
+        return think_command(rest, out, err);
+    }
+    if (command == "match") {
+        return match_command(rest, out, err);
     }
     if (command == "--help" || command == "-h" || command == "help") {
         out << kUsage;

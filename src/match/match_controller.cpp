@@ -156,8 +156,9 @@ void MatchController<V>::initialize_board() {
             stone->value = stone_value;
         }
     };
-    lay_out(Names::player_2_stones, 0, 10, this->player_stones_2_pos);
-    lay_out(Names::player_1_stones, V::stones_per_side + 1, -10, this->player_stones_1_pos);
+    lay_out(Names::player_2_stones, 0, kStoneValue, this->player_stones_2_pos);
+    lay_out(Names::player_1_stones, V::stones_per_side + 1, -kStoneValue,
+           this->player_stones_1_pos);
 }
 
 template <class V>
@@ -193,7 +194,7 @@ bool MatchController<V>::nearer_to_selection(const engine::GameObject& object, d
 template <class V>
 CellIndex MatchController<V>::get_min_dis_stone() const {
     CellIndex found{DEFAULT_POS, DEFAULT_POS};
-    double best = 1e16;
+    double best = kNoStoneDistanceYet;
     for (int x = 0; x < V::rows; ++x) {
         for (int z = 0; z < V::columns; ++z) {
             const Stone* stone = this->stones_on_board[x][z];
@@ -209,7 +210,7 @@ CellIndex MatchController<V>::get_min_dis_stone() const {
 template <class V>
 CellIndex MatchController<V>::get_min_dis_edge() const {
     const engine::GameObject* nearest = nullptr;
-    double best = 1e17;
+    double best = kNoPointDistanceYet;
     for (const ObjectRef& edge : edges) {
         const engine::GameObject* object = edge.get();
         if (object != nullptr && nearer_to_selection(*object, best)) {

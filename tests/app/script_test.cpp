@@ -391,6 +391,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SceneCase {
     const char* scene;
+    // What the scene line adds after the name.
+    const char* options;
     const char* start;
     // A first move of white: the stone's cell, then the point's.
     const char* move;
@@ -404,7 +406,8 @@ class SceneLineTest : public ::testing::TestWithParam<SceneCase> {};
 // move, Restart starts the same scene again from its start position.
 TEST_P(SceneLineTest, SetsTheModeAndVariantSoRestartWorks) {
     const SceneCase& scene = GetParam();
-    std::istringstream script(std::string("seed 3\nscene ") + scene.scene + "\nprint\n" +
+    std::istringstream script(std::string("seed 3\nscene ") + scene.scene + scene.options +
+                              "\nprint\n" +
                               scene.move + "settle\nprint\nclick PauseButton\nclick Restart\n" +
                               "print\n");
     std::ostringstream out;
@@ -434,19 +437,23 @@ TEST_P(SceneLineTest, SetsTheModeAndVariantSoRestartWorks) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, SceneLineTest,
     ::testing::Values(
-        SceneCase{"_SCENE_", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w", "cell 3 2\ncell 2 2\n",
+        SceneCase{"_SCENE_", "", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w", "cell 3 2\ncell 2 2\n",
                   "difficulty=1 volume=1 beads_12_or_15=1 face_to_face=0"},
-        SceneCase{"_SCENE_Face_To_Face", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w",
+        SceneCase{"_SCENE_Face_To_Face", "", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w",
                   "cell 3 2\ncell 2 2\n", "difficulty=1 volume=1 beads_12_or_15=1 face_to_face=1"},
-        SceneCase{"Bead_15", "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w",
-                  "cell 4 2\ncell 3 2\n", "difficulty=1 volume=1 beads_12_or_15=2 face_to_face=0"},
-        SceneCase{"Bead_15_Face_To_Face", "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w",
+        SceneCase{"Bead_15", " difficulty=2", "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w",
+                  "cell 4 2\ncell 3 2\n", "difficulty=2 volume=1 beads_12_or_15=2 face_to_face=0"},
+        SceneCase{"Bead_15_Face_To_Face", "", "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w",
                   "cell 4 2\ncell 3 2\n",
-                  "difficulty=1 volume=1 beads_12_or_15=2 face_to_face=1"}),
+                  "difficulty=1 volume=1 beads_12_or_15=2 face_to_face=1"},
+        // The option still overrides the name's mode, as scripts that measure frames use it.
+        SceneCase{"_SCENE_", " face_to_face=1", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w",
+                  "cell 3 2\ncell 2 2\n", "difficulty=1 volume=1 beads_12_or_15=1 face_to_face=1"}),
     [](const ::testing::TestParamInfo<SceneCase>& info) {
         return std::string(info.param.scene[0] == '_' ? "Scene12" : "Scene15") +
                (std::string(info.param.scene).find("Face") != std::string::npos ? "FaceToFace"
-                                                                                  : "Computer");
+                                                                                  : "Computer") +
+               (*info.param.options != '\0' ? "WithOptions" : "");
     });
 
 // An unknown scene's message lists the scenes there are.
@@ -492,10 +499,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"BadSceneOption", "scene _SCENE_ face_to_face=yes\n", 1, 2},
         BadLineCase{"DifficultyOutOfRange", "scene _SCENE_ difficulty=9\n", 1, 2},
         BadLineCase{"RepeatedOption", "scene _SCENE_ difficulty=1 difficulty=2\n", 1, 2},
-        BadLineCase{"FaceToFaceSceneAgainstTheComputer",
-                    "scene Bead_15_Face_To_Face face_to_face=0\n", 1, 2},
-        BadLineCase{"ComputerSceneFaceToFace", "# the mode is the scene's\nscene _SCENE_ face_to_face=1\n",
-                    2, 2},
         BadLineCase{"SettingsSceneIsNoScene", "scene ScriptSettings\n", 1, 2},
         BadLineCase{"CellBeforeScene", "# nothing yet\ncell 2 2\n", 2, 2},
         BadLineCase{"PrintBeforeScene", "print\n", 1, 2},

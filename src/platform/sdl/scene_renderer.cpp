@@ -1,13 +1,14 @@
-// scene_renderer.cpp: the 3-D scene's drawing. Unit meshes are uploaded once. A frame renders a
-// shadow map from the key light (only when a caster moved), brings the kept scene image up to
-// date (opaque draws first, the semi-transparent ones blended) and copies it to the caller's
-// framebuffer. Only the pixels that changed are drawn again: the backdrop of what stays still
-// is mended where something left it, came to rest in it or changed its shadow, and what moves is
-// drawn over it. A frame in which nothing changed only copies the kept image.
+// scene_renderer.cpp: the 3-D scene's drawing, as the frame plan (frame_plan.hpp) decides it.
+// Unit meshes are uploaded once. A frame mends the shadow map from the key light under the
+// casters that changed, and brings the kept scene image up to date (opaque draws first, the
+// semi-transparent ones blended): drawn whole, or the backdrop of what stays still mended where
+// something left it, came to rest in it or changed its shadow, with what moves drawn over it. A
+// frame in which nothing changed draws nothing; the caller copies the image where it needs it.
 #include "platform/sdl/scene_renderer.hpp"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,11 +17,13 @@
 
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/draw_list.hpp"
+#include "platform/sdl/frame_plan.hpp"
 #include "platform/sdl/meshes.hpp"
 #include "platform/sdl/shaders.hpp"
 
@@ -28,8 +31,6 @@ namespace engine::sdl {
 
 namespace {
 
-// The shadow map's side in texels.
-constexpr GLsizei kShadowMapSize = 1024;
 // The radius of a shadow's soft edge, in world units.
 constexpr float kPenumbra = 0.03f;
 // The frame behind the scene: a dark, warm brown.
@@ -41,9 +42,11 @@ constexpr float kHazeEnds = 2.0f;
 // How far (in the driver's smallest depth steps) each level of the scene tree is drawn toward
 // the eye, so that coinciding faces resolve in favour of the deeper look.
 constexpr float kDepthStepsPerLayer = 4.0f;
-// How far past a caster's box its shadow's soft edge and the map's filtering can reach, in world
-// units (the penumbra, a texel of the map and the receivers' offset along their normals).
-constexpr float kShadowReach = 0.1f;
+// The shadow pass pushes the casters' depths away from the light, by this many times a face's
+// depth slope across a texel and by this many of the driver's smallest depth steps, so that a
+// lit face does not shadow itself in speckles where the map's texels straddle it.
+constexpr float kShadowSlopeOffset = 1.5f;
+constexpr float kShadowDepthSteps = 2.0f;
 
 // Where one unit mesh lies in the shared vertex and index buffers.
 struct MeshRange {
@@ -203,10 +206,6 @@ struct SceneImage {
     }
 };
 
-// How good the kept image is: none yet, drawn for a moving scene, or drawn in full once it is
-// still.
-enum class ImageQuality { None, Moving, Full };
-
 // What a pass of the scene is drawn with.
 struct FrameView {
     glm::mat4 view_projection{1.0f};
@@ -215,31 +214,63 @@ struct FrameView {
     float eye_to_target = 1.0f;
 };
 
-bool contains(const std::vector<DrawItem>& items, const DrawItem& item) {
-    return std::find(items.begin(), items.end(), item) != items.end();
-}
-
-// Adds to `boxes` the pixels (found by `pixels_of`) of every draw that is in one of the two lists
-// and not in the other: where something left or arrived.
-template <class PixelsOf>
-void add_differences(const std::vector<DrawItem>& before, const std::vector<DrawItem>& now,
-                     PixelsOf pixels_of, PixelBoxes& boxes) {
-    for (const auto& pair : {std::pair{&before, &now}, std::pair{&now, &before}}) {
-        for (const DrawItem& item : *pair.first) {
-            if (!contains(*pair.second, item)) {
-                boxes.add(pixels_of(item));
-            }
-        }
-    }
-}
-
 void set_scissor(const PixelBox& box) {
     glScissor(box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y);
 }
 
+// The warm-up draws at the first layers of the scene tree: a driver may compile the depth
+// offset of each into its code, and the game's scenes use the first three.
+constexpr int kWarmedLayers = 4;
+// The warm-up's made-up draws: one of each finish at each warmed layer.
+constexpr int kWarmUpItems = static_cast<int>(kFinishCount) * kWarmedLayers;
+// The warm-up's steps: the buffers; the shadow map; four blits (the backdrop's resolve and its
+// copy into the image, colour and depth); each made-up draw into the multisampled backdrop, into
+// the image and, blended, into the image; the image's copy into the target.
+constexpr int kFirstWarmUpDraw = 6;
+constexpr int kWarmUpSteps = kFirstWarmUpDraw + 3 * kWarmUpItems + 1;
+// A warm-up call runs steps until it has taken this long (at least one).
+constexpr double kWarmUpSecondsPerCall = 0.004;
+
+// The warm-up's made-up scene: a small box of each finish at each warmed layer, at the origin,
+// seen by a camera three units away and lit as a frame lights its scene: a few pixels of a
+// framebuffer of `size`.
+struct WarmUpScene {
+    FrameView view;
+    std::vector<DrawItem> items;
+    PixelBox pixels;
+    PixelBox light_texels;
+
+    explicit WarmUpScene(glm::ivec2 size) {
+        const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+        view.eye = {0.0f, 2.0f, 2.0f};
+        view.eye_to_target = glm::length(view.eye);
+        view.view_projection = glm::perspective(0.8f, aspect, 0.1f, 20.0f) *
+                               glm::lookAt(view.eye, glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        Bounds bounds;
+        for (const Finish finish : kDrawOrder) {
+            for (int layer = 0; layer < kWarmedLayers; ++layer) {
+                DrawItem item;
+                item.model = glm::scale(glm::mat4(1.0f), glm::vec3(0.02f));
+                item.finish = finish;
+                item.layer = layer;
+                item.colour = {0.5f, 0.4f, 0.3f, 1.0f};
+                items.push_back(item);
+                bounds.add(item_bounds(item));
+                pixels.add(covered_pixels(item, view.view_projection, size));
+            }
+        }
+        view.light_view_projection =
+            shadow_view_projection(bounds, view.view_projection, kToKeyLight);
+        for (const DrawItem& item : items) {
+            light_texels.add(
+                covered_pixels(item, view.light_view_projection, glm::ivec2(kShadowMapSize)));
+        }
+    }
+};
+
 }  // namespace
 
-// The GL objects, and what the kept shadow map and scene image show.
+// The GL objects, the records of what the kept images show, and the prepared frame.
 struct SceneRenderer::State {
     GLuint vertex_array = 0;
     GLuint vertex_buffer = 0;
@@ -253,40 +284,28 @@ struct SceneRenderer::State {
     GLint samples = 0;
     SceneRendererOptions options;
 
-    DrawList draws;
-    std::vector<DrawItem> casters;
-    // What the shadow map holds: redrawn only when a caster or the light's view changes.
-    std::vector<DrawItem> mapped_casters;
-    glm::mat4 mapped_light{0.0f};
-    bool map_is_current = false;
-    // What the scene image shows. While a draw or the camera changes from frame to frame, it is
-    // drawn without multisampling (a software rasteriser pays dearly for it); the first still
-    // frame draws it in full, and later still frames only copy it.
+    // The scene image, copied to the target; while a draw or the camera changes from frame to
+    // frame it is drawn without multisampling (a software rasteriser pays dearly for it).
     SceneImage image;
-    DrawList shown_draws;
-    glm::mat4 shown_view_projection{0.0f};
-    ImageQuality quality = ImageQuality::None;
     // The part of the image's texture that the kept image fills, in each direction.
     glm::vec2 image_scale{1.0f};
     // Set once the image could not be made: the scene is then drawn straight into the target.
     bool draws_direct = false;
-
     // The backdrop: the opaque draws that stay still, at full size with their depth, as this
     // camera, light and shadow map show them; multisampled where the driver can, and resolved
     // (colour and depth) into its texture and depth buffer wherever it is drawn.
     SceneImage backdrop;
-    std::vector<DrawItem> backdrop_items;
-    std::vector<DrawItem> backdrop_casters;
-    glm::mat4 backdrop_view_projection{0.0f};
-    glm::mat4 backdrop_light{0.0f};
-    bool backdrop_is_current = false;
-    // While the image is the backdrop with the draws over it (`overlays`, the semi-transparent
-    // ones among them) drawn in `overlay_boxes`, a frame restores only where those were and are.
-    bool image_over_backdrop = false;
-    PixelBoxes overlay_boxes;
-    // The frame's scratch lists, kept for their storage.
-    std::vector<DrawItem> still;
-    std::vector<DrawItem> overlays;
+
+    // What the shadow map, the image, the backdrop and the pass over it show.
+    KeptImages kept;
+    // The prepared frame: its draws, how the camera sees them, and the plan.
+    DrawList draws;
+    FrameScene frame;
+    FrameView view;
+    FramePlan plan;
+    bool prepared = false;
+    // How many of the warm-up's steps have run.
+    int warm_up_steps_done = 0;
 
     // A program for each finish, the shadow map's depth program and the image copy; false
     // (with `error` set) when one does not build.
@@ -299,9 +318,8 @@ struct SceneRenderer::State {
     // True when the scene image has `size` (made anew when it had another); false, with the
     // reason logged once, when the driver cannot make one.
     bool ensure_image(const Engine& engine, glm::ivec2 size);
-    // Brings the shadow map to `casters` as `light_view_projection` sees them, drawing again
-    // only the texels that change.
-    void render_shadow_map(const glm::mat4& light_view_projection);
+    // Draws the plan's casters into the shadow map again in the plan's boxes.
+    void render_shadow_map();
     // Sets each finish's program up for `view`.
     void use_view(const FrameView& view);
     // Into the bound framebuffer, whose viewport is set: `opaque` by finish, then `transparent`
@@ -310,11 +328,17 @@ struct SceneRenderer::State {
     void render_scene(const std::vector<DrawItem>& opaque,
                       const std::vector<DrawItem>& transparent, const FrameView& view,
                       const PixelBox* clip);
-    // Brings the backdrop to show `still` as `view` and the current shadow map show them,
-    // drawing again only where it changes; returns those pixels.
-    PixelBoxes update_backdrop(const FrameView& view, float floor);
-    // Restores `boxes` of the image from the backdrop and draws the overlays in them.
-    void draw_over_backdrop(const PixelBoxes& boxes, const FrameView& view);
+    // Draws the whole scene into `framebuffer` at the plan's drawn size.
+    void render_whole(GLuint framebuffer);
+    // Draws the plan's still draws into the backdrop again in the plan's boxes, and resolves
+    // them.
+    void mend_backdrop();
+    // Restores the plan's boxes of the image from the backdrop and draws the plan's draws over
+    // it there.
+    void draw_over_backdrop();
+    // Runs the warm-up's step `step` (below kWarmUpSteps - 1, the copy) for a target of `size`
+    // pixels, leaving the bound framebuffer bound.
+    void warm_up_step(int step, const Engine& engine, glm::ivec2 size);
     void draw(const DrawItem& item, const Uniforms& uniforms) const;
     void release();
 };
@@ -396,9 +420,7 @@ bool SceneRenderer::State::ensure_image(const Engine& engine, glm::ivec2 size) {
     if (image.size == size && image.framebuffer != 0) {
         return true;
     }
-    quality = ImageQuality::None;
-    backdrop_is_current = false;
-    image_over_backdrop = false;
+    kept.resized();
     GLenum status = 0;
     if (options.mends && !backdrop.make(size, samples, status)) {
         backdrop.release();
@@ -416,26 +438,9 @@ bool SceneRenderer::State::ensure_image(const Engine& engine, glm::ivec2 size) {
     return false;
 }
 
-// Step 1. A map drawn for another light's view, or none yet, is drawn whole (and any map when
-//         the renderer does not mend).
-// Step 2. Otherwise only the texels under casters that left it or joined it.
-// Step 3. Each of those boxes is cleared and the casters that reach it drawn again.
-void SceneRenderer::State::render_shadow_map(const glm::mat4& light_view_projection) {
+void SceneRenderer::State::render_shadow_map() {
     const glm::ivec2 size(kShadowMapSize);
-    PixelBoxes changed;
-    // Step 1.
-    if (!options.mends || !map_is_current || light_view_projection != mapped_light) {
-        changed.add(PixelBox::whole(size));
-    } else {
-        // Step 2.
-        add_differences(
-            mapped_casters, casters,
-            [&](const DrawItem& caster) {
-                return covered_pixels(caster, light_view_projection, size);
-            },
-            changed);
-    }
-    // Step 3.
+    const glm::mat4& light = plan.light_view_projection;
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer);
     glViewport(0, 0, size.x, size.y);
     glEnable(GL_DEPTH_TEST);
@@ -443,25 +448,21 @@ void SceneRenderer::State::render_shadow_map(const glm::mat4& light_view_project
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
+    glPolygonOffset(kShadowSlopeOffset, kShadowDepthSteps);
     glEnable(GL_SCISSOR_TEST);
     glUseProgram(depth.id);
-    glUniformMatrix4fv(depth.uniforms.view_projection, 1, GL_FALSE,
-                       glm::value_ptr(light_view_projection));
-    for (const PixelBox& box : changed.boxes()) {
+    glUniformMatrix4fv(depth.uniforms.view_projection, 1, GL_FALSE, glm::value_ptr(light));
+    for (const PixelBox& box : plan.shadow_mends.boxes()) {
         set_scissor(box);
         glClear(GL_DEPTH_BUFFER_BIT);
-        for (const DrawItem& item : casters) {
-            if (covered_pixels(item, light_view_projection, size).overlaps(box)) {
+        for (const DrawItem& item : plan.casters) {
+            if (covered_pixels(item, light, size).overlaps(box)) {
                 draw(item, depth.uniforms);
             }
         }
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    mapped_casters.swap(casters);
-    mapped_light = light_view_projection;
-    map_is_current = true;
 }
 
 void SceneRenderer::State::use_view(const FrameView& view) {
@@ -537,42 +538,27 @@ void SceneRenderer::State::render_scene(const std::vector<DrawItem>& opaque,
     glDisable(GL_DEPTH_TEST);
 }
 
-// Step 1. A backdrop drawn for another camera or light, or none yet, is drawn whole.
-// Step 2. Otherwise only where it changes: where a draw left it or joined it, and where a
-//         caster's shadow went or came with the shadow map.
-// Step 3. Each of those boxes is cleared and the still draws that reach it drawn again, then
-//         resolved.
-PixelBoxes SceneRenderer::State::update_backdrop(const FrameView& view, float floor) {
+void SceneRenderer::State::render_whole(GLuint framebuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, plan.drawn_size.x, plan.drawn_size.y);
+    glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    render_scene(draws.opaque, draws.transparent, view, nullptr);
+}
+
+void SceneRenderer::State::mend_backdrop() {
     const glm::ivec2 size = backdrop.size;
-    const glm::mat4& camera = view.view_projection;
-    PixelBoxes changed;
-    // Step 1.
-    if (!backdrop_is_current || backdrop_view_projection != camera ||
-        backdrop_light != view.light_view_projection) {
-        changed.add(PixelBox::whole(size));
-    } else {
-        // Step 2.
-        add_differences(
-            backdrop_items, still,
-            [&](const DrawItem& item) { return covered_pixels(item, camera, size); }, changed);
-        add_differences(
-            backdrop_casters, mapped_casters,
-            [&](const DrawItem& caster) {
-                return shadow_pixels(caster, kToKeyLight, floor, kShadowReach, camera, size);
-            },
-            changed);
-    }
-    // Step 3.
-    const GLuint multisampled = backdrop.multisampled_framebuffer;
+    const GLuint multisampled = plan.backdrop_rough ? 0 : backdrop.multisampled_framebuffer;
     glEnable(GL_SCISSOR_TEST);
-    for (const PixelBox& box : changed.boxes()) {
+    for (const PixelBox& box : plan.backdrop_mends.boxes()) {
         glBindFramebuffer(GL_FRAMEBUFFER, multisampled != 0 ? multisampled : backdrop.framebuffer);
         glViewport(0, 0, size.x, size.y);
         set_scissor(box);
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        render_scene(still, {}, view, &box);
+        render_scene(plan.still, {}, view, &box);
         if (multisampled != 0) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backdrop.framebuffer);
@@ -582,28 +568,90 @@ PixelBoxes SceneRenderer::State::update_backdrop(const FrameView& view, float fl
         }
     }
     glDisable(GL_SCISSOR_TEST);
-    backdrop_items = still;
-    backdrop_casters = mapped_casters;
-    backdrop_view_projection = camera;
-    backdrop_light = view.light_view_projection;
-    backdrop_is_current = true;
-    return changed;
 }
 
-void SceneRenderer::State::draw_over_backdrop(const PixelBoxes& boxes, const FrameView& view) {
+void SceneRenderer::State::draw_over_backdrop() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, image.framebuffer);
     glViewport(0, 0, image.size.x, image.size.y);
     glEnable(GL_SCISSOR_TEST);
-    for (const PixelBox& box : boxes.boxes()) {
+    for (const PixelBox& box : plan.restored.boxes()) {
         // The scissor clips the blit too.
         set_scissor(box);
         glBlitFramebuffer(box.min.x, box.min.y, box.max.x, box.max.y, box.min.x, box.min.y,
                           box.max.x, box.max.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
                           GL_NEAREST);
-        render_scene(overlays, draws.transparent, view, &box);
+        render_scene(plan.over, draws.transparent, view, &box);
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+// Each step takes a path that a frame takes, with the made-up scene's draws:
+//   0: the image and the backdrop at the target's size;
+//   1: the shadow map;
+//   2 to 5: the backdrop's samples resolved, colour and depth, and the backdrop copied into
+//      the image, colour and depth (a driver makes each blit on its own), as a frame restores
+//      the image from it;
+//   then each made-up draw: into the multisampled backdrop; into the image, as what moves is
+//      drawn; into the image semi-transparent, blended.
+void SceneRenderer::State::warm_up_step(int step, const Engine& engine, glm::ivec2 size) {
+    if (step == 0) {
+        ensure_image(engine, size);
+        return;
+    }
+    if (image.framebuffer == 0 || image.size != size) {
+        return;
+    }
+    const WarmUpScene scene(size);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindVertexArray(vertex_array);
+    const PixelBox& box = scene.pixels;
+    if (step == 1) {
+        plan.light_view_projection = scene.view.light_view_projection;
+        plan.casters = scene.items;
+        plan.shadow_mends.clear();
+        plan.shadow_mends.add(scene.light_texels);
+        render_shadow_map();
+    } else if (step < kFirstWarmUpDraw && backdrop.framebuffer != 0) {
+        const int blit = step - 2;
+        const bool resolve = blit < 2;
+        if (!resolve || backdrop.multisampled_framebuffer != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER,
+                              resolve ? backdrop.multisampled_framebuffer : backdrop.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
+                              resolve ? backdrop.framebuffer : image.framebuffer);
+            glEnable(GL_SCISSOR_TEST);
+            set_scissor(box);
+            glBlitFramebuffer(
+                box.min.x, box.min.y, box.max.x, box.max.y, box.min.x, box.min.y, box.max.x,
+                box.max.y, blit % 2 == 0 ? GL_COLOR_BUFFER_BIT : GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glDisable(GL_SCISSOR_TEST);
+        }
+    } else if (step >= kFirstWarmUpDraw && backdrop.framebuffer != 0) {
+        const int draw = step - kFirstWarmUpDraw;
+        const int pass = draw / kWarmUpItems;
+        DrawItem item = scene.items[static_cast<std::size_t>(draw % kWarmUpItems)];
+        const GLuint backdrop_target = backdrop.multisampled_framebuffer != 0
+                                           ? backdrop.multisampled_framebuffer
+                                           : backdrop.framebuffer;
+        glBindFramebuffer(GL_FRAMEBUFFER, pass == 0 ? backdrop_target : image.framebuffer);
+        glViewport(0, 0, size.x, size.y);
+        glEnable(GL_SCISSOR_TEST);
+        set_scissor(box);
+        if (pass == 2) {
+            item.colour.a = 0.5f;
+            render_scene({}, {item}, scene.view, &box);
+        } else {
+            render_scene({item}, {}, scene.view, &box);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, size.x, size.y);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::State::draw(const DrawItem& item, const Uniforms& uniforms) const {
@@ -679,171 +727,170 @@ bool SceneRenderer::init(const Engine& engine, const SceneRendererOptions& optio
     return true;
 }
 
-// Step 1. Without a renderer or a camera, clear the target and stop.
-// Step 2. Gather the draws and compare them and the camera with the kept image's. A frame that
-//         changes nothing, after the image was drawn in full, skips to step 6.
-// Step 3. Frame the light's view around what the camera sees; redraw the shadow map when a
-//         caster or that view changed. While things move, the ones that moved cast no shadow.
-// Step 4. Bring the image up to date, in the first way that applies:
-//         - without an image, draw the scene whole straight into the target;
-//         - while the camera moves, or without a backdrop, draw it whole: at the moving
-//           resolution while anything changes, in full on the first still frame;
-//         - on the first still frame with multisampling, draw it whole in full, multisampled;
-//         - otherwise mend the backdrop where it changed (everything still once the scene is
-//           still, else what did not move since the last frame), and draw the rest over it where
-//           it was and is.
-// Step 5. Resolve the samples into the image's texture.
-// Step 6. Copy the image to the target (where it changed, when the target holds the last
-//         frame), and leave the state as found: the widgets draw next.
-void SceneRenderer::render(const Engine& engine, glm::ivec2 framebuffer_size,
-                           bool target_holds_last_frame, const PixelBoxes& also_copied) {
-    changed_.clear();
-    if (framebuffer_size.x <= 0 || framebuffer_size.y <= 0) {
-        return;
+// Step 1. Make the image for this size (a new size makes every kept image but the shadow map
+//         serve for nothing).
+// Step 2. Gather the draws as the main camera sees them; without a camera there are none and
+//         the image shows the background.
+// Step 3. Plan the frame against what the kept images show.
+bool SceneRenderer::prepare(const Engine& engine, glm::ivec2 framebuffer_size) {
+    if (!state_ || framebuffer_size.x <= 0 || framebuffer_size.y <= 0) {
+        if (state_) {
+            state_->prepared = false;
+        }
+        return false;
     }
-    changed_.add(PixelBox::whole(framebuffer_size));
+    State& state = *state_;
+    // Step 1.
+    RendererAbilities abilities;
+    abilities.has_image = state.ensure_image(engine, framebuffer_size);
+    abilities.has_backdrop = abilities.has_image && state.backdrop.framebuffer != 0;
+    abilities.image_multisampled = state.image.multisampled_framebuffer != 0;
+    abilities.backdrop_multisampled = state.backdrop.multisampled_framebuffer != 0;
+    abilities.mends = state.options.mends;
+    abilities.moving_resolution = state.options.moving_resolution;
+    // Step 2.
+    FrameView& view = state.view;
+    view = FrameView{};
+    state.draws.clear();
+    if (const Camera* camera = main_camera(engine)) {
+        const float aspect =
+            static_cast<float>(framebuffer_size.x) / static_cast<float>(framebuffer_size.y);
+        view.view_projection = camera->projection(aspect) * camera->view();
+        view.eye = camera->position();
+        view.eye_to_target = glm::distance(view.eye, camera->look_at);
+        gather_draw_list(engine, view.eye, state.draws);
+    }
+    // Step 3.
+    state.frame = {framebuffer_size, view.view_projection, &state.draws};
+    plan_frame(state.frame, abilities, state.kept, state.plan);
+    view.light_view_projection = state.plan.light_view_projection;
+    state.prepared = true;
+    return state.plan.work != ImageWork::Keep;
+}
+
+// Step 1. Mend the shadow map where the plan says.
+// Step 2. Bring the image up to date: draw it whole (into the target without an image), or mend
+//         the backdrop and draw over it.
+// Step 3. Resolve the samples of a multisampled whole draw into the image's texture, and let
+//         each kept image's record keep what it now shows.
+const PixelBoxes& SceneRenderer::render() {
+    changed_.clear();
+    if (!state_ || !state_->prepared) {
+        return changed_;
+    }
+    State& state = *state_;
+    state.prepared = false;
+    const FramePlan& plan = state.plan;
+    if (plan.work == ImageWork::Keep) {
+        return changed_;
+    }
     GLint target_binding = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_binding);
     const auto target = static_cast<GLuint>(target_binding);
-    const Camera* camera = main_camera(engine);
+    glBindVertexArray(state.vertex_array);
     // Step 1.
-    if (!state_ || camera == nullptr) {
-        glViewport(0, 0, framebuffer_size.x, framebuffer_size.y);
-        glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!plan.shadow_mends.empty()) {
+        state.render_shadow_map();
+    }
+    // Step 2.
+    switch (plan.work) {
+        case ImageWork::Keep:
+            break;
+        case ImageWork::Direct:
+            state.render_whole(target);
+            break;
+        case ImageWork::Whole:
+            state.render_whole(plan.multisampled ? state.image.multisampled_framebuffer
+                                                 : state.image.framebuffer);
+            break;
+        case ImageWork::Mend:
+            state.mend_backdrop();
+            state.draw_over_backdrop();
+            break;
+    }
+    // Step 3.
+    const glm::ivec2 size = state.frame.size;
+    if (plan.multisampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, state.image.multisampled_framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.image.framebuffer);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    if (plan.work != ImageWork::Direct) {
+        state.image_scale = glm::vec2(plan.drawn_size) / glm::vec2(size);
+    }
+    changed_ = plan.changed;
+    keep_plan(state.plan, state.frame, state.draws, state.kept);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, size.x, size.y);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    return changed_;
+}
+
+void SceneRenderer::copy_to_target(const PixelBoxes& boxes) {
+    if (!state_ || state_->draws_direct || state_->image.framebuffer == 0) {
         return;
     }
     State& state = *state_;
-
-    // Step 2.
-    const float aspect =
-        static_cast<float>(framebuffer_size.x) / static_cast<float>(framebuffer_size.y);
-    FrameView view;
-    view.view_projection = camera->projection(aspect) * camera->view();
-    view.eye = camera->position();
-    view.eye_to_target = glm::distance(view.eye, camera->look_at);
-    gather_draw_list(engine, view.eye, state.draws);
-    const bool has_image = state.ensure_image(engine, framebuffer_size);
-    const bool view_changed = state.quality == ImageQuality::None ||
-                              view.view_projection != state.shown_view_projection;
-    const bool changed = view_changed || state.draws != state.shown_draws;
-    const bool settling = has_image && !changed && state.quality == ImageQuality::Moving;
+    const glm::ivec2 size = state.image.size;
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(state.vertex_array);
-    if (has_image && !changed && !settling && target_holds_last_frame) {
-        changed_.clear();
+    glUseProgram(state.copy.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, state.image.texture);
+    glUniform1i(state.copy.uniforms.image, 0);
+    glUniform2f(state.copy.uniforms.image_scale, state.image_scale.x, state.image_scale.y);
+    glUniform2f(state.copy.uniforms.target_size, static_cast<float>(size.x),
+                static_cast<float>(size.y));
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelBox& box : boxes.boxes()) {
+        set_scissor(box);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
     }
-    if (!has_image || changed || settling) {
-        // Step 3.
-        view.light_view_projection =
-            shadow_view_projection(state.draws.bounds, view.view_projection, kToKeyLight);
-        gather_shadow_casters(state.draws, view.light_view_projection, state.casters);
-        if (has_image && changed && state.map_is_current) {
-            // While things move, what moved since the map was drawn casts no shadow: the map of
-            // the still casters stays good, and the first still frame draws every shadow again.
-            std::erase_if(state.casters, [&](const DrawItem& caster) {
-                return !contains(state.mapped_casters, caster);
-            });
-        }
-        if (!state.map_is_current || state.casters != state.mapped_casters ||
-            view.light_view_projection != state.mapped_light) {
-            state.render_shadow_map(view.light_view_projection);
-        }
-
-        // Step 4.
-        const bool has_backdrop = has_image && state.backdrop.framebuffer != 0;
-        const bool multisampled = settling && state.image.multisampled_framebuffer != 0;
-        glm::ivec2 drawn_size = framebuffer_size;
-        if (!has_backdrop || view_changed || multisampled) {
-            if (has_image && changed) {
-                drawn_size = glm::max(
-                    glm::ivec2(glm::vec2(framebuffer_size) * state.options.moving_resolution),
-                    glm::ivec2(1));
-            }
-            const GLuint drawn = !has_image    ? target
-                                 : multisampled ? state.image.multisampled_framebuffer
-                                                : state.image.framebuffer;
-            glBindFramebuffer(GL_FRAMEBUFFER, drawn);
-            glViewport(0, 0, drawn_size.x, drawn_size.y);
-            glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
-            glDepthMask(GL_TRUE);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            state.render_scene(state.draws.opaque, state.draws.transparent, view, nullptr);
-            state.image_over_backdrop = false;
-        } else {
-            state.still.clear();
-            state.overlays.clear();
-            for (const DrawItem& item : state.draws.opaque) {
-                const bool stays = settling || contains(state.shown_draws.opaque, item);
-                (stays ? state.still : state.overlays).push_back(item);
-            }
-            PixelBoxes redrawn = state.update_backdrop(view, state.draws.bounds.min.y);
-            PixelBoxes overlay_boxes;
-            for (const auto* items : {&state.overlays, &state.draws.transparent}) {
-                for (const DrawItem& item : *items) {
-                    overlay_boxes.add(
-                        covered_pixels(item, view.view_projection, framebuffer_size));
-                }
-            }
-            if (!state.image_over_backdrop) {
-                redrawn.clear();
-                redrawn.add(PixelBox::whole(framebuffer_size));
-            }
-            redrawn.add(state.overlay_boxes);
-            redrawn.add(overlay_boxes);
-            state.draw_over_backdrop(redrawn, view);
-            state.overlay_boxes = std::move(overlay_boxes);
-            state.image_over_backdrop = true;
-            if (target_holds_last_frame) {
-                changed_ = redrawn;
-            }
-        }
-        // Step 5.
-        if (multisampled) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, state.image.multisampled_framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.image.framebuffer);
-            glBlitFramebuffer(0, 0, framebuffer_size.x, framebuffer_size.y, 0, 0,
-                              framebuffer_size.x, framebuffer_size.y, GL_COLOR_BUFFER_BIT,
-                              GL_NEAREST);
-        }
-        if (has_image) {
-            state.quality = changed ? ImageQuality::Moving : ImageQuality::Full;
-            std::swap(state.draws, state.shown_draws);
-            state.shown_view_projection = view.view_projection;
-            state.image_scale = glm::vec2(drawn_size) / glm::vec2(framebuffer_size);
-        }
-    }
-    // Step 6.
-    if (target_holds_last_frame) {
-        changed_.add(also_copied);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, framebuffer_size.x, framebuffer_size.y);
-    if (has_image) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(state.copy.id);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, state.image.texture);
-        glUniform1i(state.copy.uniforms.image, 0);
-        glUniform2f(state.copy.uniforms.image_scale, state.image_scale.x, state.image_scale.y);
-        glUniform2f(state.copy.uniforms.target_size, static_cast<float>(framebuffer_size.x),
-                    static_cast<float>(framebuffer_size.y));
-        glEnable(GL_SCISSOR_TEST);
-        for (const PixelBox& box : changed_.boxes()) {
-            set_scissor(box);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        }
-        glDisable(GL_SCISSOR_TEST);
-    }
+    glDisable(GL_SCISSOR_TEST);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
     glBindVertexArray(0);
 }
 
 bool SceneRenderer::wants_another_frame() const {
-    return state_ != nullptr && state_->quality == ImageQuality::Moving;
+    return state_ != nullptr && (state_->kept.shown.quality() == ImageQuality::Moving ||
+                                 !state_->kept.backdrop.rough().empty());
+}
+
+bool SceneRenderer::warm_up(const Engine& engine, glm::ivec2 framebuffer_size) {
+    if (warmed_up() || main_camera(engine) != nullptr || framebuffer_size.x <= 0 ||
+        framebuffer_size.y <= 0) {
+        return false;
+    }
+    State& state = *state_;
+    const auto started = std::chrono::steady_clock::now();
+    do {
+        const int step = state.warm_up_steps_done++;
+        if (step == kWarmUpSteps - 1) {
+            // The copy into the target, at one pixel of it.
+            if (state.ensure_image(engine, framebuffer_size)) {
+                PixelBoxes pixel;
+                pixel.add({glm::ivec2(0), glm::ivec2(1)});
+                copy_to_target(pixel);
+            }
+        } else {
+            state.warm_up_step(step, engine, framebuffer_size);
+        }
+        state.kept = KeptImages{};
+        state.prepared = false;
+    } while (!warmed_up() &&
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() <
+                 kWarmUpSecondsPerCall);
+    return true;
+}
+
+bool SceneRenderer::warmed_up() const {
+    return state_ == nullptr || state_->warm_up_steps_done >= kWarmUpSteps;
 }
 
 void SceneRenderer::shutdown() {

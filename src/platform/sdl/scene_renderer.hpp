@@ -7,7 +7,8 @@
 // Rings mark things (the picked stone): they glow a little and no shadow darkens them. Where
 // the faces of two looks coincide, the look deeper in the scene tree shows.
 //
-// The scene is drawn into an image of its own and copied to the caller's framebuffer. What
+// The scene is drawn into an image of its own, which the caller copies to its framebuffer where
+// it needs it: what the frame changed, and wherever else it draws anew over the scene. What
 // stays still is kept as a backdrop: while a stone moves, a frame restores the pixels where it
 // was and draws it where it is, so that it costs its own pixels rather than the whole scene's.
 // When the camera moves the scene is drawn whole at a reduced size. The first still frame draws
@@ -52,19 +53,33 @@ public:
     // Compiles shaders and builds meshes; false (with the reason logged as one line) when GL is
     // not usable. Never throws.
     bool init(const Engine& engine, const SceneRendererOptions& options = {});
-    // Draws every active object with a look, as the main camera sees it, into the current
-    // framebuffer of `framebuffer_size` pixels. Without a main camera it only clears. When
-    // `target_holds_last_frame`, the framebuffer still shows what the last call drew into it,
-    // and only what changed is copied there, and `also_copied` besides (where the caller draws
-    // anew over the scene).
-    void render(const Engine& engine, glm::ivec2 framebuffer_size,
-                bool target_holds_last_frame = false, const PixelBoxes& also_copied = {});
-    // Where the last render changed the framebuffer (GL window coordinates); all of it unless
-    // the target held the last frame.
-    const PixelBoxes& changed_pixels() const { return changed_; }
-    // True while the kept image was drawn small for a moving scene: the next frame must be drawn,
-    // though nothing moves any more, so that the still scene shows sharp.
+    // Gathers every active object with a look, as the main camera sees it in a framebuffer of
+    // `framebuffer_size` pixels (without a main camera, nothing), and plans the frame against
+    // what the kept images show. True when the kept image changes: something visible moved,
+    // came or went, or the still scene is to be drawn sharp.
+    bool prepare(const Engine& engine, glm::ivec2 framebuffer_size);
+    // Carries out the prepared frame: brings the kept image up to date (or, where the driver
+    // could not make one, draws the scene whole into the framebuffer bound now). Returns the
+    // pixels it changed (GL window coordinates): none, some boxes or all of it.
+    const PixelBoxes& render();
+    // Copies `boxes` of the kept image into the framebuffer bound now, which has the prepared
+    // size.
+    void copy_to_target(const PixelBoxes& boxes);
+    // True while the kept image was drawn for a moving scene (at the moving resolution, without
+    // samples, what moves without its shadow), or parts of the backdrop without their samples:
+    // the next frame draws again, though nothing moves any more, so that the still scene shows
+    // in full. prepare() says so too.
     bool wants_another_frame() const;
+    // Readies, a few steps a call, what the first frames of a scene would otherwise stop for:
+    // the kept images at `framebuffer_size`, and every program drawn once in each way that a
+    // frame draws it, so that a driver that compiles its shaders on first use (Mesa's llvmpipe)
+    // does it now. The steps draw a few small made-up things into the renderer's own images and
+    // the last one pixel of the framebuffer bound now; the next frame must be drawn whole (the
+    // kept images are forgotten). It waits while the engine has a main camera (a scene shows:
+    // its own frames ready everything). True when a step ran.
+    bool warm_up(const Engine& engine, glm::ivec2 framebuffer_size);
+    // Every step of the warm-up has run (or there is no renderer to warm).
+    bool warmed_up() const;
     // Frees the GL objects; safe without init. Call it while the context is current: the
     // destructor leaves GL alone.
     void shutdown();

@@ -10,21 +10,19 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "platform/camera.hpp"
 #include "platform/look.hpp"
 #include "platform/sdl/content_scale.hpp"
 #include "platform/sdl/imgui_widgets.hpp"
 #include "platform/sdl/partial_present.hpp"
 #include "platform/sdl/scene_renderer.hpp"
-#include "platform/widgets.hpp"
 
 namespace engine::sdl {
 
@@ -48,56 +46,9 @@ double now_seconds() {
         .count();
 }
 
-// Mixes one value into a running 64-bit hash (FNV-1a over its bytes' worth).
-void mix(std::uint64_t& hash, std::uint64_t value) {
-    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
-}
-void mix(std::uint64_t& hash, float value) {
-    mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(value)});
-}
-
-// A fingerprint of what the frame shows: whether an advert covers it, which objects are shown
-// and where, their looks' colours, and the widgets' texts, labels, focus and values. Equal fingerprints on
-// consecutive frames mean nothing visible changed.
-std::uint64_t scene_signature(const Engine& engine) {
-    std::uint64_t hash = 0;
-    mix(hash, std::uint64_t{engine.ad_client()->overlay_showing()});
-    engine.for_each_object([&](GameObject& object) {
-        const bool shown = object.active_in_hierarchy();
-        mix(hash, std::uint64_t{shown});
-        if (!shown) {
-            return true;
-        }
-        const glm::vec3 position = object.position();
-        mix(hash, position.x);
-        mix(hash, position.y);
-        mix(hash, position.z);
-        for (const auto& component : object.components()) {
-            if (!component->is_alive()) {
-                continue;
-            }
-            if (const auto* look = dynamic_cast<const Look*>(component.get())) {
-                mix(hash, look->colour.r);
-                mix(hash, look->colour.g);
-                mix(hash, look->colour.b);
-                mix(hash, look->colour.a);
-            } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-                mix(hash, std::uint64_t{std::hash<std::string>{}(text->text)});
-            } else if (const auto* button = dynamic_cast<const Button*>(component.get())) {
-                mix(hash, std::uint64_t{std::hash<std::string>{}(button->label)});
-                mix(hash, std::uint64_t{button->interactable});
-                mix(hash, std::uint64_t{button->has_focus()});
-            } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
-                mix(hash, slider->value());
-            }
-        }
-        return true;
-    });
-    return hash;
-}
-
-// A fingerprint of what ImGui draws with besides the vertices: the display size, the indices and
-// the commands. Equal fingerprints (and vertex counts) let a frame compare the vertices alone.
+// A fingerprint (FNV-1a over the bytes) of what ImGui draws with besides the vertices: the
+// display size, the indices and the commands. Equal fingerprints (and vertex counts) let a frame
+// compare the vertices alone.
 std::uint64_t draw_data_layout(const ImDrawData& data) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     const auto mix_bytes = [&](const void* bytes, std::size_t count) {
@@ -124,6 +75,15 @@ std::uint64_t draw_data_layout(const ImDrawData& data) {
 
 }  // namespace
 
+// How a frame's widgets differ from those the back buffer shows: their layout (then every pixel
+// may differ), or the boxes around the vertices that changed (none when they draw alike).
+struct WidgetChanges {
+    bool layout_changed = false;
+    PixelBoxes boxes;
+
+    bool any() const { return layout_changed || !boxes.empty(); }
+};
+
 // The widgets as the back buffer shows them: each draw list's vertices and the layout's
 // fingerprint.
 struct WidgetsShown {
@@ -132,13 +92,13 @@ struct WidgetsShown {
     bool valid = false;
 
     // Where `data` draws otherwise than what is shown, in GL window coordinates of a
-    // framebuffer of `size`: around every vertex that changed, where it was and where it is.
-    // Nothing when all draw alike; the whole framebuffer when the layout changed.
-    PixelBoxes changes(const ImDrawData& data, glm::ivec2 size) const {
-        PixelBoxes changed;
+    // framebuffer of `size`: around every vertex that changed, where it was and where it is;
+    // or that the layout changed.
+    WidgetChanges changes(const ImDrawData& data, glm::ivec2 size) const {
+        WidgetChanges changed;
         if (!valid || draw_data_layout(data) != layout ||
             static_cast<std::size_t>(data.CmdListsCount) != vertices.size()) {
-            changed.add(PixelBox::whole(size));
+            changed.layout_changed = true;
             return changed;
         }
         glm::vec2 low(std::numeric_limits<float>::max());
@@ -147,7 +107,7 @@ struct WidgetsShown {
             const ImVector<ImDrawVert>& now = data.CmdLists[l]->VtxBuffer;
             const std::vector<ImDrawVert>& before = vertices[static_cast<std::size_t>(l)];
             if (static_cast<std::size_t>(now.Size) != before.size()) {
-                changed.add(PixelBox::whole(size));
+                changed.layout_changed = true;
                 return changed;
             }
             for (std::size_t k = 0; k < before.size(); ++k) {
@@ -167,8 +127,8 @@ struct WidgetsShown {
             const glm::vec2 limit(size);
             const glm::vec2 from = glm::clamp(glm::floor(low) - 2.0f, glm::vec2(0.0f), limit);
             const glm::vec2 to = glm::clamp(glm::ceil(high) + 2.0f, glm::vec2(0.0f), limit);
-            changed.add({{static_cast<int>(from.x), size.y - static_cast<int>(to.y)},
-                         {static_cast<int>(to.x), size.y - static_cast<int>(from.y)}});
+            changed.boxes.add({{static_cast<int>(from.x), size.y - static_cast<int>(to.y)},
+                               {static_cast<int>(to.x), size.y - static_cast<int>(from.y)}});
         }
         return changed;
     }
@@ -285,6 +245,9 @@ struct SdlBackend::Window {
     WidgetsShown widgets_shown;
     glm::ivec2 shown_size{0};
     bool needs_whole_frame = true;
+    // The prepared frame: the framebuffer's size and how its widgets differ from those shown.
+    glm::ivec2 drawable_size{0};
+    WidgetChanges widget_changes;
 
     bool open_gl_window(glm::ivec2 size, Uint32 flags, int samples);
     void close_gl_window();
@@ -584,14 +547,10 @@ int SdlBackend::advert_seconds_left() {
     return static_cast<int>(std::ceil(left));
 }
 
-// Step 1. The widgets and the advert become ImGui's draw data (nothing is drawn yet).
-// Step 2. When the window shows parts of frames, the back buffer holds the last frame at this
-//         size and the widgets are laid out as they were, only what changed is drawn: where the
-//         scene changed or a widget's vertices did, the scene there, then the widgets over it
-//         there. Otherwise the whole frame.
-// Step 3. Keep the frame for a screenshot, then show it: the changed parts, or a swap (always
-//         after a resize).
-void SdlBackend::draw() {
+// Step 1. The widgets and the advert become ImGui's draw data (nothing is drawn yet), compared
+//         with what the back buffer shows.
+// Step 2. The scene renderer gathers its draws and plans the frame against its kept images.
+bool SdlBackend::prepare_frame() {
     Window& w = *window_;
     int window_width = 0;
     int window_height = 0;
@@ -632,41 +591,64 @@ void SdlBackend::draw() {
         w.painter.draw_advert(framebuffer, advert_seconds_left());
     }
     ImGui::Render();
-    ImDrawData& widgets = *ImGui::GetDrawData();
-    const PixelBoxes widget_changes = w.widgets_shown.changes(widgets, size);
+    w.widget_changes = w.widgets_shown.changes(*ImGui::GetDrawData(), size);
+    w.drawable_size = size;
 
     // Step 2.
+    const bool scene_changes = w.renderer_started && w.renderer.prepare(engine_, size);
+    return scene_changes || w.widget_changes.any();
+}
+
+// Step 1. The frame is drawn and shown whole unless the window shows parts of frames, the back
+//         buffer holds the last frame at this size and the widgets keep their layout.
+// Step 2. The scene renderer brings its image up to date. What changed is where it did, joined
+//         with where the widgets did: the scene image is copied there and the widgets are drawn
+//         over it, clipped to it.
+// Step 3. Keep the frame for a screenshot, then show it: what changed, or a swap (always after a
+//         resize).
+void SdlBackend::draw() {
+    Window& w = *window_;
+    const glm::ivec2 size = w.drawable_size;
+    ImDrawData& widgets = *ImGui::GetDrawData();
+
+    // Step 1.
     const bool resized = size != w.shown_size;
-    const bool in_parts = w.presenter.active() && !w.needs_whole_frame && !resized &&
-                          !(widget_changes.boxes().size() == 1 &&
-                            widget_changes.boxes()[0] == PixelBox::whole(size));
-    w.renderer.render(engine_, size, in_parts, widget_changes);
-    std::vector<PixelBox> changed = w.renderer.changed_pixels().boxes();
-    if (in_parts) {
-        for (const PixelBox& box : changed) {
-            render_draw_data_in(widgets, box, pixels_high);
-        }
+    const bool whole = !w.presenter.active() || w.needs_whole_frame || resized ||
+                       w.widget_changes.layout_changed;
+
+    // Step 2. Without a scene image the renderer draws straight into the window's framebuffer.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    PixelBoxes changed = w.renderer.render();
+    if (whole) {
+        changed.clear();
+        changed.add(PixelBox::whole(size));
     } else {
-        changed.assign(1, PixelBox::whole(size));
+        changed.add(w.widget_changes.boxes);
+    }
+    w.renderer.copy_to_target(changed);
+    if (whole) {
         ImGui_ImplOpenGL3_RenderDrawData(&widgets);
+    } else {
+        for (const PixelBox& box : changed.boxes()) {
+            render_draw_data_in(widgets, box, size.y);
+        }
     }
     w.needs_whole_frame = false;
     w.shown_size = size;
     w.widgets_shown.keep(widgets);
 
     // Step 3.
-    if (config_.keep_last_frame && pixels_wide > 0 && pixels_high > 0) {
-        last_frame_size_ = {pixels_wide, pixels_high};
-        last_frame_pixels_.resize(static_cast<std::size_t>(pixels_wide) *
-                                  static_cast<std::size_t>(pixels_high) * 3);
+    if (config_.keep_last_frame && size.x > 0 && size.y > 0) {
+        last_frame_size_ = size;
+        last_frame_pixels_.resize(static_cast<std::size_t>(size.x) *
+                                  static_cast<std::size_t>(size.y) * 3);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, pixels_wide, pixels_high, GL_RGB, GL_UNSIGNED_BYTE,
-                     last_frame_pixels_.data());
+        glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, last_frame_pixels_.data());
     }
     if (w.presenter.active() && !resized) {
-        w.presenter.present(changed);
+        w.presenter.present(changed.boxes());
     } else {
         // Only a swap lets the GL driver take up a new window size; the back buffer it leaves
         // holds nothing to build on, so the next frame is drawn whole too.
@@ -679,8 +661,9 @@ void SdlBackend::draw() {
 // Step 2. Gather the window's events (key presses go to the engine as they come); hand the
 //         pointer what this frame may take.
 // Step 3. Step the engine by the wall time since the last step, at most 0.1 s.
-// Step 4. Judge whether the frame is idle: nothing came in and nothing visible changed. Draw
-//         and present unless it is.
+// Step 4. While the menu shows, ready the scene renderer for a board. Prepare the frame: the
+//         widgets' draw data and the scene renderer's plan say whether anything visible changed. The frame is idle when nothing came in and nothing visible
+//         changed. Draw and present when something visible changed or the window needs it.
 // Step 5. Keep to the frame-rate cap.
 bool SdlBackend::frame() {
     if (!window_) {
@@ -724,17 +707,27 @@ bool SdlBackend::frame() {
     engine_.step(dt);
     settled_pointer_ = engine_.pointer();
 
-    // Step 4.
-    const std::uint64_t signature = scene_signature(engine_);
-    const bool scene_changed = signature != scene_signature_;
-    scene_signature_ = signature;
+    // Step 4. Once the window shows, the frames without a scene to draw (the menu's) first ready
+    // the scene renderer for a board, a few steps a frame, so that a game starts without a stall.
+    const bool warming = w.presented && w.renderer_started && !w.renderer.warmed_up() &&
+                         main_camera(engine_) == nullptr;
+    if (warming) {
+        int pixels_wide = 0;
+        int pixels_high = 0;
+        SDL_GL_GetDrawableSize(w.window, &pixels_wide, &pixels_high);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        w.needs_whole_frame =
+            w.renderer.warm_up(engine_, {pixels_wide, pixels_high}) || w.needs_whole_frame;
+    }
+    const bool visible_change = prepare_frame();
     const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
     const bool idle = !had_event && !pointer_changed && feed_.empty() &&
-                      engine_.keys_this_frame().empty() && !scene_changed && !advert_up &&
-                      engine_.scene_load_count() == loads_before &&
-                      !(w.renderer_started && w.renderer.wants_another_frame());
-    // An idle frame would draw what the window already shows.
-    if (!idle || !w.presented) {
+                      engine_.keys_this_frame().empty() && !visible_change && !advert_up &&
+                      engine_.scene_load_count() == loads_before && !warming;
+    // A frame without a visible change would draw what the window already shows.
+    const bool drawn = visible_change || w.needs_whole_frame ||
+                       w.drawable_size != w.shown_size || !w.presented;
+    if (drawn) {
         draw();
         if (!w.presented) {
             // Opening the audio output can take a tenth of a second (longer when it fails):
@@ -756,7 +749,7 @@ bool SdlBackend::frame() {
         capped = now_seconds() - before_delay;
     }
     const double frame_end = now_seconds();
-    last_frame_ = {frame_end - frame_begin - waited - capped, frame_end - frame_begin, idle};
+    last_frame_ = {frame_end - frame_begin - waited - capped, frame_end - frame_begin, idle, drawn};
     return !close_requested_ && !engine_.quit_requested();
 }
 
@@ -765,6 +758,7 @@ void SdlBackend::draw_whole_frame() {
         return;
     }
     window_->needs_whole_frame = true;
+    prepare_frame();
     draw();
 }
 

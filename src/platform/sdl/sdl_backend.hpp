@@ -43,7 +43,7 @@ struct SdlConfig {
     bool keep_last_frame = false;
     // The window's units per point, which sizes the widgets; by default the environment's
     // ALQUERQUE_UI_SCALE (from 0.5 to 8), else read from the display (content_scale.hpp).
-    std::optional<float> ui_scale;
+    std::optional<float> ui_scale = std::nullopt;
 };
 
 // Why start() failed.
@@ -64,8 +64,11 @@ struct FrameReport {
     // The frame's whole wall time, waits included.
     double wall_seconds = 0.0;
     // Nothing happened: no window event of any kind, no pointer change, no key, no scene load,
-    // no advert showing, and no visible change of the scene (see the backend's source).
+    // no advert showing, and nothing visible changed: the scene renderer's draws and camera are
+    // those it shows, and the widgets draw as the window shows them.
     bool idle = false;
+    // The frame was drawn and shown (a frame in which nothing visible changed is not).
+    bool drawn = false;
 };
 
 // The real backend. Owns its engine, the debug log, the audio device, the clip catalogue over
@@ -99,6 +102,9 @@ class SdlBackend final : public Backend {
     // Draws the frame again, whole: what a screenshot keeps then owes nothing to what earlier
     // frames left in the back buffer. Needs a started window.
     void draw_whole_frame();
+    // The last frame drawn, as rows of RGB bytes from the bottom up; empty before one is drawn
+    // or without SdlConfig::keep_last_frame.
+    const std::vector<std::uint8_t>& last_frame_pixels() const { return last_frame_pixels_; }
     // Writes the last frame drawn as a PNG. Needs SdlConfig::keep_last_frame and a frame.
     bool write_last_frame_png(const std::string& path, std::string& error) const;
 
@@ -110,9 +116,13 @@ class SdlBackend final : public Backend {
     void handle_event(const void* event);
     // The demo advert: its countdown, and its dismissal once the time is up.
     int advert_seconds_left();
-    // Renders the scene, the widgets and the advert into the back buffer and shows them: only
-    // where the scene changed, when the window can show parts of a frame and the widgets look
-    // as they did.
+    // Builds the frame's widgets and advert and plans its scene, without drawing; true when
+    // something visible changed since the frame the window shows: the scene's draws or camera,
+    // or the widgets' vertices or layout.
+    bool prepare_frame();
+    // Draws the prepared frame into the back buffer and shows it: only where the scene or the
+    // widgets changed, when the window can show parts of a frame and the widgets keep their
+    // layout.
     void draw();
 
     SdlConfig config_;
@@ -134,7 +144,6 @@ class SdlBackend final : public Backend {
     FrameReport last_frame_;
     bool close_requested_ = false;
     int idle_streak_ = 0;
-    std::uint64_t scene_signature_ = 0;
     // Seconds on the steady clock; the first frame has none before it.
     double previous_step_time_ = -1.0;
     int advert_shown_count_ = 0;

@@ -174,7 +174,11 @@ int main(int argc, char** argv) {
             }
             glFinish();
             const auto begin = std::chrono::steady_clock::now();
-            renderer.render(engine, {width, height});
+            renderer.prepare(engine, {width, height});
+            renderer.render();
+            engine::sdl::PixelBoxes whole;
+            whole.add(engine::sdl::PixelBox::whole({width, height}));
+            renderer.copy_to_target(whole);
             glFinish();
             times.push_back(std::chrono::duration<double, std::milli>(
                                 std::chrono::steady_clock::now() - begin)

@@ -86,11 +86,18 @@ public:
         glDeleteRenderbuffers(1, &colour_);
     }
 
-    // Renders into the target; after the first frame, `mended` lets the renderer copy only
-    // what changed, since the target keeps what it was given.
+    // Renders into the target; after the first frame, `mended` copies only what the renderer
+    // changed, since the target keeps what it was given.
     void draw(SceneRenderer& renderer, const Engine& engine, bool mended) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        renderer.render(engine, {kWidth, kHeight}, mended && drawn_);
+        renderer.prepare(engine, {kWidth, kHeight});
+        PixelBoxes copied = renderer.render();
+        if (!mended || !drawn_) {
+            copied.clear();
+            copied.add(PixelBox::whole({kWidth, kHeight}));
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        renderer.copy_to_target(copied);
         drawn_ = true;
     }
     std::vector<unsigned char> pixels() const {

@@ -1,6 +1,7 @@
-// frame_cost_test.cpp: what a board scene's frame costs on the headless backend at the top level
+// frame_cost.cpp: what a board scene's frame costs on the headless backend at the top level
 // against the computer: the frame in which the computer searches, and a frame in which a stone
-// glides. It prints the median and the worst of each; it sets no limit.
+// glides. It prints the median and the worst of each and sets no limit, so it is a measurement
+// run by hand, not a test (GoogleTest only drives the match tests' helpers).
 #include <gtest/gtest.h>
 
 #include <algorithm>

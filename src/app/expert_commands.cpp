@@ -1,0 +1,320 @@
+// expert_commands.cpp: the command line's think and match. Their output formats are read by
+// other programs; keep them exactly as they are.
+#include "app/expert_commands.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/arguments.hpp"
+#include "app/cli.hpp"
+#include "app/match_runner.hpp"
+#include "match/match_controller.hpp"
+#include "opponent/expert_search.hpp"
+#include "opponent/weights.hpp"
+#include "rules/excerpt.hpp"
+#include "rules/notation.hpp"
+
+namespace alq::app {
+
+// The Expert and the match controller draw a match at the same quiet counts.
+static_assert(expert::kBareDrawQuietMoves == kQuietMovesBareDraw &&
+              expert::kAnyDrawQuietMoves == kQuietMovesAnyDraw);
+
+namespace {
+
+// The largest node budget of think, and the most games and threads of match.
+constexpr std::int64_t kMaxNodes = 1'000'000'000;
+constexpr std::int64_t kMaxGames = 1'000'000;
+constexpr std::int64_t kMaxJobs = 256;
+// The plies of each pair's random opening.
+constexpr int kOpeningPlies = 4;
+
+int bad_input(std::ostream& err, const std::string& message) {
+    err << "alquerque: " << message << '\n';
+    return kExitBadInput;
+}
+
+std::optional<int> parse_variant(const Arguments& arguments, std::string& error) {
+    std::optional<std::string> text = arguments.value("variant");
+    if (!text) {
+        error = "--variant is required (12 or 15)";
+        return std::nullopt;
+    }
+    if (*text != "12" && *text != "15") {
+        error = "--variant must be 12 or 15, not " + quoted_excerpt(*text);
+        return std::nullopt;
+    }
+    return *text == "12" ? 12 : 15;
+}
+
+// An optional whole-number option within [low, high], `fallback` when it is absent.
+std::optional<std::int64_t> optional_integer(const Arguments& arguments, std::string_view name,
+                                             std::int64_t low, std::int64_t high,
+                                             std::int64_t fallback, std::string& error) {
+    std::optional<std::string> text = arguments.value(name);
+    if (!text) {
+        return fallback;
+    }
+    return read_integer("--" + std::string(name), *text, low, high, error);
+}
+
+// An Expert move as the command line writes it, "FX,FZ-TX,TZ".
+template <class V>
+std::string expert_move_text(expert::ExpertMove move) {
+    const int from = expert::move_from(move);
+    const int to = expert::move_to(move);
+    return cell_move_text({bit_row<V>(from), bit_column<V>(from), bit_row<V>(to), bit_column<V>(to)});
+}
+
+// --- think ------------------------------------------------------------------------------------
+
+template <class V>
+int run_think(const std::string& text, int quiet, std::int64_t nodes, std::ostream& out,
+              std::ostream& err) {
+    std::string error;
+    std::optional<Position<V>> position = Position<V>::parse(text, error);
+    if (!position) {
+        return bad_input(err, "--position: bad position: " + error);
+    }
+    const WeightTable<V> weights = WeightTables<V>::default_table;
+    RulesBoard<V> board;
+    board.extra_values = &weights;
+    position->install(board);
+    expert::SearchOptions options;
+    options.node_budget = nodes;
+    auto search = std::make_unique<expert::ExpertSearch<V>>();
+    search->start(expert::state_of_board(board, position->side_to_move(), quiet), options);
+    search->run();
+    for (const expert::DepthReport& report : search->reports()) {
+        out << "depth " << report.depth << " score " << expert::score_text(report.score)
+            << " nodes " << report.nodes << " pv";
+        for (const expert::ExpertMove move : report.pv) {
+            out << ' ' << expert_move_text<V>(move);
+        }
+        out << '\n';
+    }
+    const expert::ExpertMove best = search->best_move();
+    out << "bestmove " << (best == expert::kNoExpertMove ? "none" : expert_move_text<V>(best))
+        << '\n';
+    return kExitOk;
+}
+
+// --- match ------------------------------------------------------------------------------------
+
+// The numbers of a match as its summary prints them: a signed Elo, or "+inf" / "-inf".
+std::string elo_text(double elo) {
+    if (std::isinf(elo)) {
+        return elo > 0 ? "+inf" : "-inf";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.0f", elo);
+    return text;
+}
+
+std::string fixed_text(double number, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, number);
+    return text;
+}
+
+// The median and the largest of some times, in milliseconds.
+std::string think_times_text(std::vector<double> seconds) {
+    if (seconds.empty()) {
+        return "moves 0";
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const std::size_t n = seconds.size();
+    const double median =
+        n % 2 == 1 ? seconds[n / 2] : 0.5 * (seconds[n / 2 - 1] + seconds[n / 2]);
+    return "moves " + std::to_string(n) + " median_ms " + fixed_text(median * 1e3, 1) +
+           " max_ms " + fixed_text(seconds.back() * 1e3, 1);
+}
+
+// Step 1. The openings, one per pair of games.
+// Step 2. The games on `jobs` threads, each game on its own boards and searches; the lines
+//         print in game order as soon as every game before them is done.
+// Step 3. The summary for A (the player given as --white, who plays white in odd-numbered
+//         games and black in even-numbered ones).
+template <class V>
+int run_match(const PlayerSpec& a, const PlayerSpec& b, int games, std::uint64_t seed,
+              int jobs, std::ostream& out) {
+    // Step 1.
+    std::vector<std::vector<CellMove>> openings;
+    for (int pair = 0; pair < (games + 1) / 2; ++pair) {
+        openings.push_back(random_opening<V>(seed * 1000003ull + static_cast<std::uint64_t>(pair),
+                                             kOpeningPlies));
+    }
+    // Step 2.
+    std::vector<std::optional<GameRecord>> records(static_cast<std::size_t>(games));
+    std::atomic<int> next_game{0};
+    std::mutex lock;
+    int printed = 0;
+    auto line_of = [&](int game) {
+        const GameRecord& record = *records[static_cast<std::size_t>(game)];
+        const bool a_white = game % 2 == 0;
+        std::string line = "game " + std::to_string(game + 1) + " white " +
+                           (a_white ? a.name : b.name) + " black " + (a_white ? b.name : a.name) +
+                           " opening";
+        for (const CellMove& move : openings[static_cast<std::size_t>(game / 2)]) {
+            line += ' ' + cell_move_text(move);
+        }
+        line += " result ";
+        line += record.winner == -1 ? "1-0" : record.winner == 1 ? "0-1" : "1/2-1/2";
+        line += " reason " + record.reason + " moves";
+        for (const CellMove& move : record.moves) {
+            line += ' ' + cell_move_text(move);
+        }
+        return line;
+    };
+    auto worker = [&] {
+        while (true) {
+            const int game = next_game++;
+            if (game >= games) {
+                return;
+            }
+            const bool a_white = game % 2 == 0;
+            GameRecord record = play_game<V>(a_white ? a : b, a_white ? b : a,
+                                             openings[static_cast<std::size_t>(game / 2)],
+                                             seed * 7919ull + static_cast<std::uint64_t>(game));
+            std::lock_guard<std::mutex> guard(lock);
+            records[static_cast<std::size_t>(game)] = std::move(record);
+            while (printed < games && records[static_cast<std::size_t>(printed)]) {
+                out << line_of(printed) << '\n' << std::flush;
+                ++printed;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < std::min(jobs, games); ++t) {
+        threads.emplace_back(worker);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    // Step 3.
+    int wins = 0;
+    int draws = 0;
+    int losses = 0;
+    std::vector<double> think[2];  // [0] A's, [1] B's
+    for (int game = 0; game < games; ++game) {
+        const GameRecord& record = *records[static_cast<std::size_t>(game)];
+        const bool a_white = game % 2 == 0;
+        const int a_side = a_white ? -1 : 1;
+        if (record.winner == 0) {
+            ++draws;
+        } else if (record.winner == a_side) {
+            ++wins;
+        } else {
+            ++losses;
+        }
+        for (int colour = 0; colour < 2; ++colour) {
+            const bool is_a = (colour == 0) == a_white;
+            const std::vector<double>& times = record.think_seconds[colour];
+            think[is_a ? 0 : 1].insert(think[is_a ? 0 : 1].end(), times.begin(), times.end());
+        }
+    }
+    const MatchSummary summary = summarise(wins, draws, losses);
+    out << "summary " << a.name << " against " << b.name << " games " << games << " wins "
+        << wins << " draws " << draws << " losses " << losses << " score "
+        << fixed_text(summary.score * 100.0, 1) << "% elo " << elo_text(summary.elo)
+        << " interval " << elo_text(summary.elo_low) << " " << elo_text(summary.elo_high)
+        << '\n';
+    for (int p = 0; p < 2; ++p) {
+        const PlayerSpec& player = p == 0 ? a : b;
+        if (player.expert) {
+            out << "think " << (p == 0 ? "A " : "B ") << player.name << ' '
+                << think_times_text(think[p]) << '\n';
+        }
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int think_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::optional<Arguments> arguments =
+        Arguments::parse(words, {"variant", "position", "quiet", "nodes"}, {}, error);
+    if (!arguments) {
+        return bad_input(err, error);
+    }
+    std::optional<int> variant = parse_variant(*arguments, error);
+    if (!variant) {
+        return bad_input(err, error);
+    }
+    std::optional<std::string> position = arguments->value("position");
+    if (!position) {
+        return bad_input(err, "--position is required");
+    }
+    std::optional<std::int64_t> quiet = optional_integer(
+        *arguments, "quiet", 0, expert::kAnyDrawQuietMoves, 0, error);
+    if (!quiet) {
+        return bad_input(err, error);
+    }
+    std::optional<std::int64_t> nodes =
+        optional_integer(*arguments, "nodes", 1, kMaxNodes, expert::kDefaultNodeBudget, error);
+    if (!nodes) {
+        return bad_input(err, error);
+    }
+    const int plies = static_cast<int>(*quiet);
+    return *variant == 12 ? run_think<Game12>(*position, plies, *nodes, out, err)
+                          : run_think<Game15>(*position, plies, *nodes, out, err);
+}
+
+int match_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::optional<Arguments> arguments = Arguments::parse(
+        words, {"variant", "white", "black", "games", "seed", "jobs"}, {}, error);
+    if (!arguments) {
+        return bad_input(err, error);
+    }
+    std::optional<int> variant = parse_variant(*arguments, error);
+    if (!variant) {
+        return bad_input(err, error);
+    }
+    std::optional<PlayerSpec> players[2];
+    for (int p = 0; p < 2; ++p) {
+        const std::string_view option = p == 0 ? "white" : "black";
+        std::optional<std::string> text = arguments->value(option);
+        if (!text) {
+            return bad_input(err, "--" + std::string(option) +
+                                      " is required (easy, medium, hard, expert or expert:NODES)");
+        }
+        players[p] = parse_player(*text, error);
+        if (!players[p]) {
+            return bad_input(err, "--" + std::string(option) + ": " + error);
+        }
+    }
+    std::optional<std::string> games_text = arguments->value("games");
+    if (!games_text) {
+        return bad_input(err, "--games is required");
+    }
+    std::optional<std::int64_t> games = read_integer("--games", *games_text, 1, kMaxGames, error);
+    if (!games) {
+        return bad_input(err, error);
+    }
+    std::optional<std::int64_t> seed =
+        optional_integer(*arguments, "seed", 0, std::int64_t{1} << 62, 1, error);
+    if (!seed) {
+        return bad_input(err, error);
+    }
+    std::optional<std::int64_t> jobs = optional_integer(*arguments, "jobs", 1, kMaxJobs, 1, error);
+    if (!jobs) {
+        return bad_input(err, error);
+    }
+    const auto n = static_cast<int>(*games);
+    const auto s = static_cast<std::uint64_t>(*seed);
+    const auto j = static_cast<int>(*jobs);
+    return *variant == 12 ? run_match<Game12>(*players[0], *players[1], n, s, j, out)
+                          : run_match<Game15>(*players[0], *players[1], n, s, j, out);
+}
+
+}  // namespace alq::app

@@ -1,0 +1,472 @@
+// expert_search.cpp: the Expert's search: iterative deepening over negamax alpha-beta with
+// principal-variation windows and quiescence, driven from an explicit stack of nodes.
+#include "opponent/expert_search.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+
+namespace alq::expert {
+
+namespace {
+
+// Wider than any score.
+constexpr int kInfinity = 32000;
+// No node of the stack has more moves: every move goes to an empty point, and no point is
+// reached from more than kReachCapacity others, so a position has at most
+// min(stones, empty points) * kReachCapacity moves, which is below this on both boards.
+constexpr int kMaxMoves = 256;
+// Moves ordered by these scores, highest first; history scores stay below kKillerScore.
+constexpr int kTableMoveScore = 1 << 30;
+constexpr int kCaptureScore = 1 << 29;
+constexpr int kKillerScore = 1 << 28;
+constexpr int kHistoryCap = 1 << 26;
+
+// A fixed stream of well-mixed 64-bit numbers (splitmix64), for the Zobrist keys.
+constexpr std::uint64_t mix(std::uint64_t& seed) {
+    seed += 0x9E3779B97F4A7C15ull;
+    std::uint64_t z = seed;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// The Zobrist keys: one per (colour, cell), one for black to move, one per quiet count.
+struct ZobristKeys {
+    std::array<std::array<std::uint64_t, 64>, 2> stone{};
+    std::uint64_t black_to_move = 0;
+    std::array<std::uint64_t, kAnyDrawQuietMoves + 1> quiet{};
+};
+
+constexpr ZobristKeys make_keys() {
+    ZobristKeys keys;
+    std::uint64_t seed = 0x0A10E20E15ull;
+    for (auto& colour : keys.stone) {
+        for (std::uint64_t& key : colour) {
+            key = mix(seed);
+        }
+    }
+    keys.black_to_move = mix(seed);
+    for (std::uint64_t& key : keys.quiet) {
+        key = mix(seed);
+    }
+    return keys;
+}
+
+constexpr ZobristKeys kKeys = make_keys();
+
+// A table score counts a win or loss from the node that stores it, not from the root.
+int score_to_table(int score, int ply) {
+    return score >= kWonBound ? score + ply : score <= -kWonBound ? score - ply : score;
+}
+int score_from_table(int score, int ply) {
+    return score >= kWonBound ? score - ply : score <= -kWonBound ? score + ply : score;
+}
+
+}  // namespace
+
+std::string score_text(int score) {
+    const int plies = plies_to_end(score);
+    if (plies > 0) {
+        return "win " + std::to_string(plies);
+    }
+    if (plies < 0) {
+        return "loss " + std::to_string(-plies);
+    }
+    return std::to_string(score);
+}
+
+// One node of the search's stack.
+template <class V>
+struct ExpertSearch<V>::Frame {
+    ExpertState state;
+    int depth = 0;          // plies still to search; 0 and below search captures only
+    int alpha = 0;
+    int beta = 0;
+    int original_alpha = 0;
+    int ply = 0;
+    bool pv_node = false;
+    bool quiescent = false;
+    bool researching = false;  // the current child is searched again with the full window
+    Stage stage{};
+    int best = 0;
+    ExpertMove best_move = kNoExpertMove;
+    ExpertMove tried = kNoExpertMove;
+    int count = 0;
+    int next = 0;
+    std::uint64_t key = 0;
+    std::array<ExpertMove, kMaxMoves> moves{};
+    std::array<int, kMaxMoves> order{};
+
+    void push(ExpertMove move) { moves[static_cast<std::size_t>(count++)] = move; }
+};
+
+// One entry of the transposition table: the node's key, its score and bound for a depth, and
+// its best move. Entries of another generation (an earlier search) count as empty.
+template <class V>
+struct ExpertSearch<V>::TableEntry {
+    std::uint64_t key = 0;
+    std::int16_t score = 0;
+    ExpertMove move = kNoExpertMove;
+    std::int8_t depth = 0;
+    std::uint8_t bound = 0;
+    std::uint16_t generation = 0;
+};
+
+namespace {
+enum Bound : std::uint8_t { kUpper = 1, kLower = 2, kExact = 3 };
+}  // namespace
+
+template <class V>
+ExpertSearch<V>::ExpertSearch(int table_bits)
+    : frames_(kMaxPly + 2),
+      table_(std::size_t{1} << table_bits),
+      table_mask_((std::uint64_t{1} << table_bits) - 1),
+      killers_(kMaxPly + 2),
+      history_(2 * 64 * 64),
+      pv_(kMaxPly + 2, std::vector<ExpertMove>(kMaxPly + 2)),
+      pv_length_(kMaxPly + 2) {}
+
+template <class V>
+ExpertSearch<V>::~ExpertSearch() = default;
+
+// Step 1. A fresh generation of the table (cleared when the counter wraps), no killers, no
+//         history.
+// Step 2. A root that is already over gives no move.
+// Step 3. Depth 1 goes on the stack.
+template <class V>
+void ExpertSearch<V>::start(const ExpertState& root, const SearchOptions& options) {
+    root_ = root;
+    options_ = options;
+    options_.max_depth = std::clamp(options_.max_depth, 1, kMaxPly / 2);
+    nodes_ = 0;
+    reports_.clear();
+    best_move_ = kNoExpertMove;
+    if (++generation_ == 0) {
+        std::fill(table_.begin(), table_.end(), TableEntry{});
+        generation_ = 1;
+    }
+    std::fill(killers_.begin(), killers_.end(), std::array<ExpertMove, 2>{});
+    std::fill(history_.begin(), history_.end(), 0);
+
+    const SideFacts mine = side_facts<V>(root.own(), root.enemy());
+    const bool drawn = root.quiet >= draw_count(std::popcount(root.own()),
+                                                std::popcount(root.enemy()));
+    if (mine.moves == 0 || drawn) {
+        finished_ = true;
+        return;
+    }
+    finished_ = false;
+    depth_ = 1;
+    top_ = -1;
+    push(root_, depth_, -kInfinity, kInfinity, true);
+}
+
+template <class V>
+void ExpertSearch<V>::run() {
+    while (!step(std::numeric_limits<std::int64_t>::max() / 2)) {
+    }
+}
+
+template <class V>
+void ExpertSearch<V>::push(const ExpertState& state, int depth, int alpha, int beta,
+                           bool pv_node) {
+    Frame& frame = frames_[static_cast<std::size_t>(++top_)];
+    frame.state = state;
+    frame.depth = depth;
+    frame.alpha = alpha;
+    frame.beta = beta;
+    frame.original_alpha = alpha;
+    frame.ply = top_;
+    frame.pv_node = pv_node;
+    frame.stage = Stage::Enter;
+}
+
+// The search pauses only before it enters a node, so a paused search goes on exactly as one
+// that never paused.
+template <class V>
+bool ExpertSearch<V>::step(std::int64_t nodes) {
+    const std::int64_t pause_at = nodes_ + nodes;
+    while (!finished_) {
+        Frame& frame = frames_[static_cast<std::size_t>(top_)];
+        switch (frame.stage) {
+            case Stage::Enter:
+                if (nodes_ >= pause_at) {
+                    return false;
+                }
+                if (depth_ > 1 && nodes_ >= options_.node_budget) {
+                    finished_ = true;  // the unfinished depth is dropped
+                    return true;
+                }
+                ++nodes_;
+                enter(frame);
+                break;
+            case Stage::NextMove:
+                next_move(frame);
+                break;
+            case Stage::AfterChild:
+                after_child(frame);
+                break;
+        }
+    }
+    return true;
+}
+
+template <class V>
+std::uint64_t ExpertSearch<V>::key_of(const ExpertState& state, int depth) const {
+    std::uint64_t key = state.white_to_move ? 0 : kKeys.black_to_move;
+    for (std::uint64_t bits = state.white; bits != 0; bits &= bits - 1) {
+        key ^= kKeys.stone[0][static_cast<std::size_t>(std::countr_zero(bits))];
+    }
+    for (std::uint64_t bits = state.black; bits != 0; bits &= bits - 1) {
+        key ^= kKeys.stone[1][static_cast<std::size_t>(std::countr_zero(bits))];
+    }
+    // The quiet count changes a score only where a draw can come within the depth searched:
+    // quiet moves keep the stone counts, and a capture starts the count again.
+    const int limit = draw_count(std::popcount(state.own()), std::popcount(state.enemy()));
+    if (state.quiet + std::max(depth, 0) >= limit) {
+        key ^= kKeys.quiet[static_cast<std::size_t>(std::min(state.quiet, kAnyDrawQuietMoves))];
+    }
+    return key;
+}
+
+template <class V>
+const typename ExpertSearch<V>::TableEntry* ExpertSearch<V>::probe(std::uint64_t key) const {
+    const TableEntry& entry = table_[static_cast<std::size_t>(key & table_mask_)];
+    return entry.key == key && entry.generation == generation_ ? &entry : nullptr;
+}
+
+template <class V>
+void ExpertSearch<V>::store(std::uint64_t key, int depth, int score, int ply, int alpha,
+                            int beta, ExpertMove move) {
+    TableEntry& entry = table_[static_cast<std::size_t>(key & table_mask_)];
+    entry.key = key;
+    entry.score = static_cast<std::int16_t>(score_to_table(score, ply));
+    entry.move = move;
+    entry.depth = static_cast<std::int8_t>(depth);
+    entry.bound = score <= alpha ? kUpper : score >= beta ? kLower : kExact;
+    entry.generation = generation_;
+}
+
+// Step 1. The side to move has lost when it has no move: no stone left (the last was just
+//         captured) or every stone blocked.
+// Step 2. The quiet count draws.
+// Step 3. Below the depth, the side may stand on the evaluation and tries captures only.
+// Step 4. The table: a move to try first, and a score of the same depth that settles the node
+//         outside the principal variation. Only the same depth is taken, so the table never
+//         changes a score that the search without it would find.
+// Step 5. The moves, ordered.
+template <class V>
+void ExpertSearch<V>::enter(Frame& frame) {
+    pv_length_[static_cast<std::size_t>(frame.ply)] = frame.ply;
+    const ExpertState& state = frame.state;
+    const SideFacts mine = side_facts<V>(state.own(), state.enemy());
+    // Step 1.
+    if (mine.moves == 0) {
+        give_back(-(kWinScore - frame.ply));
+        return;
+    }
+    // Step 2.
+    if (state.quiet >= draw_count(std::popcount(state.own()), std::popcount(state.enemy()))) {
+        give_back(0);
+        return;
+    }
+    frame.count = 0;
+    frame.next = 0;
+    frame.best = -kInfinity;
+    frame.best_move = kNoExpertMove;
+    frame.quiescent = frame.depth <= 0 || frame.ply >= kMaxPly;
+    // Step 3.
+    if (frame.quiescent) {
+        const SideFacts theirs = side_facts<V>(state.enemy(), state.own());
+        const int stand = evaluate_with<V>(state, mine, theirs, options_.weights);
+        if (stand >= frame.beta || frame.ply >= kMaxPly) {
+            give_back(stand);
+            return;
+        }
+        frame.best = stand;
+        frame.alpha = std::max(frame.alpha, stand);
+        list_expert_moves<V>(state, true, frame);
+        if (frame.count == 0) {
+            give_back(stand);
+            return;
+        }
+        order_moves(frame, kNoExpertMove);
+        frame.stage = Stage::NextMove;
+        return;
+    }
+    // Step 4.
+    ExpertMove table_move = kNoExpertMove;
+    if (options_.use_table) {
+        frame.key = key_of(state, frame.depth);
+        if (const TableEntry* entry = probe(frame.key)) {
+            table_move = entry->move;
+            if (!frame.pv_node && entry->depth == frame.depth) {
+                const int score = score_from_table(entry->score, frame.ply);
+                if (entry->bound == kExact || (entry->bound == kLower && score >= frame.beta) ||
+                    (entry->bound == kUpper && score <= frame.alpha)) {
+                    give_back(score);
+                    return;
+                }
+            }
+        }
+    }
+    if (frame.ply == 0 && best_move_ != kNoExpertMove) {
+        table_move = best_move_;
+    }
+    // Step 5.
+    list_expert_moves<V>(state, false, frame);
+    order_moves(frame, table_move);
+    frame.stage = Stage::NextMove;
+}
+
+template <class V>
+void ExpertSearch<V>::order_moves(Frame& frame, ExpertMove table_move) {
+    const auto& killers = killers_[static_cast<std::size_t>(frame.ply)];
+    const int side = frame.state.white_to_move ? 0 : 1;
+    for (int i = 0; i < frame.count; ++i) {
+        const ExpertMove move = frame.moves[static_cast<std::size_t>(i)];
+        int score = 0;
+        if (move == table_move) {
+            score = kTableMoveScore;
+        } else if (move_captures(move)) {
+            score = kCaptureScore;
+        } else if (move == killers[0]) {
+            score = kKillerScore + 1;
+        } else if (move == killers[1]) {
+            score = kKillerScore;
+        } else {
+            score = history_[static_cast<std::size_t>((side * 64 + move_from(move)) * 64 +
+                                                      move_to(move))];
+        }
+        frame.order[static_cast<std::size_t>(i)] = score;
+    }
+}
+
+// Step 1. With every move tried, the node stores its score in the table and returns it.
+// Step 2. Otherwise the best-ordered move left (the first listed of equals) is tried: the
+//         first with the node's window, later ones with a null window at a principal-variation
+//         node.
+template <class V>
+void ExpertSearch<V>::next_move(Frame& frame) {
+    // Step 1.
+    if (frame.next >= frame.count) {
+        if (!frame.quiescent && options_.use_table) {
+            store(frame.key, frame.depth, frame.best, frame.ply, frame.original_alpha, frame.beta,
+                  frame.best_move);
+        }
+        give_back(frame.best);
+        return;
+    }
+    // Step 2.
+    int pick = frame.next;
+    for (int i = frame.next + 1; i < frame.count; ++i) {
+        if (frame.order[static_cast<std::size_t>(i)] > frame.order[static_cast<std::size_t>(pick)]) {
+            pick = i;
+        }
+    }
+    std::swap(frame.moves[static_cast<std::size_t>(pick)],
+              frame.moves[static_cast<std::size_t>(frame.next)]);
+    std::swap(frame.order[static_cast<std::size_t>(pick)],
+              frame.order[static_cast<std::size_t>(frame.next)]);
+    frame.tried = frame.moves[static_cast<std::size_t>(frame.next)];
+    frame.researching = false;
+    frame.stage = Stage::AfterChild;
+    const ExpertState child = play_expert_move(frame.state, frame.tried);
+    const bool null_window = frame.next > 0 && frame.beta - frame.alpha > 1;
+    if (null_window) {
+        push(child, frame.depth - 1, -frame.alpha - 1, -frame.alpha, false);
+    } else {
+        push(child, frame.depth - 1, -frame.beta, -frame.alpha, frame.pv_node);
+    }
+}
+
+// Step 1. A null-window score inside the window is searched again with the full window.
+// Step 2. A better score becomes the node's best; inside the window it raises alpha and
+//         extends the principal variation; at beta the node is cut off, and a quiet move that
+//         cut off becomes a killer and gains history.
+template <class V>
+void ExpertSearch<V>::after_child(Frame& frame) {
+    const int score = -returned_;
+    // Step 1.
+    if (!frame.researching && frame.next > 0 && frame.beta - frame.alpha > 1 &&
+        score > frame.alpha && score < frame.beta) {
+        frame.researching = true;
+        push(play_expert_move(frame.state, frame.tried), frame.depth - 1, -frame.beta,
+             -frame.alpha, frame.pv_node);
+        return;
+    }
+    // Step 2.
+    ++frame.next;
+    frame.stage = Stage::NextMove;
+    if (score <= frame.best) {
+        return;
+    }
+    frame.best = score;
+    frame.best_move = frame.tried;
+    if (score <= frame.alpha) {
+        return;
+    }
+    frame.alpha = score;
+    const auto ply = static_cast<std::size_t>(frame.ply);
+    std::vector<ExpertMove>& line = pv_[ply];
+    line[ply] = frame.tried;
+    const int child_length = pv_length_[ply + 1];
+    for (int i = frame.ply + 1; i < child_length; ++i) {
+        line[static_cast<std::size_t>(i)] = pv_[ply + 1][static_cast<std::size_t>(i)];
+    }
+    pv_length_[ply] = std::max(child_length, frame.ply + 1);
+    if (score < frame.beta) {
+        return;
+    }
+    if (!frame.quiescent && !move_captures(frame.tried)) {
+        auto& killers = killers_[ply];
+        if (killers[0] != frame.tried) {
+            killers[1] = killers[0];
+            killers[0] = frame.tried;
+        }
+        const int side = frame.state.white_to_move ? 0 : 1;
+        int& history = history_[static_cast<std::size_t>(
+            (side * 64 + move_from(frame.tried)) * 64 + move_to(frame.tried))];
+        history = std::min(history + frame.depth * frame.depth, kHistoryCap);
+    }
+    frame.next = frame.count;
+}
+
+template <class V>
+void ExpertSearch<V>::give_back(int score) {
+    returned_ = score;
+    if (--top_ < 0) {
+        complete_depth(score);
+    }
+}
+
+// Step 1. The depth's report and move.
+// Step 2. Stop at the deepest depth, or once a win or loss is proven within the depth searched:
+//         no deeper search finds a shorter win or a longer loss.
+// Step 3. Otherwise search one ply deeper.
+template <class V>
+void ExpertSearch<V>::complete_depth(int score) {
+    DepthReport report;
+    report.depth = depth_;
+    report.score = score;
+    report.nodes = nodes_;
+    report.pv.assign(pv_[0].begin(), pv_[0].begin() + pv_length_[0]);
+    if (!report.pv.empty()) {
+        best_move_ = report.pv.front();
+    }
+    reports_.push_back(std::move(report));
+    const int plies = plies_to_end(score);
+    if (depth_ >= options_.max_depth || (plies != 0 && std::abs(plies) <= depth_)) {
+        finished_ = true;
+        return;
+    }
+    ++depth_;
+    push(root_, depth_, -kInfinity, kInfinity, true);
+}
+
+template class ExpertSearch<Game12>;
+template class ExpertSearch<Game15>;
+
+}  // namespace alq::expert

@@ -1,0 +1,145 @@
+// expert_search.hpp: the Expert, an opponent beyond the three levels: iterative deepening over a
+// negamax alpha-beta search with principal-variation windows, a transposition table keyed by
+// Zobrist keys, move ordering (the table's move, captures, killers, history), a quiescence
+// search over captures, won and lost scores by their distance, and the match's draw counts.
+//
+// The search is bounded by nodes, not time, so a position and a budget give the same move on
+// every machine. It keeps its own stack of nodes instead of recursing, so it can stop after any
+// number of nodes and go on later exactly where it stopped: the game thinks over many frames
+// with it, in slices, and still plays the move that one long call would play.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "opponent/expert_eval.hpp"
+#include "opponent/expert_position.hpp"
+
+namespace alq::expert {
+
+// Scores: a win scores kWinScore less the plies up to and including the move that captures the
+// last stone or leaves the other side blocked; a loss the negative; a draw 0. Every other score
+// lies well inside kWonBound.
+inline constexpr int kWinScore = 30000;
+inline constexpr int kMaxPly = 128;
+inline constexpr int kWonBound = kWinScore - kMaxPly;
+
+// The plies to a win (positive) or a loss (negative) that a score stands for; 0 for any other
+// score.
+inline int plies_to_end(int score) {
+    if (score >= kWonBound) {
+        return kWinScore - score;
+    }
+    if (score <= -kWonBound) {
+        return -(kWinScore + score);
+    }
+    return 0;
+}
+
+// The score as `think` prints it: "win K", "loss K" or the number.
+std::string score_text(int score);
+
+// The default budget of one move, in nodes.
+inline constexpr std::int64_t kDefaultNodeBudget = 400'000;
+
+// How one search runs.
+struct SearchOptions {
+    std::int64_t node_budget = kDefaultNodeBudget;  // the first depth always completes
+    int max_depth = 64;                             // deepest iteration
+    bool use_table = true;                          // the transposition table
+    EvalWeights weights{};
+};
+
+// What one completed depth found: the root's score for the side to move, the nodes searched
+// so far, and the principal variation.
+struct DepthReport {
+    int depth = 0;
+    int score = 0;
+    std::int64_t nodes = 0;
+    std::vector<ExpertMove> pv;
+};
+
+// The Expert's search on one variant. One object serves many searches; its table is reused
+// (entries of earlier searches count as empty).
+template <class V>
+class ExpertSearch {
+public:
+    // A table of 2^table_bits entries.
+    explicit ExpertSearch(int table_bits = 19);
+    ~ExpertSearch();
+    ExpertSearch(const ExpertSearch&) = delete;
+    ExpertSearch& operator=(const ExpertSearch&) = delete;
+
+    // Begins a search of `root`. A root whose side to move has lost, or that the quiet count
+    // has drawn, is finished at once with no move.
+    void start(const ExpertState& root, const SearchOptions& options);
+    // Searches up to `nodes` more nodes; true once the search has finished.
+    bool step(std::int64_t nodes);
+    // Runs the search to its end.
+    void run();
+
+    bool finished() const { return finished_; }
+    // The move of the deepest completed depth, or kNoExpertMove.
+    ExpertMove best_move() const { return best_move_; }
+    // That depth's score (0 before the first depth completes).
+    int best_score() const { return reports_.empty() ? 0 : reports_.back().score; }
+    const std::vector<DepthReport>& reports() const { return reports_; }
+    std::int64_t nodes() const { return nodes_; }
+
+private:
+    struct Frame;
+    struct TableEntry;
+    // Where a node of the stack stands: not yet entered, about to try its next move, or
+    // waiting for the child it is searching.
+    enum class Stage : std::uint8_t { Enter, NextMove, AfterChild };
+
+    // Pushes a node on the stack.
+    void push(const ExpertState& state, int depth, int alpha, int beta, bool pv_node);
+    // The first visit of the node on top: the end of the game, the draw counts, the table, the
+    // stand-pat score and the move list. May return at once.
+    void enter(Frame& frame);
+    // Orders the node's moves: the table's move, captures, killers, then history.
+    void order_moves(Frame& frame, ExpertMove table_move);
+    // Tries the next move of the node on top, or finishes the node.
+    void next_move(Frame& frame);
+    // Takes a child's score back into its parent.
+    void after_child(Frame& frame);
+    // Hands a node's score to its parent and pops it.
+    void give_back(int score);
+    // A finished depth: its report, and whether to go deeper.
+    void complete_depth(int score);
+
+    std::uint64_t key_of(const ExpertState& state, int depth) const;
+    const TableEntry* probe(std::uint64_t key) const;
+    void store(std::uint64_t key, int depth, int score, int ply, int alpha, int beta,
+               ExpertMove move);
+
+    std::vector<Frame> frames_;
+    int top_ = -1;
+    int returned_ = 0;
+
+    std::vector<TableEntry> table_;
+    std::uint64_t table_mask_ = 0;
+    std::uint16_t generation_ = 0;
+
+    std::vector<std::array<ExpertMove, 2>> killers_;
+    std::vector<int> history_;  // [side][from][to]
+    std::vector<std::vector<ExpertMove>> pv_;
+    std::vector<int> pv_length_;
+
+    ExpertState root_{};
+    SearchOptions options_{};
+    int depth_ = 0;
+    std::int64_t nodes_ = 0;
+    bool finished_ = true;
+    ExpertMove best_move_ = kNoExpertMove;
+    std::vector<DepthReport> reports_;
+};
+
+extern template class ExpertSearch<Game12>;
+extern template class ExpertSearch<Game15>;
+
+}  // namespace alq::expert

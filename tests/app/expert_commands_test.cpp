@@ -1,0 +1,222 @@
+// expert_commands_test.cpp: the command line's think and match: forced wins that think must
+// find, the same games from the same seed, and their answers to bad input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/cli.hpp"
+#include "opponent/weights.hpp"
+#include "rules/notation.hpp"
+
+namespace alq::app {
+namespace {
+
+struct CommandRun {
+    int code = 0;
+    std::string out;
+    std::string err;
+
+    std::vector<std::string> lines() const {
+        std::vector<std::string> result;
+        std::istringstream stream(out);
+        for (std::string line; std::getline(stream, line);) {
+            result.push_back(line);
+        }
+        return result;
+    }
+};
+
+CommandRun run(std::vector<std::string> words) {
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandRun result;
+    result.code = run_command_line(words, out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+// The score of think's last depth line, "win 3" or "-12".
+std::string last_score(const CommandRun& think) {
+    const std::vector<std::string> lines = think.lines();
+    std::string score;
+    for (const std::string& line : lines) {
+        const std::size_t at = line.find(" score ");
+        const std::size_t end = line.find(" nodes ");
+        if (line.starts_with("depth ") && at != std::string::npos && end != std::string::npos) {
+            score = line.substr(at + 7, end - at - 7);
+        }
+    }
+    return score;
+}
+
+std::string best_move(const CommandRun& think) {
+    const std::vector<std::string> lines = think.lines();
+    return lines.empty() || !lines.back().starts_with("bestmove ") ? "" : lines.back().substr(9);
+}
+
+// Plays "FX,FZ-TX,TZ" on the position and returns the position after it.
+template <class V>
+std::string after(std::string_view text, const std::string& move) {
+    std::string error;
+    std::optional<Position<V>> position = Position<V>::parse(text, error);
+    EXPECT_TRUE(position.has_value()) << error;
+    const WeightTable<V> weights = WeightTables<V>::default_table;
+    RulesBoard<V> board;
+    board.extra_values = &weights;
+    position->install(board);
+    for (const MoveOf<V>& legal : board.all_moves(position->side_to_move())) {
+        const std::string text_of = std::to_string(legal.from_x) + "," +
+                                    std::to_string(legal.from_z) + "-" +
+                                    std::to_string(legal.to_x) + "," + std::to_string(legal.to_z);
+        if (text_of == move) {
+            board.make_move(legal);
+            return Position<V>::format(board, -position->side_to_move());
+        }
+    }
+    ADD_FAILURE() << move << " is not a legal move of " << text;
+    return "";
+}
+
+// An ending with a forced win in `plies` plies for the side to move.
+struct ForcedWin {
+    int variant;
+    std::string_view position;
+    int plies;
+    std::string_view how;  // by capturing the last stone, or by blocking the other side
+};
+
+const ForcedWin kForcedWins[] = {
+    {12, ".W.../.W.../..WB./.W.../..... w", 1, "capture"},
+    {12, "...W./...BW/WB.../...../..... w", 3, "capture"},
+    {12, "WB.../.BW../W..../...../..... w", 5, "capture"},
+    {12, "BWW../B.WW./WWW../W..../...W. w", 1, "block"},
+    {12, "WBWW./BWW../WW.W./..W../..... w", 3, "block"},
+    {12, "BWW../W.W../WW.WB/...WW/..... w", 5, "block"},
+    {15, "-...-/...../..WB./...../...../...../-...- w", 1, "capture"},
+    {15, "-..W-/..W../...B./...../...../....B/-..W- w", 3, "capture"},
+    {15, "-W..-/BB.../...W./...../W..../...../-...- w", 5, "capture"},
+    {15, "-WBW-/..W.W/..W../..WWW/..WW./.WBW./-...- w", 1, "block"},
+    {15, "-B.W-/..WWW/..W.B/W.W.W/...WW/..W.W/-...- w", 3, "block"},
+    {15, "-...-/WWW../BWWW./W.W../W...B/.WWW./-...- w", 5, "block"},
+};
+
+// think reports the win with its distance, and after its move the other side reports the loss
+// one ply shorter; a win in one leaves the other side without a stone or without a move.
+TEST(Think, FindsForcedWinsByCaptureAndByBlocking) {
+    for (const ForcedWin& win : kForcedWins) {
+        const std::string variant = std::to_string(win.variant);
+        const CommandRun think = run({"think", "--variant", variant, "--position", std::string(win.position)});
+        ASSERT_EQ(think.code, 0) << think.err;
+        EXPECT_EQ(last_score(think), "win " + std::to_string(win.plies)) << win.position;
+        const std::string move = best_move(think);
+        const std::string next = win.variant == 12 ? after<Game12>(win.position, move)
+                                                   : after<Game15>(win.position, move);
+        const CommandRun reply = run({"think", "--variant", variant, "--position", next});
+        if (win.plies == 1) {
+            EXPECT_EQ(reply.out, "bestmove none\n") << win.position << " " << move;
+            const bool no_black_left = next.find('B') == std::string::npos;
+            EXPECT_EQ(no_black_left, win.how == "capture") << win.position << " " << move;
+        } else {
+            EXPECT_EQ(last_score(reply), "loss " + std::to_string(win.plies - 1))
+                << win.position << " " << move;
+        }
+    }
+}
+
+TEST(Think, PrintsEachDepthThenTheBestMove) {
+    const CommandRun think = run({"think", "--variant", "12", "--position",
+                           "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w", "--nodes", "20000"});
+    ASSERT_EQ(think.code, 0);
+    const std::vector<std::string> lines = think.lines();
+    ASSERT_GE(lines.size(), 4u);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].starts_with("depth " + std::to_string(i + 1) + " score "))
+            << lines[i];
+        EXPECT_NE(lines[i].find(" nodes "), std::string::npos);
+        EXPECT_NE(lines[i].find(" pv "), std::string::npos);
+    }
+    // The first move of the deepest line is the best move: one of the four into the centre.
+    const std::string best = best_move(think);
+    EXPECT_NE(lines[lines.size() - 2].find(" pv " + best), std::string::npos);
+    EXPECT_TRUE(best.ends_with("-2,2")) << best;
+}
+
+TEST(Think, ScoresAWinThatTheQuietCountCutsShortAsADraw) {
+    const std::string position = "B..../...../..W../.W.W./..... w";
+    const CommandRun fresh = run({"think", "--variant", "12", "--position", position, "--nodes", "50000"});
+    EXPECT_NE(last_score(fresh), "0");
+    const CommandRun late = run({"think", "--variant", "12", "--position", position, "--quiet", "99"});
+    EXPECT_EQ(last_score(late), "0");
+}
+
+TEST(Match, TheSameSeedPlaysTheSameGamesOnAnyNumberOfThreads) {
+    const std::vector<std::string> words = {"match", "--variant", "15", "--white",
+                                            "expert:3000", "--black", "medium", "--games", "4",
+                                            "--seed", "11"};
+    std::vector<std::string> threaded = words;
+    threaded.insert(threaded.end(), {"--jobs", "3"});
+    const CommandRun one = run(words);
+    const CommandRun three = run(threaded);
+    ASSERT_EQ(one.code, 0) << one.err;
+    const std::vector<std::string> lines = one.lines();
+    const std::vector<std::string> threaded_lines = three.lines();
+    ASSERT_GE(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), threaded_lines.size());
+    // The games and the summary agree; only the think times may differ.
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(lines[i], threaded_lines[i]);
+    }
+    EXPECT_TRUE(lines[0].starts_with("game 1 white expert:3000 black medium opening "));
+    EXPECT_TRUE(lines[1].starts_with("game 2 white medium black expert:3000 opening "));
+    // A pair shares its opening.
+    auto opening = [](const std::string& line) {
+        return line.substr(line.find(" opening "), line.find(" result ") - line.find(" opening "));
+    };
+    EXPECT_EQ(opening(lines[0]), opening(lines[1]));
+    EXPECT_TRUE(lines[4].starts_with("summary expert:3000 against medium games 4 wins "));
+    const CommandRun other = run({"match", "--variant", "15", "--white", "expert:3000", "--black",
+                           "medium", "--games", "4", "--seed", "12"});
+    EXPECT_NE(other.lines()[0], lines[0]);
+}
+
+TEST(ExpertCommands, BadInputGetsOneLineAndExitCode2) {
+    const std::string start = "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w";
+    const std::vector<std::vector<std::string>> bad = {
+        {"think"},
+        {"think", "--variant", "12"},
+        {"think", "--variant", "13", "--position", start},
+        {"think", "--variant", "15", "--position", start},
+        {"think", "--variant", "12", "--position", start, "--quiet", "-1"},
+        {"think", "--variant", "12", "--position", start, "--quiet", "101"},
+        {"think", "--variant", "12", "--position", start, "--nodes", "0"},
+        {"think", "--variant", "12", "--position", start, "--depth", "3"},
+        {"match", "--variant", "12", "--white", "expert", "--black", "hard"},
+        {"match", "--variant", "12", "--white", "grandmaster", "--black", "hard", "--games", "2"},
+        {"match", "--variant", "12", "--white", "expert:", "--black", "hard", "--games", "2"},
+        {"match", "--variant", "12", "--white", "expert:-5", "--black", "hard", "--games", "2"},
+        {"match", "--variant", "12", "--white", "easy", "--black", "hard", "--games", "0"},
+        {"match", "--variant", "12", "--white", "easy", "--black", "hard", "--games", "2",
+         "--jobs", "0"},
+        {"match", "--variant", "12", "--black", "hard", "--games", "2"},
+    };
+    for (const std::vector<std::string>& words : bad) {
+        const CommandRun result = run(words);
+        std::string joined;
+        for (const std::string& word : words) {
+            joined += word + " ";
+        }
+        EXPECT_EQ(result.code, 2) << joined;
+        EXPECT_TRUE(result.out.empty()) << joined;
+        EXPECT_TRUE(result.err.starts_with("alquerque: ")) << joined << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << joined;
+    }
+}
+
+}  // namespace
+}  // namespace alq::app

@@ -1,0 +1,269 @@
+// expert_search_test.cpp: the Expert's search against the rules board: its moves, its scores
+// against a plain minimax over the same depth (with and without its table), the draw counts,
+// and a search paused after every few nodes that plays as one that never paused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "opponent/expert_search.hpp"
+#include "opponent/weights.hpp"
+#include "rules/notation.hpp"
+
+namespace alq::expert {
+namespace {
+
+// A position read from text onto a rules board, with the quiet moves played so far.
+template <class V>
+struct BoardOn {
+    BoardOn(std::string_view text, int quiet_moves) : quiet(quiet_moves) {
+        std::string error;
+        position.emplace(*Position<V>::parse(text, error));
+        board.extra_values = &weights;
+        position->install(board);
+        side = position->side_to_move();
+    }
+    BoardOn(const BoardOn&) = delete;
+    BoardOn& operator=(const BoardOn&) = delete;
+
+    ExpertState state() const { return state_of_board(board, side, quiet); }
+
+    WeightTable<V> weights = WeightTables<V>::default_table;
+    std::optional<Position<V>> position;
+    RulesBoard<V> board;
+    std::int32_t side = -1;
+    int quiet = 0;
+};
+
+// A plain minimax written from the rules board's own moves and end-of-game tests: the side to
+// move with no move has lost, the quiet counts draw, and below the depth the side to move
+// takes the better of the evaluation and its captures.
+template <class V>
+int minimax(RulesBoard<V>& board, std::int32_t side, int quiet, int depth, int ply) {
+    const MoveList<V> moves = board.all_moves(side);
+    if (moves.empty()) {
+        return -(kWinScore - ply);
+    }
+    const ExpertState state = state_of_board(board, side, quiet);
+    if (quiet >= draw_count(std::popcount(state.own()), std::popcount(state.enemy()))) {
+        return 0;
+    }
+    const bool captures_only = depth <= 0;
+    int best = captures_only ? evaluate<V>(state, EvalWeights{}) : -100000;
+    for (const MoveOf<V>& move : moves) {
+        const bool capture = move.removed_stone != nullptr;
+        if (captures_only && !capture) {
+            continue;
+        }
+        board.make_move(move);
+        best = std::max(best, -minimax(board, -side, capture ? 0 : quiet + 1, depth - 1, ply + 1));
+        board.undo_move(move);
+    }
+    return best;
+}
+
+// The Expert's score at exactly `depth`.
+template <class V>
+int expert_score(const ExpertState& state, int depth, bool use_table) {
+    auto search = std::make_unique<ExpertSearch<V>>(14);
+    SearchOptions options;
+    options.node_budget = std::int64_t{1} << 40;
+    options.max_depth = depth;
+    options.use_table = use_table;
+    search->start(state, options);
+    search->run();
+    EXPECT_FALSE(search->reports().empty());
+    return search->reports().empty() ? 0 : search->reports().back().score;
+}
+
+// Positions reached by random play from the start, each with the side to move: a deterministic
+// spread of openings, middle games and endings.
+template <class V>
+std::vector<std::string> played_positions(std::uint64_t seed, int count, int max_plies) {
+    std::mt19937_64 random(seed);
+    std::vector<std::string> texts;
+    while (static_cast<int>(texts.size()) < count) {
+        BoardOn<V> on(Position<V>::start_text(), 0);
+        const int plies = 4 + static_cast<int>(random() % static_cast<std::uint64_t>(max_plies));
+        std::int32_t side = -1;
+        bool over = false;
+        for (int ply = 0; ply < plies && !over; ++ply) {
+            const MoveList<V> moves = on.board.all_moves(side);
+            if (moves.empty() || on.board.game_over() != 0) {
+                over = true;
+                break;
+            }
+            // Captures are favoured, so that the positions thin out.
+            int pick = static_cast<int>(random() % static_cast<std::uint64_t>(moves.size()));
+            for (int i = 0; i < moves.size(); ++i) {
+                if (moves[i].removed_stone != nullptr && random() % 2 == 0) {
+                    pick = i;
+                    break;
+                }
+            }
+            on.board.make_move(moves[pick]);
+            side = -side;
+        }
+        if (!over && on.board.game_over() == 0) {
+            texts.push_back(Position<V>::format(on.board, side));
+        }
+    }
+    return texts;
+}
+
+// The Expert's move list is the rules board's, move for move (as sets: the orders differ).
+template <class V>
+void expect_same_moves(const std::string& text) {
+    BoardOn<V> on(text, 0);
+    struct Collect {
+        std::vector<ExpertMove> moves;
+        void push(ExpertMove move) { moves.push_back(move); }
+    } collected;
+    list_expert_moves<V>(on.state(), false, collected);
+    std::vector<std::pair<int, int>> expert_moves;
+    for (const ExpertMove move : collected.moves) {
+        expert_moves.emplace_back(move_from(move) * 64 + move_to(move), move_captures(move));
+    }
+    std::vector<std::pair<int, int>> rules_moves;
+    for (const MoveOf<V>& move : on.board.all_moves(on.side)) {
+        rules_moves.emplace_back(cell_bit<V>(move.from_x, move.from_z) * 64 +
+                                     cell_bit<V>(move.to_x, move.to_z),
+                                 move.removed_stone != nullptr);
+    }
+    std::sort(expert_moves.begin(), expert_moves.end());
+    std::sort(rules_moves.begin(), rules_moves.end());
+    EXPECT_EQ(expert_moves, rules_moves) << text;
+}
+
+TEST(ExpertMoves, AreTheRulesBoardsMovesInPlayedPositions) {
+    for (const std::string& text : played_positions<Game12>(1, 150, 60)) {
+        expect_same_moves<Game12>(text);
+    }
+    for (const std::string& text : played_positions<Game15>(2, 150, 80)) {
+        expect_same_moves<Game15>(text);
+    }
+}
+
+// A position, its quiet count and the depth to compare at.
+struct ExactCase {
+    std::string_view text;
+    int quiet;
+    int depth;
+};
+
+// Hand-built cases: captures at once, a side blocked within the depth, and both draw counts
+// coming within it.
+const ExactCase kExact12[] = {
+    {"BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w", 0, 3},
+    {"B.B.B/.WBW./BW.WB/.BWB./W.W.W b", 0, 2},
+    {"B.B.B/.WBW./BW.WB/.BWB./W.W.W w", 98, 2},
+    // White walls the black corner stone in with its next step.
+    {"BWW../W.W../W.W../...../..... w", 0, 5},
+    {"BWW../W.W../W.W../...../..... w", 98, 5},
+    // Two against two, near the short count.
+    {"...../.W.B./...../.B.W./..... w", 17, 6},
+    {"...../.WB../..W../..B../..... b", 18, 6},
+    // One against one.
+    {"W..../...../...../...../....B w", 16, 6},
+};
+const ExactCase kExact15[] = {
+    {"-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w", 0, 3},
+    {"-B.B-/.BWB./B.W.B/.W.W./B.B.W/.W.W./-W.B- b", 0, 2},
+    {"-B.B-/.BWB./B.W.B/.W.W./B.B.W/.W.W./-W.B- w", 98, 3},
+    // White walls the black stone in with (2,2)-(1,2).
+    {"-BWW-/.W.../.WWW./...../...../...../-...- w", 0, 5},
+    {"-...-/.W.../..B../...../..W../...B./-...- b", 18, 6},
+    {"-W..-/...../...../...../...../...../-..B- w", 17, 6},
+};
+
+template <class V>
+void expect_exact(const ExactCase& c) {
+    BoardOn<V> on(c.text, c.quiet);
+    const int reference = minimax(on.board, on.side, c.quiet, c.depth, 0);
+    EXPECT_EQ(expert_score<V>(on.state(), c.depth, false), reference)
+        << c.text << " quiet " << c.quiet << " depth " << c.depth;
+    EXPECT_EQ(expert_score<V>(on.state(), c.depth, true), reference)
+        << c.text << " quiet " << c.quiet << " depth " << c.depth << " with the table";
+}
+
+TEST(ExpertScores, EqualPlainMinimaxOverTheSameDepth) {
+    for (const ExactCase& c : kExact12) {
+        expect_exact<Game12>(c);
+    }
+    for (const ExactCase& c : kExact15) {
+        expect_exact<Game15>(c);
+    }
+}
+
+TEST(ExpertScores, EqualPlainMinimaxInPlayedPositions) {
+    // No quiet move yet, the short count within reach, and the long count within reach.
+    const int quiet[] = {0, 18, 98};
+    int index = 0;
+    for (const std::string& text : played_positions<Game12>(3, 24, 70)) {
+        expect_exact<Game12>({text, quiet[index++ % 3], 3});
+    }
+    for (const std::string& text : played_positions<Game15>(4, 16, 90)) {
+        expect_exact<Game15>({text, quiet[index++ % 3], 3});
+    }
+}
+
+// Three white stones against one black one: a win on material, but a win that takes more
+// moves than the quiet count has left.
+TEST(ExpertScores, AWinOnMaterialThatTheQuietCountDrawsScoresAsADraw) {
+    const std::string_view text = "B..../...../..W../.W.W./..... w";
+    BoardOn<Game12> fresh(text, 0);
+    EXPECT_GT(expert_score<Game12>(fresh.state(), 6, true), 150);
+    BoardOn<Game12> late(text, 99);
+    for (int depth = 1; depth <= 6; ++depth) {
+        EXPECT_EQ(expert_score<Game12>(late.state(), depth, true), 0) << "depth " << depth;
+    }
+}
+
+TEST(ExpertSearch, APausedSearchPlaysAsOneThatNeverPaused) {
+    for (const std::string& text : played_positions<Game15>(5, 3, 40)) {
+        BoardOn<Game15> on(text, 0);
+        SearchOptions options;
+        options.node_budget = 60'000;
+        ExpertSearch<Game15> whole(16);
+        whole.start(on.state(), options);
+        whole.run();
+        ExpertSearch<Game15> sliced(16);
+        sliced.start(on.state(), options);
+        int slices = 0;
+        while (!sliced.step(97)) {
+            ++slices;
+        }
+        EXPECT_GT(slices, 100);
+        EXPECT_EQ(sliced.best_move(), whole.best_move()) << text;
+        EXPECT_EQ(sliced.nodes(), whole.nodes()) << text;
+        ASSERT_EQ(sliced.reports().size(), whole.reports().size()) << text;
+        for (std::size_t i = 0; i < whole.reports().size(); ++i) {
+            EXPECT_EQ(sliced.reports()[i].score, whole.reports()[i].score);
+            EXPECT_EQ(sliced.reports()[i].pv, whole.reports()[i].pv);
+        }
+    }
+}
+
+TEST(ExpertSearch, AGameThatIsOverGivesNoMove) {
+    ExpertSearch<Game12> search(12);
+    for (const auto& [text, quiet] : std::vector<std::pair<std::string_view, int>>{
+             {"BWW../WW.../W.W../...../..... b", 0},   // black is blocked
+             {"...../...../..W../...../..... b", 0},   // black has no stone
+             {"...../.W.B./...../.B.W./..... w", 20},  // the short count
+             {"B.B.B/.WBW./BW.WB/.BWB./W.W.W w", 100}, // the long count
+         }) {
+        BoardOn<Game12> on(text, quiet);
+        search.start(on.state(), SearchOptions{});
+        search.run();
+        EXPECT_EQ(search.best_move(), kNoExpertMove) << text;
+        EXPECT_TRUE(search.reports().empty()) << text;
+    }
+}
+
+}  // namespace
+}  // namespace alq::expert
