@@ -287,7 +287,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     white_count.alignment = engine::TextAlignment::Left;
     white_count.anchors = bottom_left;
     engine::Text& white_caption = add_text(*white_count.game_object(), "Caption",
-                                           {{140.0f, 1126.0f}, {400.0f, 50.0f}}, "white stones",
+                                           {{140.0f, 1116.0f}, {400.0f, 70.0f}}, "white stones",
                                            34.0f);
     white_caption.alignment = engine::TextAlignment::Left;
     white_caption.anchors = bottom_left;
@@ -296,7 +296,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     black_count.alignment = engine::TextAlignment::Right;
     black_count.anchors = bottom_right;
     engine::Text& black_caption = add_text(*black_count.game_object(), "Caption",
-                                           {{660.0f, 1126.0f}, {400.0f, 50.0f}}, "black stones",
+                                           {{660.0f, 1116.0f}, {400.0f, 70.0f}}, "black stones",
                                            34.0f);
     black_caption.alignment = engine::TextAlignment::Right;
     black_caption.anchors = bottom_right;
@@ -314,7 +314,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     GameObject& settings_page = add_page(canvas_object, "SettingsPage", "Settings");
     add_text(settings_page, "VolumeLabel", {{250.0f, 380.0f}, {700.0f, 60.0f}}, "Volume", 48.0f);
     engine::Slider& volume_slider =
-        ui::add_slider(settings_page, "VolumeSlider", {{250.0f, 460.0f}, {700.0f, 72.0f}}, 0.0f,
+        ui::add_slider(settings_page, "VolumeSlider", {{350.0f, 460.0f}, {500.0f, 72.0f}}, 0.0f,
                        1.0f, false, 1.0f);
     engine::Button& view_toggle = add_button(settings_page, "ViewToggle", ui::button_row(2), "");
     view_toggle.add_call(rig, &CameraRig::toggle_view);
