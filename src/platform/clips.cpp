@@ -59,8 +59,11 @@ void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     put_u16(out, value >> 16);
 }
 
+// A byte at a time: GCC 12 at -O3 warns falsely about a range inserted into a short vector.
 void put_tag(std::vector<std::uint8_t>& out, std::string_view tag) {
-    out.insert(out.end(), tag.begin(), tag.end());
+    for (const char letter : tag) {
+        out.push_back(static_cast<std::uint8_t>(letter));
+    }
 }
 
 DecodedWav failure(std::string error) {

@@ -303,8 +303,11 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     engine::Button& pause_button =
         add_button(hud, "PauseButton", {{1088.0f, 4.0f}, {96.0f, 88.0f}}, "II");
     pause_button.anchors = {engine::Anchor::End, engine::Anchor::Start};
+    // The status line stands under the title bar, and the board is framed below it.
+    StatusLine<V>& status = add_status_line<V>(hud, controller, kWhiteStone, kBlackStone);
     rig.bars = {engine::Ref<engine::Widget>(title_tiles.get_component<engine::Panel>()),
                 engine::Ref<engine::Widget>(&pause_button),
+                engine::Ref<engine::Widget>(status.line->template get_component<engine::Panel>()),
                 engine::Ref<engine::Widget>(title_tiles2.get_component<engine::Panel>())};
 
     GameObject& resume_tiles = canvas_object.add_child("ResumeTiles");
@@ -339,10 +342,6 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     GameObject& player_2_win = add_result_screen(results, board_scene::kPlayer2Win, "Black wins!");
     FinalPositionView<V>& final_view =
         add_final_position_view<V>(results, controller, *pause_button.game_object());
-    // The status line stands under the top bar, after the game view's other parts.
-    // The camera keeps the board clear of it too.
-    StatusLine<V>& status = add_status_line<V>(hud, controller, kWhiteStone, kBlackStone);
-    rig.bars.emplace_back(status.line->template get_component<engine::Panel>());
 
     // Step 5.
     using Ref = engine::Ref<GameObject>;

@@ -3,6 +3,7 @@
 // text: a folder, a file that cannot be opened or read, an endless line, a very long line.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,6 +204,25 @@ TEST(BadFiles, EachReaderRefusesThemInOneLine) {
             EXPECT_LT(seconds, 2.0);
         }
     }
+}
+
+// `script -` reads standard input through C's stdio, which ends the input quietly on a read
+// error: a folder as standard input is refused before the run.
+TEST(BadFiles, StandardInputThatIsAFolderIsRefused) {
+    const int folder = ::open(testing::TempDir().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const int saved = ::dup(STDIN_FILENO);
+    ASSERT_GE(saved, 0);
+    ASSERT_EQ(::dup2(folder, STDIN_FILENO), STDIN_FILENO);
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> words = {"script", "-"};
+    const int code = run_command_line(words, out, err);
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    ::close(folder);
+    EXPECT_EQ(code, kExitBadInput);
+    EXPECT_EQ(err.str(), "alquerque: cannot read standard input: it is a folder\n");
 }
 
 }  // namespace
