@@ -125,7 +125,7 @@ void build_menu_scene(engine::Engine& engine) {
     rules.close.add_call(menu, &Menu::rules);
     rules.close.cancel = true;
     GameObject& about = ui::add_page(canvas, "OptionsMainPage", "About");
-    ui::add_text(about, "Credits", {{150.0f, 330.0f}, {900.0f, 60.0f}},
+    ui::add_text(about, "Credits", {{150.0f, 330.0f}, {900.0f, 160.0f}},
                  "Alquerque 3D: music, sounds and board made for this game.", 34.0f);
     add_page_change(about, "Back", ui::button_row(3), "Back", options);
     add_page_change(options, "About", ui::button_row(3), "About", about);
