@@ -110,10 +110,10 @@ TEST(WindowRun, UnderXvfbTheMenuIsDrawnAndMeasured) {
     const ShellRun run = run_shell(kUnderXvfb + " --frames 40 --screenshot " + png + " --stats");
     ASSERT_EQ(run.code, 0) << run.out;
 
-    // Seven lines, one figure each, in this order.
-    const std::vector<std::string> names = {"frames",       "frame_p50_ms",   "frame_p95_ms",
-                                            "frame_max_ms", "first_frame_ms", "idle_cpu_percent",
-                                            "peak_rss_mb"};
+    // Eight lines, one figure each, in this order.
+    const std::vector<std::string> names = {
+        "frames",         "frame_p50_ms",     "frame_p95_ms", "frame_max_ms",
+        "first_frame_ms", "idle_cpu_percent", "peak_rss_mb",  "frame_max_after_first_ms"};
     std::istringstream lines(run.out);
     std::string line;
     for (const std::string& name : names) {

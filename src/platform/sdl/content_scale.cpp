@@ -3,7 +3,10 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+// An SDL without X11 (the browser's) has no X server to ask.
+#ifdef SDL_VIDEO_DRIVER_X11
 #include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +19,10 @@ namespace {
 
 // The X server's own idea of its horizontal DPI (its screen's pixels over its millimetres), for
 // a window on X11; 0 elsewhere or when unknown.
-float x11_screen_dpi(SDL_Window* window) {
+float x11_screen_dpi([[maybe_unused]] SDL_Window* window) {
+#ifndef SDL_VIDEO_DRIVER_X11
+    return 0.0f;
+#else
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 ||
@@ -30,6 +36,7 @@ float x11_screen_dpi(SDL_Window* window) {
                ? static_cast<float>(DisplayWidth(display, screen)) * 25.4f /
                      static_cast<float>(millimetres)
                : 0.0f;
+#endif
 }
 
 }  // namespace

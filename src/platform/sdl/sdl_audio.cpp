@@ -13,11 +13,17 @@ namespace engine::sdl {
 
 namespace {
 
+// The mixer mixes in the format that the game's sounds are made in (mono, 16-bit, 22050 Hz), so
+// that a clip's chunk is its samples as they are, no larger than its file; SDL converts the mixed
+// output to the sound card's format a buffer at a time as it plays.
+constexpr int kMixFrequency = 22050;
+constexpr std::uint16_t kMixFormat = AUDIO_S16SYS;
+constexpr int kMixChannels = 1;
 // Channels to start with, and the most the device grows to when all are busy.
 constexpr int kFirstChannelCount = 16;
 constexpr int kMostChannels = 64;
-// Sample frames per mixing buffer: about 23 ms at 44.1 kHz.
-constexpr int kMixBufferFrames = 1024;
+// Sample frames per mixing buffer: about 23 ms.
+constexpr int kMixBufferFrames = 512;
 
 // 0..1 to the mixer's 0..128.
 int mixer_volume(float volume) {
@@ -40,16 +46,16 @@ bool SdlAudioDevice::open(Log& log) {
         log.write(std::string("no audio device, the game runs silent: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS,
-                            kMixBufferFrames, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(kMixFrequency, kMixFormat, kMixChannels, kMixBufferFrames, nullptr,
+                            0) != 0) {
         log.write(std::string("no audio device, the game runs silent: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     // Opened without allowing changes, the output takes exactly the format asked for.
-    frequency_ = MIX_DEFAULT_FREQUENCY;
-    format_ = MIX_DEFAULT_FORMAT;
-    channels_ = MIX_DEFAULT_CHANNELS;
+    frequency_ = kMixFrequency;
+    format_ = kMixFormat;
+    channels_ = kMixChannels;
     channel_voices_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannelCount)), 0);
     open_ = true;
     return true;
@@ -70,39 +76,58 @@ void SdlAudioDevice::close() {
     open_ = false;
 }
 
-// The clip's samples go through SDL's converter from mono 32-bit float at the clip's rate to
-// the device's format, rate and channels.
+// A clip in the mixer's own rate becomes 16-bit samples directly. Any other goes through SDL's
+// converter from mono 32-bit float at the clip's rate, whose working buffer is then given back:
+// the cache keeps only the converted bytes.
 Mix_Chunk* SdlAudioDevice::chunk_for(const ClipHandle& clip) {
     auto found = chunks_.find(clip.get());
     if (found != chunks_.end()) {
         return found->second.chunk;
     }
     const std::vector<float>& samples = clip->samples();
-    SDL_AudioCVT converter;
-    if (SDL_BuildAudioCVT(&converter, AUDIO_F32SYS, 1, clip->sample_rate(), format_,
-                          static_cast<Uint8>(channels_), frequency_) < 0) {
-        log_->write("cannot convert the clip " + clip->name() + ": " + SDL_GetError());
-        chunks_[clip.get()] = CachedChunk{clip, {}, nullptr};
-        return nullptr;
-    }
-    const std::size_t bytes = samples.size() * sizeof(float);
     CachedChunk cached{clip, {}, nullptr};
-    cached.pcm.resize(bytes * static_cast<std::size_t>(std::max(converter.len_mult, 1)));
-    std::memcpy(cached.pcm.data(), samples.data(), bytes);
-    converter.buf = cached.pcm.data();
-    converter.len = static_cast<int>(bytes);
-    if (converter.needed != 0 && SDL_ConvertAudio(&converter) != 0) {
-        log_->write("cannot convert the clip " + clip->name() + ": " + SDL_GetError());
-        chunks_[clip.get()] = CachedChunk{clip, {}, nullptr};
-        return nullptr;
+    if (clip->sample_rate() == frequency_ && format_ == AUDIO_S16SYS && channels_ == 1) {
+        cached.pcm.resize(samples.size() * sizeof(std::int16_t));
+        for (std::size_t k = 0; k < samples.size(); ++k) {
+            const float value = std::isfinite(samples[k]) ? samples[k] : 0.0f;
+            const auto sample =
+                static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+            std::memcpy(cached.pcm.data() + k * sizeof(sample), &sample, sizeof(sample));
+        }
+    } else {
+        SDL_AudioCVT converter;
+        if (SDL_BuildAudioCVT(&converter, AUDIO_F32SYS, 1, clip->sample_rate(), format_,
+                              static_cast<Uint8>(channels_), frequency_) < 0) {
+            log_->write("cannot convert the clip " + clip->name() + ": " + SDL_GetError());
+            chunks_[clip.get()] = CachedChunk{clip, {}, nullptr};
+            return nullptr;
+        }
+        const std::size_t bytes = samples.size() * sizeof(float);
+        cached.pcm.resize(bytes * static_cast<std::size_t>(std::max(converter.len_mult, 1)));
+        std::memcpy(cached.pcm.data(), samples.data(), bytes);
+        converter.buf = cached.pcm.data();
+        converter.len = static_cast<int>(bytes);
+        if (converter.needed != 0 && SDL_ConvertAudio(&converter) != 0) {
+            log_->write("cannot convert the clip " + clip->name() + ": " + SDL_GetError());
+            chunks_[clip.get()] = CachedChunk{clip, {}, nullptr};
+            return nullptr;
+        }
+        cached.pcm.resize(
+            static_cast<std::size_t>(converter.needed != 0 ? converter.len_cvt : converter.len));
+        cached.pcm.shrink_to_fit();
     }
-    const auto converted =
-        static_cast<Uint32>(converter.needed != 0 ? converter.len_cvt : converter.len);
-    cached.pcm.resize(converted);
-    cached.chunk = Mix_QuickLoad_RAW(cached.pcm.data(), converted);
+    cached.chunk = Mix_QuickLoad_RAW(cached.pcm.data(), static_cast<Uint32>(cached.pcm.size()));
     Mix_Chunk* chunk = cached.chunk;
     chunks_[clip.get()] = std::move(cached);
     return chunk;
+}
+
+std::size_t SdlAudioDevice::cached_bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [clip, cached] : chunks_) {
+        bytes += cached.pcm.capacity();
+    }
+    return bytes;
 }
 
 int SdlAudioDevice::free_channel() {

@@ -1,6 +1,7 @@
 // sdl_audio.hpp: the real backend's audio device, through SDL2_mixer. Each voice plays on a
-// mixer channel of its own; a clip's mono float samples become a mixer chunk in the device's
-// format the first time the clip plays, and stay cached.
+// mixer channel of its own; a clip's mono float samples become a mixer chunk in the mixer's
+// format (that of the game's sounds: mono, 16-bit, 22050 Hz) the first time the clip plays, and
+// stay cached.
 //
 //   engine::sdl::SdlAudioDevice audio;
 //   if (audio.open(log)) engine.set_audio_device(&audio);   // else the game runs silent
@@ -8,6 +9,7 @@
 //   audio.close();
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -40,6 +42,9 @@ class SdlAudioDevice final : public AudioDevice {
     void stop(Voice voice) override;
     bool is_playing(Voice voice) const override;
     void set_volume(Voice voice, float volume) override;
+
+    // The bytes that the cached chunks hold: a clip at the mixer's rate takes two a sample.
+    std::size_t cached_bytes() const;
 
   private:
     // A clip converted to the device's format. The chunk points into `pcm`.
