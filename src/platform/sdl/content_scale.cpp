@@ -42,15 +42,15 @@ float x11_screen_dpi([[maybe_unused]] SDL_Window* window) {
 }  // namespace
 
 float scale_of_dpi(float dots_per_inch) {
-    if (!(dots_per_inch > 0.0f) || !std::isfinite(dots_per_inch)) {
+    if (!(dots_per_inch >= 120.0f) || !std::isfinite(dots_per_inch)) {
         return 1.0f;
     }
     const float quarters = std::round(dots_per_inch / 96.0f * 4.0f) / 4.0f;
-    return quarters < 1.25f ? 1.0f : std::min(quarters, 8.0f);
+    return std::clamp(quarters, 1.25f, 8.0f);
 }
 
 std::optional<float> scale_override(const char* text) {
-    if (text == nullptr || *text == '\0') {
+    if (text == nullptr || *text < '0' || *text > '9') {
         return std::nullopt;
     }
     char* end = nullptr;
