@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # fullscreen_test.sh: fullscreen where no window manager runs (bare Xvfb, as in a kiosk). F11 is
 # pressed four times on the menu and four times on a board, then the game starts with
-# --fullscreen, on a board and on the menu. The game must live through it all, fullscreen must cover the whole screen and
-# windowed must give the window back its size, and every screenshot must show the whole screen
-# (or window) drawn: no black band, no cropped corner. A plain run prints nothing on stderr.
+# --fullscreen, on a board and on the menu. The game must live through it all, fullscreen must
+# cover the whole screen and windowed must give the window back its size, and every screenshot
+# must show the whole screen (or window) drawn: no black band, no cropped corner. A plain run
+# prints nothing on stderr.
 #
 #   fullscreen_test.sh ALQUERQUE_BINARY OUTPUT_FOLDER
 set -euo pipefail
@@ -14,7 +15,8 @@ if [ "${3:-}" != "--inside" ]; then
     mkdir -p "$out"
     rm -f "$out"/*.png "$out"/*.log
     # -br: a black root window, which no drawn pixel of the game matches.
-    exec xvfb-run -a -s "-screen 0 1600x900x24 -br -nolisten tcp" bash "$0" "$game" "$out" --inside
+    exec xvfb-run -a -s "-screen 0 1600x900x24 -br -nolisten tcp" \
+        bash "$0" "$game" "$out" --inside
 fi
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 screen=1600x900
@@ -68,7 +70,8 @@ check() {
     black=$(black_cells "$out/$name.png" 2>/dev/null || echo 16)
     if [ "$black" -ne 0 ]; then
         fail "$name: $black of 16 cells of the picture are black"
-    elif [ -n "$board" ] && ! awk -v w="$(wood_share "$out/$name.png")" 'BEGIN { exit !(w >= 0.2) }'; then
+    elif [ -n "$board" ] &&
+        ! awk -v w="$(wood_share "$out/$name.png")" 'BEGIN { exit !(w >= 0.2) }'; then
         fail "$name: the board does not fill the middle of the picture"
     else
         pass "$name: $size, drawn whole"
@@ -127,7 +130,8 @@ stop
 # output (none on a machine without a sound card): its last frame fills the screen, it ends with
 # exit code 0 and prints nothing on stderr.
 status=0
-env -u SDL_AUDIODRIVER "$game" --fullscreen --size "$windowed" --frames 30 --screenshot "$out/plain-last.png" \
+env -u SDL_AUDIODRIVER "$game" --fullscreen --size "$windowed" --frames 30 \
+    --screenshot "$out/plain-last.png" \
     >"$out/plain.out" 2>"$out/plain.err" || status=$?
 last=$(identify -format '%wx%h' "$out/plain-last.png" 2>/dev/null || echo none)
 if [ "$status" -eq 0 ] && [ "$last" = "$screen" ]; then

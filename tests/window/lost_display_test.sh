@@ -55,7 +55,8 @@ run() {
         grep -q '^stats frames ' "$out/$name.out"; then
         pass "$name: one line, the stats, exit code 1"
     else
-        fail "$name: exit code $status, stderr '$said', $(grep -c '^stats ' "$out/$name.out" || true) stats lines"
+        fail "$name: exit code $status, stderr '$said'," \
+            "$(grep -c '^stats ' "$out/$name.out" || true) stats lines"
     fi
 }
 

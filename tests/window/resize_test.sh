@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # resize_test.sh: the window resized while frames are drawn. First on the menu, with the pointer
-# moving over it, forty sizes in quick succession, then 25 px high and 1x1; then during a face-to-face game played by a
-# script, through a window 25 px high, 1x1 and other slivers, and back, until the game is played.
-# The game must live through it, its script must play to the end, and its last frame, back at
-# full size, must show the board.
+# moving over it, forty sizes in quick succession, then 25 px high and 1x1; then during a
+# face-to-face game played by a script, through a window 25 px high, 1x1 and other slivers, and
+# back, until the game is played. The game must live through it, its script must play to the
+# end, and its last frame, back at full size, must show the board.
 #
 #   resize_test.sh ALQUERQUE_BINARY SCRIPT OUTPUT_FOLDER
 set -euo pipefail
@@ -87,11 +87,13 @@ if [ "$status" -eq 143 ]; then pass "the run ended by SIGTERM with exit code 143
 if [ "$(boards "$out/played.out")" -eq "$(boards "$out/headless.txt")" ]; then
     pass "the resized window's script played to its end ($(boards "$out/headless.txt") boards)"
 else
-    fail "the resized window printed $(boards "$out/played.out") boards, not $(boards "$out/headless.txt")"
+    fail "the resized window printed $(boards "$out/played.out") boards," \
+        "not $(boards "$out/headless.txt")"
 fi
 size=$(identify -format '%wx%h' "$out/last.png" 2>/dev/null || echo none)
-wood=$(convert "$out/last.png" -sample 25% -fx '(r > 0.35 && r > g && g > b && r - b > 0.15) ? 1 : 0' \
-    -format '%[fx:mean]' info: 2>/dev/null || echo 0)
+wood=$(convert "$out/last.png" -sample 25% \
+    -fx '(r > 0.35 && r > g && g > b && r - b > 0.15) ? 1 : 0' -format '%[fx:mean]' info: \
+    2>/dev/null || echo 0)
 if [ "$size" = "1000x700" ] && awk -v w="$wood" 'BEGIN { exit !(w >= 0.04) }'; then
     pass "the last frame, $size, shows the board ($wood wood)"
 else

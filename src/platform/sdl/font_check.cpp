@@ -309,12 +309,12 @@ std::string font_problem(std::span<const unsigned char> file, const std::uint16_
     }
     Font font{bytes, {}, {}, {}, {}, {}, {}, {}};
     const std::array<std::pair<std::string_view, Table*>, 7> wanted{{{"cmap", &font.cmap},
-                                                                      {"glyf", &font.glyf},
-                                                                      {"head", &font.head},
-                                                                      {"hhea", &font.hhea},
-                                                                      {"hmtx", &font.hmtx},
-                                                                      {"loca", &font.loca},
-                                                                      {"maxp", &font.maxp}}};
+                                                                     {"glyf", &font.glyf},
+                                                                     {"head", &font.head},
+                                                                     {"hhea", &font.hhea},
+                                                                     {"hmtx", &font.hmtx},
+                                                                     {"loca", &font.loca},
+                                                                     {"maxp", &font.maxp}}};
     std::set<std::string_view> found;
     for (unsigned t = 0; t < *table_count; ++t) {
         const std::uint64_t record = 12 + 16ull * t;

@@ -17,6 +17,7 @@
 #include "platform/clips.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/font_check.hpp"
+#include "platform/sdl/text_fit.hpp"
 #include "platform/widgets.hpp"
 
 namespace engine::sdl {
@@ -33,10 +34,6 @@ constexpr float kTitleFontSize = 56.0f;
 // Corner radii, in reference units.
 constexpr float kPanelRounding = 22.0f;
 constexpr float kButtonRounding = 24.0f;
-// Lines of text are this many font heights apart.
-constexpr float kLineSpacing = 1.12f;
-// Text that must shrink to fit stops at this size, in points, and wraps or runs over instead.
-constexpr float kLeastTextPoints = 16.0f;
 // The advert's text sizes, in units of its 1200-unit square.
 constexpr float kAdvertTitleSize = 84.0f;
 constexpr float kAdvertLineSize = 38.0f;
@@ -119,62 +116,6 @@ Colour muted(const Colour& colour) {
             colour.a * 0.6f};
 }
 
-// A rect in framebuffer pixels.
-struct PixelRect {
-    ImVec2 min;
-    ImVec2 max;
-
-    float width() const { return max.x - min.x; }
-    float height() const { return max.y - min.y; }
-    bool contains(ImVec2 p) const {
-        return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y;
-    }
-};
-
-// One line of a text block: a range of the text.
-struct Line {
-    const char* begin;
-    const char* end;
-};
-
-// Breaks `text` into lines no wider than `wrap_width` (explicit newlines break too). A word
-// longer than the width stands alone on its line.
-std::vector<Line> wrap_lines(const ImFont& font, float size, std::string_view text,
-                             float wrap_width) {
-    std::vector<Line> lines;
-    const char* cursor = text.data();
-    const char* const text_end = text.data() + text.size();
-    const float scale = size / font.FontSize;
-    while (cursor <= text_end) {
-        const char* paragraph_end = std::find(cursor, text_end, '\n');
-        const char* start = cursor;
-        do {
-            const char* stop = paragraph_end;
-            if (font.CalcTextSizeA(size, FLT_MAX, 0.0f, start, paragraph_end).x > wrap_width) {
-                stop = font.CalcWordWrapPositionA(scale, start, paragraph_end, wrap_width);
-                if (stop <= start) {
-                    stop = start + 1;
-                    while (stop < paragraph_end &&
-                           (static_cast<unsigned char>(*stop) & 0xC0) == 0x80) {
-                        ++stop;
-                    }
-                }
-            }
-            const char* trimmed = stop;
-            while (trimmed > start && trimmed[-1] == ' ') {
-                --trimmed;
-            }
-            lines.push_back({start, trimmed});
-            start = stop;
-            while (start < paragraph_end && *start == ' ') {
-                ++start;
-            }
-        } while (start < paragraph_end);
-        cursor = paragraph_end + 1;
-    }
-    return lines;
-}
-
 // How a block of text is set.
 struct TextStyle {
     const ImFont* font;
@@ -216,35 +157,6 @@ void draw_text_block(ImDrawList& list, const TextStyle& style, const PixelRect& 
     }
 }
 
-// The size at which `text` fits `area` (wrapped to its width, every line and the whole block
-// inside it): `pixels` when it fits there, else smaller, but never below `least`.
-float fitted_size(const ImFont& font, float pixels, float least, const PixelRect& area,
-                  std::string_view text) {
-    float size = pixels;
-    while (size > least) {
-        const std::vector<Line> lines = wrap_lines(font, size, text, area.width());
-        float widest = 0.0f;
-        for (const Line& line : lines) {
-            widest = std::max(widest, font.CalcTextSizeA(size, FLT_MAX, 0.0f, line.begin,
-                                                         line.end).x);
-        }
-        const float height = size * kLineSpacing * static_cast<float>(lines.size()) -
-                             size * (kLineSpacing - 1.0f);
-        if (widest <= area.width() && height <= area.height()) {
-            return size;
-        }
-        size = std::max(least, size * 0.94f);
-    }
-    return size;
-}
-
-// A text's area within its rect: a little in from the sides, so that the letters keep clear of
-// the edge of the panel or button that they sit on.
-PixelRect inset(const PixelRect& area, float pixels) {
-    const float side = std::min(0.25f * pixels, 0.1f * area.width());
-    return {{area.min.x + side, area.min.y}, {area.max.x - side, area.max.y}};
-}
-
 // What the painter needs to place one canvas's widgets.
 struct Placement {
     glm::vec2 screen;       // window units
@@ -278,13 +190,6 @@ void for_each_canvas_widget(const Engine& engine, glm::vec2 pixel_ratio, Visit&&
         }
         return true;
     });
-}
-
-// The part of a button's face that its label may fill, for `scale` pixels per reference unit.
-PixelRect button_label_area(const PixelRect& area, float scale) {
-    const float side = std::min(20.0f * scale, 0.1f * area.width());
-    const float rim = std::min(8.0f * scale, 0.1f * area.height());
-    return {{area.min.x + side, area.min.y + rim}, {area.max.x - side, area.max.y - rim}};
 }
 
 // The row a button's label is sized with: the buttons on one object's children with one font
@@ -341,8 +246,8 @@ FontFolders default_font_folders() {
 void WidgetPainter::load_fonts(Log& log, const FontFolders& folders) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
-    const std::pair<std::string_view, Face*> faces[] = {{kTextFontFile, &regular_},
-                                                        {kBoldFontFile, &bold_}};
+    const std::pair<std::string_view, Face*> faces[] = {{engine::kTextFontFile, &regular_},
+                                                        {engine::kBoldFontFile, &bold_}};
     for (const auto& [name, face] : faces) {
         face->rungs.clear();
         face->fallback = nullptr;
@@ -468,7 +373,7 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                                       panel->rect.size == placement.reference;
                 if (backdrop) {
                     fill_rect(list, {0.0f, 0.0f}, im(placement.screen * pixel_ratio),
-                                       to_u32(panel->colour));
+                              to_u32(panel->colour));
                 } else if (panel->disc) {
                     // A stone's mark: a disc with a light rim that shows on dark and light
                     // alike, and a small highlight.
@@ -484,25 +389,26 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                                              to_u32(lighter(panel->colour, 0.5f), 0.6f), 16);
                     }
                 } else {
-                    fill_rect(list, 
-                        {area.min.x, area.min.y + 6.0f * s}, {area.max.x, area.max.y + 6.0f * s},
-                        to_u32({0.0f, 0.0f, 0.0f, 0.30f}, panel->colour.a), kPanelRounding * s);
-                    fill_rect(list, area.min, area.max, to_u32(panel->colour),
-                                       kPanelRounding * s);
-                    outline_rect(list, area.min, area.max, to_u32(lighter(panel->colour, 0.25f), 0.5f),
-                                 kPanelRounding * s, 0, std::max(1.0f, 2.0f * s));
+                    fill_rect(list, {area.min.x, area.min.y + 6.0f * s},
+                              {area.max.x, area.max.y + 6.0f * s},
+                              to_u32({0.0f, 0.0f, 0.0f, 0.30f}, panel->colour.a),
+                              kPanelRounding * s);
+                    fill_rect(list, area.min, area.max, to_u32(panel->colour), kPanelRounding * s);
+                    outline_rect(list, area.min, area.max,
+                                 to_u32(lighter(panel->colour, 0.25f), 0.5f), kPanelRounding * s, 0,
+                                 std::max(1.0f, 2.0f * s));
                 }
             } else if (const auto* text = dynamic_cast<const Text*>(&widget)) {
                 const float wanted = text->font_size * s;
-                const PixelRect text_area = inset(area, wanted);
+                const PixelRect text_rect = text_area(area, wanted);
                 const Face& face = text_face(text->font_size);
                 const float pixels =
                     fitted_size(*font_for(face, wanted), wanted,
-                                std::min(wanted, kLeastTextPoints * placement.point), text_area,
+                                std::min(wanted, kLeastTextPoints * placement.point), text_rect,
                                 text->text);
                 draw_text_block(list,
                                 {font_for(face, pixels), pixels, text->colour, text->alignment},
-                                text_area, text->text);
+                                text_rect, text->text);
             } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
                 const bool over = area.contains(mouse);
                 const bool pressed = pointer.held && over && area.contains(held_from);
@@ -524,10 +430,10 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 const ImVec2 top{area.min.x, area.min.y + sink};
                 const ImVec2 bottom{area.max.x, area.max.y + sink};
                 fill_rect(list, {area.min.x, area.min.y + lift}, {area.max.x, area.max.y + lift},
-                                   to_u32(darker(face_colour, 0.55f)), rounding);
+                          to_u32(darker(face_colour, 0.55f)), rounding);
                 fill_rect(list, top, bottom, to_u32(face_colour), rounding);
-                outline_rect(list, top, bottom, to_u32(lighter(face_colour, 0.35f), 0.6f), rounding, 0,
-                             std::max(1.0f, 2.0f * s));
+                outline_rect(list, top, bottom, to_u32(lighter(face_colour, 0.35f), 0.6f), rounding,
+                             0, std::max(1.0f, 2.0f * s));
                 // The keyboard's focus: a bright outline just outside the button.
                 if (button->has_focus()) {
                     const float gap = std::max(2.0f, 5.0f * s);
@@ -554,17 +460,16 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 const bool active = pointer.held && area.contains(held_from);
                 const float radius = area.height() * (active ? 0.44f : 0.38f);
                 fill_rect(list, {area.min.x, middle - track_half},
-                                   {area.max.x, middle + track_half}, to_u32(slider->track_colour),
-                                   track_half);
-                fill_rect(list, {area.min.x, middle - track_half},
-                                   {handle_x, middle + track_half}, to_u32(slider->fill_colour),
-                                   track_half);
+                          {area.max.x, middle + track_half}, to_u32(slider->track_colour),
+                          track_half);
+                fill_rect(list, {area.min.x, middle - track_half}, {handle_x, middle + track_half},
+                          to_u32(slider->fill_colour), track_half);
                 fill_circle(list, {handle_x, middle + 3.0f * s}, radius,
-                                     to_u32({0.0f, 0.0f, 0.0f, 0.35f}));
+                            to_u32({0.0f, 0.0f, 0.0f, 0.35f}));
                 fill_circle(list, {handle_x, middle}, radius,
-                                     to_u32(darker(slider->fill_colour, 0.35f)));
+                            to_u32(darker(slider->fill_colour, 0.35f)));
                 fill_circle(list, {handle_x, middle}, radius * 0.82f,
-                                     to_u32(lighter(slider->fill_colour, 0.55f)));
+                            to_u32(lighter(slider->fill_colour, 0.55f)));
             }
         });
 }
@@ -579,8 +484,8 @@ void WidgetPainter::draw_advert(glm::vec2 framebuffer_size, int seconds_left) {
                          {centre.x + 480.0f * s, centre.y + 300.0f * s}};
     const Colour card_colour{0.18f, 0.13f, 0.09f, 1.0f};
     fill_rect(list, card.min, card.max, to_u32(card_colour), kPanelRounding * s);
-    outline_rect(list, card.min, card.max, to_u32(lighter(card_colour, 0.3f)), kPanelRounding * s, 0,
-                 3.0f * s);
+    outline_rect(list, card.min, card.max, to_u32(lighter(card_colour, 0.3f)), kPanelRounding * s,
+                 0, 3.0f * s);
     const Colour cream{0.98f, 0.92f, 0.80f, 1.0f};
     const auto band = [&](float top, float height) {
         return PixelRect{{card.min.x + 40.0f * s, card.min.y + top * s},
@@ -600,7 +505,7 @@ void WidgetPainter::draw_advert(glm::vec2 framebuffer_size, int seconds_left) {
                           {centre.x + 150.0f * s, card.max.y - 54.0f * s}};
     const Colour close_colour{0.55f, 0.36f, 0.18f, 1.0f};
     fill_rect(list, {close.min.x, close.min.y + 6.0f * s}, {close.max.x, close.max.y + 6.0f * s},
-                       to_u32(darker(close_colour, 0.55f)), kButtonRounding * s);
+              to_u32(darker(close_colour, 0.55f)), kButtonRounding * s);
     fill_rect(list, close.min, close.max, to_u32(close_colour), kButtonRounding * s);
     draw_text_block(list, style(bold_, kAdvertButtonSize, cream), close, "Close");
 }

@@ -35,6 +35,11 @@ struct FontFolders {
 };
 // The folders of the running game.
 FontFolders default_font_folders();
+// The system's copies of the regular and bold faces.
+inline const std::filesystem::path kRegularFontFile =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline const std::filesystem::path kBoldFontFile =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // What the window knows of the mouse, in window coordinates, for the tints only.
 struct PointerLook {

@@ -36,7 +36,8 @@ Bytes read_file(const fs::path& file) {
 
 void write_file(const fs::path& file, const Bytes& bytes) {
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 std::uint32_t u32(const Bytes& b, std::size_t at) {
@@ -72,8 +73,9 @@ std::size_t glyph_offset(const Bytes& font, int code) {
     const std::size_t loca = u32(font, table_record(font, "loca") + 8);
     const std::size_t glyf = u32(font, table_record(font, "glyf") + 8);
     const bool long_offsets = info.indexToLocFormat == 1;
-    const std::size_t at = long_offsets ? u32(font, loca + 4 * static_cast<std::size_t>(glyph))
-                                        : 2u * ((font[loca + 2 * glyph] << 8) | font[loca + 2 * glyph + 1]);
+    const std::size_t at = long_offsets
+                               ? u32(font, loca + 4 * static_cast<std::size_t>(glyph))
+                               : 2u * ((font[loca + 2 * glyph] << 8) | font[loca + 2 * glyph + 1]);
     return glyf + at;
 }
 
@@ -82,15 +84,15 @@ bool rasterises(const Bytes& font) {
     ImFontAtlas atlas;
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;
-    atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(font.data()), static_cast<int>(font.size()),
-                               18.0f, &config, kRanges);
+    atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(font.data()),
+                               static_cast<int>(font.size()), 18.0f, &config, kRanges);
     return atlas.Build();
 }
 
 class FontCheckTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        font_ = read_file(fs::path(kSystemFontsFolder) / kTextFontFile);
+        font_ = read_file(fs::path(kSystemFontsFolder) / engine::kTextFontFile);
         if (font_.empty()) {
             GTEST_SKIP() << "the system's DejaVu Sans is not installed";
         }
@@ -101,7 +103,7 @@ class FontCheckTest : public ::testing::Test {
 TEST_F(FontCheckTest, TheGamesFontsPassAndRasterise) {
     EXPECT_EQ(font_problem(font_, kRanges), "");
     EXPECT_TRUE(rasterises(font_));
-    const Bytes bold = read_file(fs::path(kSystemFontsFolder) / kBoldFontFile);
+    const Bytes bold = read_file(fs::path(kSystemFontsFolder) / engine::kBoldFontFile);
     EXPECT_EQ(font_problem(bold, kRanges), "");
 }
 
@@ -154,8 +156,8 @@ TEST_F(FontCheckTest, DamagedFilesAreCaught) {
         stbtt_fontinfo info;
         stbtt_InitFont(&info, bytes.data(), 0);
         const int self = stbtt_FindGlyphIndex(&info, 'A');
-        put16(bytes, glyph, 0xffff);                               // composite
-        put16(bytes, glyph + 10, 0);                               // one part, no more
+        put16(bytes, glyph, 0xffff);                                 // composite
+        put16(bytes, glyph + 10, 0);                                 // one part, no more
         put16(bytes, glyph + 12, static_cast<std::uint16_t>(self));  // made of itself
         cases.push_back({"a composite glyph made of itself", bytes});
     }
@@ -209,12 +211,14 @@ class FontFallbackTest : public FontCheckTest {
             return;
         }
         root_ = fs::temp_directory_path() /
-                ("alq_font_fallback_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("alq_font_fallback_" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "damaged");
-        write_file(root_ / "damaged" / kTextFontFile, Bytes(font_.begin(), font_.begin() + 100000));
-        write_file(root_ / "damaged" / kBoldFontFile, Bytes(3000, 0x41));
+        write_file(root_ / "damaged" / engine::kTextFontFile,
+                   Bytes(font_.begin(), font_.begin() + 100000));
+        write_file(root_ / "damaged" / engine::kBoldFontFile, Bytes(3000, 0x41));
         ImGui::CreateContext();
     }
     void TearDown() override {
@@ -236,8 +240,10 @@ class FontFallbackTest : public FontCheckTest {
 
 TEST_F(FontFallbackTest, TheDataFoldersFontsComeFirst) {
     fs::create_directories(root_ / "data");
-    fs::copy_file(fs::path(kSystemFontsFolder) / kTextFontFile, root_ / "data" / kTextFontFile);
-    fs::copy_file(fs::path(kSystemFontsFolder) / kBoldFontFile, root_ / "data" / kBoldFontFile);
+    fs::copy_file(fs::path(kSystemFontsFolder) / engine::kTextFontFile,
+                  root_ / "data" / engine::kTextFontFile);
+    fs::copy_file(fs::path(kSystemFontsFolder) / engine::kBoldFontFile,
+                  root_ / "data" / engine::kBoldFontFile);
     // The data folder's copies are used: the system folder named here holds only damage.
     EXPECT_TRUE(load({root_ / "data", root_ / "damaged"}).empty());
     // A data folder without fonts is no news.
@@ -249,7 +255,8 @@ TEST_F(FontFallbackTest, ADamagedCopyFallsBackOnTheNextThenOnImGuisFont) {
     ASSERT_EQ(system.size(), 2u);
     for (const std::string& line : system) {
         EXPECT_NE(line.find("unusable"), std::string::npos) << line;
-        EXPECT_NE(line.find(", using " + std::string(kSystemFontsFolder)), std::string::npos) << line;
+        EXPECT_NE(line.find(", using " + std::string(kSystemFontsFolder)), std::string::npos)
+            << line;
     }
     const std::vector<std::string> builtin = load({root_ / "damaged", root_ / "damaged"});
     ASSERT_EQ(builtin.size(), 2u);
