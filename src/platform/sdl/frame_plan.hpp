@@ -151,7 +151,7 @@ struct RendererAbilities {
     // The shadow map is mended rather than drawn whole.
     bool mends = true;
     // The share of the size drawn while the camera moves or without a backdrop.
-    float moving_resolution = 0.5f;
+    float moving_resolution = 1.0f;
 };
 
 // The scene as the frame sees it.

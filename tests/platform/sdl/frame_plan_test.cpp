@@ -19,6 +19,8 @@ namespace engine::sdl {
 namespace {
 
 constexpr glm::ivec2 kSize{640, 360};
+// A renderer that draws moving frames at half size, so that they tell from still ones.
+constexpr RendererAbilities kHalfWhileMoving{.moving_resolution = 0.5f};
 
 bool is_whole(const PixelBoxes& boxes) {
     return boxes.boxes().size() == 1 && boxes.boxes()[0] == PixelBox::whole(kSize);
@@ -62,7 +64,7 @@ class FramePlanTest : public ::testing::Test {
 
     // Plans a frame of the engine's looks and keeps it, as the renderer does once it has drawn
     // it; returns the plan.
-    FramePlan frame(const RendererAbilities& abilities = {}) {
+    FramePlan frame(const RendererAbilities& abilities = kHalfWhileMoving) {
         gather_draw_list(engine_, eye_, draws_);
         const FrameScene scene{kSize, view_projection(), &draws_};
         plan_frame(scene, abilities, kept_, plan_);
@@ -181,18 +183,18 @@ TEST_F(FramePlanTest, WhatTheDriverLacksChangesTheWay) {
         bool settles_multisampled;
     };
     const std::vector<Case> cases = {
-        {"a backdrop", {}, {ImageWork::Whole, ImageWork::Mend, ImageWork::Mend, ImageWork::Mend,
+        {"a backdrop", kHalfWhileMoving, {ImageWork::Whole, ImageWork::Mend, ImageWork::Mend, ImageWork::Mend,
                             ImageWork::Keep}, false},
         {"no backdrop",
-         {.has_backdrop = false},
+         {.has_backdrop = false, .moving_resolution = 0.5f},
          {ImageWork::Whole, ImageWork::Whole, ImageWork::Whole, ImageWork::Whole, ImageWork::Keep},
          false},
         {"no backdrop, a multisampled image",
-         {.has_backdrop = false, .image_multisampled = true},
+         {.has_backdrop = false, .image_multisampled = true, .moving_resolution = 0.5f},
          {ImageWork::Whole, ImageWork::Whole, ImageWork::Whole, ImageWork::Whole, ImageWork::Keep},
          true},
         {"no image",
-         {.has_image = false},
+         {.has_image = false, .moving_resolution = 0.5f},
          {ImageWork::Direct, ImageWork::Direct, ImageWork::Direct, ImageWork::Direct,
           ImageWork::Direct},
          false},

@@ -12,6 +12,7 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/look.hpp"
+#include "platform/sdl/frame_plan.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/task.hpp"
 #include "platform/widgets.hpp"
@@ -104,7 +105,7 @@ class SdlBackendTest : public ::testing::Test {
     }
     void TearDown() override { backend_.stop(); }
 
-    SdlBackend backend_{{.window_size = {320, 240}, .keep_last_frame = true}};
+    SdlBackend backend_{{.window_size = {320, 240}, .keep_last_frame = true, .ui_scale = 1.0f}};
     const std::vector<EffectCase> cases_ = {
         {"a ring pulses its size", [](Shown& s) { s.ring->size = {1.6f, 0.05f, 1.2f}; }},
         {"a look moves by its offset", [](Shown& s) { s.ring->offset = {0.6f, 0.0f, 0.0f}; }},
@@ -147,18 +148,29 @@ TEST_F(SdlBackendTest, AnEffectThatATaskStartsOnAnIdleFrameIsDrawn) {
 }
 
 TEST_F(SdlBackendTest, FramesWithoutAnyChangeAreIdleAndDrawNothing) {
-    ASSERT_TRUE(backend_.engine().load_scene_now(cases_[0].name));
-    int drawn = 0;
-    int idle = 0;
-    for (int frame = 0; frame < 30; ++frame) {
+    // Without a scene, as while the menu shows, the renderer readies itself for a board first.
+    for (int frame = 0; frame < 60; ++frame) {
         ASSERT_TRUE(backend_.frame());
-        drawn += backend_.last_frame().drawn ? 1 : 0;
-        idle += backend_.last_frame().idle ? 1 : 0;
     }
-    // The scene loads, its first frames draw (the still scene drawn sharp once), and from then on
-    // nothing changes until the effect, a second later.
-    EXPECT_LE(drawn, 4);
-    EXPECT_GE(idle, 24);
+    ASSERT_TRUE(backend_.engine().load_scene_now(cases_[0].name));
+    // The scene loads and its first frames draw (the scene, then the still scene in full, its
+    // samples a band at a time) or take the window's first events.
+    int settling = 0;
+    for (; settling < 20; ++settling) {
+        ASSERT_TRUE(backend_.frame());
+        if (backend_.last_frame().idle) {
+            break;
+        }
+    }
+    const long window_pixels = 320L * 240L;
+    EXPECT_LE(settling,
+              2 + (window_pixels + kSampledPixelsPerFrame - 1) / kSampledPixelsPerFrame);
+    // From then on nothing changes until the effect, a second later.
+    for (int frame = 0; frame < 10; ++frame) {
+        ASSERT_TRUE(backend_.frame());
+        EXPECT_TRUE(backend_.last_frame().idle) << "frame " << frame;
+        EXPECT_FALSE(backend_.last_frame().drawn) << "frame " << frame;
+    }
 }
 
 }  // namespace
