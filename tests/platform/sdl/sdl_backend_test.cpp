@@ -162,7 +162,9 @@ TEST_F(SdlBackendTest, FramesWithoutAnyChangeAreIdleAndDrawNothing) {
             break;
         }
     }
-    EXPECT_LE(settling, 2 + kBackdropBandsPerWhole);
+    const long window_pixels = 320L * 240L;
+    EXPECT_LE(settling,
+              2 + (window_pixels + kSampledPixelsPerFrame - 1) / kSampledPixelsPerFrame);
     // From then on nothing changes until the effect, a second later.
     for (int frame = 0; frame < 10; ++frame) {
         ASSERT_TRUE(backend_.frame());
