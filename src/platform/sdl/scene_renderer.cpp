@@ -747,7 +747,8 @@ bool SceneRenderer::prepare(const Engine& engine, glm::ivec2 framebuffer_size) {
     abilities.has_image = state.ensure_image(engine, framebuffer_size);
     abilities.has_backdrop = abilities.has_image && state.backdrop.framebuffer != 0;
     abilities.image_multisampled = state.image.multisampled_framebuffer != 0;
-    abilities.backdrop_multisampled = state.backdrop.multisampled_framebuffer != 0;
+    abilities.sampled_pixels_per_frame =
+        state.backdrop.multisampled_framebuffer != 0 ? kSampledPixelsPerFrame : 0;
     abilities.mends = state.options.mends;
     abilities.moving_resolution = state.options.moving_resolution;
     // Step 2.
