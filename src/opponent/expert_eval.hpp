@@ -12,12 +12,12 @@ namespace alq::expert {
 // The weights of the evaluation's terms, in hundredths of a stone. The defaults were chosen by
 // matches of the Expert against itself with other weights (README, "match").
 struct EvalWeights {
-    int stone = 100;      // each stone on the board
-    int mobility = 4;     // each move more than the enemy has
-    int threat = 24;      // each enemy stone that the side to move can capture now
-    int hanging = 12;     // each own stone that the enemy could capture, were it to move
-    int centre = 3;       // each stone on a point with eight lines through it
-    int advance = 6;      // each row a stone stands beyond its own side's back row
+    int stone = 100;   // each stone on the board
+    int mobility = 4;  // each move more than the enemy has
+    int threat = 24;   // each enemy stone that the side to move can capture now
+    int hanging = 12;  // each own stone that the enemy could capture, were it to move
+    int centre = 3;    // each stone on a point with eight lines through it
+    int advance = 6;   // each row a stone stands beyond its own side's back row
 };
 
 // The mask of one row's cells.
