@@ -99,8 +99,9 @@ void build_menu_scene(engine::Engine& engine) {
                                               "How strong is the computer?");
         engine::Text& level_label = ui::add_text(
             difficulty, "HowDifficult", {{250.0f, 330.0f}, {700.0f, 70.0f}}, "Easy", 56.0f);
+        // The slider's three levels, and the Expert beside them.
         engine::Slider& level = ui::add_slider(difficulty, "DifficultySlider",
-                                               {{250.0f, 430.0f}, {700.0f, 72.0f}}, 1.0f, 3.0f,
+                                               {{250.0f, 430.0f}, {480.0f, 72.0f}}, 1.0f, 3.0f,
                                                true, 1.0f);
         level.add_call(menu, &Menu::set_difficulty);
         engine::Button& start = ui::add_button(difficulty, "Start", ui::button_row(1, 420.0f),
@@ -109,7 +110,7 @@ void build_menu_scene(engine::Engine& engine) {
         start.add_call(menu, variant.start);
         add_page_change(difficulty, "Back", ui::button_row(2, 420.0f), "Back", *mode_pages[v]);
         // Beside the slider, last in the page's key order.
-        add_expert_choice(difficulty, {{965.0f, 422.0f}, {210.0f, 88.0f}}, level_label, level);
+        add_expert_choice(difficulty, {{760.0f, 422.0f}, {190.0f, 88.0f}}, level_label, level);
         difficulty_pages[v] = &difficulty;
 
         GameObject& mode = *mode_pages[v];
