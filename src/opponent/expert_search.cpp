@@ -268,7 +268,8 @@ void ExpertSearch<V>::enter(Frame& frame) {
     }
     // Step 2.
     if (state.quiet >= draw_count(std::popcount(state.own()), std::popcount(state.enemy()))) {
-        give_back(0);
+        give_back(state.white_to_move == root_.white_to_move ? -options_.contempt
+                                                               : options_.contempt);
         return;
     }
     frame.count = 0;
