@@ -2,8 +2,12 @@
 // programs; keep them exactly as they are.
 #include "app/cli.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -427,7 +431,17 @@ int script_command(std::span<const std::string> words, std::ostream& out, std::o
         return bad_input(err, "script takes one file name, or - for standard input");
     }
     if (words.front() == "-") {
-        return run_script(std::cin, "standard input", out, err);
+        // Standard input goes through C's stdio, whose read errors end the input as if it were
+        // over: a folder or a failed read is caught here instead.
+        struct stat input {};
+        if (::fstat(STDIN_FILENO, &input) == 0 && S_ISDIR(input.st_mode)) {
+            return bad_input(err, "cannot read standard input: it is a folder");
+        }
+        const int code = run_script(std::cin, "standard input", out, err);
+        if (code == kExitOk && std::ferror(stdin) != 0) {
+            return bad_input(err, "cannot read standard input");
+        }
+        return code;
     }
     std::ifstream file;
     if (std::optional<std::string> refused = open_text_file(words.front(), "script file", file)) {

@@ -45,6 +45,11 @@ void FrameStats::print(std::ostream& out, double peak_rss_mb) const {
     figure("first_frame_ms", first_frame_ms_.value_or(0.0));
     figure("idle_cpu_percent", idle_cpu_percent());
     figure("peak_rss_mb", peak_rss_mb);
+    figure("frame_max_after_first_ms", max_after_first_ms());
+}
+
+double FrameStats::max_after_first_ms() const {
+    return busy_ms_.size() < 2 ? 0.0 : *std::max_element(busy_ms_.begin() + 1, busy_ms_.end());
 }
 
 // The process's CPU time, all its threads, in user and system mode.

@@ -6,6 +6,7 @@
 //   stats first_frame_ms X      from the start of main to the end of the first frame
 //   stats idle_cpu_percent X    process CPU time per wall second over the idle frames
 //   stats peak_rss_mb X
+//   stats frame_max_after_first_ms X   the longest busy time of the frames after the first
 #pragma once
 
 #include <optional>
@@ -35,7 +36,10 @@ class FrameStats {
     // CPU time per wall second over the idle frames, in percent of one core; 0 when no frame
     // was idle.
     double idle_cpu_percent() const;
-    // Prints the seven lines, numbers with two decimals.
+    // The longest busy time of the frames after the first (the first starts the window and
+    // the scene); 0 with fewer than two frames.
+    double max_after_first_ms() const;
+    // Prints the eight lines, numbers with two decimals.
     void print(std::ostream& out, double peak_rss_mb) const;
 
     // The nearest-rank percentile (0 < p <= 100) of `values`; 0 for none.

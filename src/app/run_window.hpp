@@ -28,8 +28,9 @@ inline constexpr std::string_view kNoDisplayMessage =
 
 // Runs the window's command line (the words after the program name, no command word): help,
 // version, or the game. `process_start` is when main began, for the time to the first frame.
-// Returns the exit code: 0 after a run, 2 for bad options and for no display, 1 when the
-// window or its screenshot fails.
+// Returns the exit code: 0 after a run, 130 or 143 after one that SIGINT or SIGTERM stopped,
+// 2 for bad options (a script that cannot be read, a screenshot path that cannot be written)
+// and for no display, 1 when the window or its screenshot fails.
 int run_window_command(std::span<const std::string> words, std::ostream& out, std::ostream& err,
                        ProcessClock::time_point process_start);
 

@@ -231,7 +231,7 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
 }
 
 // "Menu" starts a run as the application does, and runs its first frame. A board scene:
-// Step 1. Read the options; the scene's name gives the mode, and the option may only repeat it.
+// Step 1. Read the options; the mode is the scene name's unless face_to_face says otherwise.
 // Step 2. Without a run yet, the run's settings object wakes and starts, in a scene of its own.
 // Step 3. The settings take the line's values and the scene's variant, as the menu stores them
 //         (so that a pause menu's Restart finds the variant), and the board scene loads and
@@ -255,8 +255,9 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         return ScriptFailure{"unknown scene " + quoted_excerpt(name) + "; the scenes are " +
                              scene_names()};
     }
-    // The scene's name says who plays the second side, as the menu's choice does.
-    const bool face_to_face = game->mode == Mode::FaceToFace;
+    // The scene's name says who plays the second side, as the menu's choice does, unless the
+    // line says otherwise.
+    bool face_to_face = game->mode == Mode::FaceToFace;
     std::int32_t difficulty = 1;
     bool expert = false;
     std::vector<std::string> seen;
@@ -269,11 +270,7 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
         }
         seen.push_back(key);
         if (key == "face_to_face" && (text == "0" || text == "1")) {
-            if ((text == "1") != face_to_face) {
-                return ScriptFailure{"face_to_face=" + text + " does not go with the scene " +
-                                     name + (face_to_face ? ", which is face to face"
-                                                          : ", which is against the computer")};
-            }
+            face_to_face = text == "1";
         } else if (key == "difficulty" && parse_integer(text, 0, 3)) {
             difficulty = static_cast<std::int32_t>(*parse_integer(text, 0, 3));
         } else if (key == "expert" && (text == "0" || text == "1")) {
@@ -302,8 +299,14 @@ std::optional<ScriptFailure> ScriptRun::screen_point_of_cell(const MatchControll
                                                              std::int32_t x, std::int32_t z,
                                                              std::optional<glm::vec2>& point) {
     if (!V::is_point(x, z)) {
-        return ScriptFailure{"(" + std::to_string(x) + ", " + std::to_string(z) +
-                             ") is no board point"};
+        // Built by appending: GCC 12 at -O3 warns falsely about a literal added in front of a
+        // temporary string.
+        std::string message = "(";
+        message += std::to_string(x);
+        message += ", ";
+        message += std::to_string(z);
+        message += ") is no board point";
+        return ScriptFailure{message};
     }
     for (const auto& edge : match.edges) {
         const engine::GameObject* object = edge.get();

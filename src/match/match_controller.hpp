@@ -19,6 +19,7 @@
 #include "platform/object.hpp"
 #include "match/turn_status.hpp"
 #include "rules/geometry.hpp"
+#include "shell/game_view.hpp"
 
 namespace alq {
 
@@ -54,9 +55,13 @@ inline constexpr std::string_view kResultStatsLine = "Stats";
 inline constexpr int kQuietMovesBareDraw = 20;
 inline constexpr int kQuietMovesAnyDraw = 100;
 
-// The match controller. Its public references are filled in by the scene.
+// The match controller. Its public references are filled in by the scene; those of the game view
+// (GameView, FaceToFaceView) are the same that the pause menus hold.
 template <class V>
-class MatchController : public engine::Behaviour, public ComputerTurn<V> {
+class MatchController : public engine::Behaviour,
+                        public ComputerTurn<V>,
+                        public GameView,
+                        public FaceToFaceView {
 public:
     using Stone = StoneOf<V>;
     using MoveType = MoveOf<V>;
@@ -80,14 +85,6 @@ public:
     float selection_x = -1000.0f;  // where the pointer's ray last hit the scene
     float selection_y = -1000.0f;
     float selection_z = -1000.0f;
-
-    // --- Scene references ---
-    ObjectRef win_menu, loss_menu, draw_menu;
-    ObjectRef player_1_stones, player_2_stones, the_board;
-    ObjectRef declaration, outside_tiles;
-    ObjectRef player_1_remain, player_2_remain;  // carry the stone-count text labels
-    ObjectRef title_block, title_block2, title_tiles, title_tiles2;
-    ObjectRef player_1_win, player_2_win;
 
     // --- The end of the match ---
     MatchResult result = MatchResult::None;

@@ -139,6 +139,10 @@ public:
     // claimed_keys_this_frame() instead. Escape stays the engine's. A later claim replaces it.
     void claim_navigation_keys(Component& owner) { key_claimant_ = Ref<Component>(&owner); }
     bool navigation_keys_claimed() const;
+    // True while `owner` holds the claim: the claimed keys of this frame are its own.
+    bool holds_navigation_keys(const Component& owner) const {
+        return navigation_keys_claimed() && key_claimant_.get() == &owner;
+    }
     // The navigation keys of this frame that the claimant holds, in order.
     const std::vector<Key>& claimed_keys_this_frame() const { return claimed_keys_; }
     // True when the player last used the pointer (moved, pressed or released it) rather than a

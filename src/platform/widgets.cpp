@@ -11,10 +11,18 @@
 
 namespace engine {
 
+namespace {
+
+// A canvas whose units keep a least size may leave its layout this much of its own height, and
+// no less: there a page's column of buttons, drawn toward the middle, still has gaps.
+constexpr float kLeastHeightShare = 0.82f;
+
+}  // namespace
+
 // --- Canvas -----------------------------------------------------------------------------------
 
 // The uniform scale that fits the reference area into the window, raised to the least size of
-// a unit, which is itself held to a layout at least 80 % of its own height.
+// a unit, which is itself held to a layout at least kLeastHeightShare of its own height.
 float Canvas::scale(glm::vec2 screen) const {
     if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f) {
         return 1.0f;
@@ -24,7 +32,7 @@ float Canvas::scale(glm::vec2 screen) const {
         return fit;
     }
     const float least = std::min(min_points_per_unit * points_scale(),
-                                 screen.y / (0.8f * reference_resolution.y));
+                                 screen.y / (kLeastHeightShare * reference_resolution.y));
     return std::max(fit, least);
 }
 
@@ -43,18 +51,30 @@ namespace {
 // One axis of an anchored rect, in reference units: the authored span [start, start + size] of
 // a layout `layout` long, placed in a window `window` long.
 //   - Start and End keep the distance from their edge, Stretch both distances, Scale keeps
-//     the span's share of the window, and Follow its middle's share.
+//     the span's share of the window, and Follow its middle's share. A span anchored to an
+//     edge within its own half of the layout stays in that half of the window, less half the
+//     margin, and is cut short if need be: two labels at the ends of a bar never overlap.
 //   - Centre keeps the span's place from the middle while the layout fits. In a narrower
-//     window the places draw toward the middle, and the span narrows to leave the margin at
-//     the window's edges, and by a further quarter of how much narrower than the layout it is
-//     authored, so that nested spans (a text on its panel) keep some of their gap.
+//     window the span narrows to leave the margin at the window's edges, and by a further
+//     quarter of how much narrower than the layout it is authored, so that nested spans (a
+//     text on its panel) keep some of their gap; its far edge draws toward the middle as the
+//     edge of a span centred there would.
 glm::vec2 place_span(float start, float size, float layout, float window, Anchor anchor,
                      float margin) {
     switch (anchor) {
         case Anchor::Start:
+            if (start + size <= 0.5f * layout) {
+                return {start, std::clamp(0.5f * (window - margin) - start, 0.0f, size)};
+            }
             return {start, size};
-        case Anchor::End:
-            return {window - (layout - start), size};
+        case Anchor::End: {
+            const float from = window - (layout - start);
+            if (start >= 0.5f * layout) {
+                const float cut = std::clamp(0.5f * (window + margin) - from, 0.0f, size);
+                return {from + cut, size - cut};
+            }
+            return {from, size};
+        }
         case Anchor::Stretch:
             return {start, std::max(0.0f, window - (layout - size))};
         case Anchor::Scale:
@@ -68,11 +88,17 @@ glm::vec2 place_span(float start, float size, float layout, float window, Anchor
         return {start + (window - layout) * 0.5f, size};
     }
     const float room = std::max(0.0f, window - 2.0f * margin);
-    const float squeeze = layout > 2.0f * margin ? room / (layout - 2.0f * margin) : 0.0f;
-    const float narrowed =
-        std::clamp(std::min(size, room - 0.25f * (layout - size)), 0.0f, size);
-    const float middle = window * 0.5f + (start + size * 0.5f - layout * 0.5f) * squeeze;
-    return {middle - narrowed * 0.5f, narrowed};
+    const auto narrowed = [&](float length) {
+        return std::clamp(std::min(length, room - 0.25f * (layout - length)), 0.0f, length);
+    };
+    // The span's far edge from the middle narrows as a span centred there would, so a span
+    // keeps its place within one around it that narrows too.
+    const float offset = start + size * 0.5f - layout * 0.5f;
+    const float length = narrowed(size);
+    const float reach = 0.5f * narrowed(2.0f * std::abs(offset) + size);
+    const float moved = std::max(0.0f, reach - 0.5f * length);
+    const float middle = window * 0.5f + (offset < 0.0f ? -moved : moved);
+    return {middle - length * 0.5f, length};
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ public:
 
     // Screen units per reference unit for a window of `screen` units: the uniform scale that
     // fits the whole reference area into the window, or the least size of a unit when that is
-    // bigger, but never so big that the layout's height shrinks below 80 % of its own.
+    // bigger, but never so big that the layout's height shrinks below 82 % of its own (where a
+    // column of buttons would close up).
     float scale(glm::vec2 screen) const;
     // Screen position of the reference origin (the letterbox offset).
     glm::vec2 offset(glm::vec2 screen) const;

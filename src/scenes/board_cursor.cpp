@@ -55,7 +55,7 @@ void BoardCursor<V>::awake() {
 template <class V>
 void BoardCursor<V>::update() {
     engine::GameObject* marker = ring.get();
-    if (marker == nullptr) {
+    if (marker == nullptr || !engine().holds_navigation_keys(*this)) {
         return;
     }
     for (const engine::Key key : engine().claimed_keys_this_frame()) {

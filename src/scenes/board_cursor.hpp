@@ -15,7 +15,8 @@ namespace alq {
 inline constexpr std::string_view kBoardCursorName = "BoardCursor";
 
 // Sits on the board and claims the navigation keys while the board shows (paused, or at a
-// result, the board is hidden and the keys move the button focus instead).
+// result, the board is hidden and the keys move the button focus instead). A later claim (the
+// final position's) takes them for good: the cursor then does nothing.
 //   - The first navigation key shows the ring at the centre point and does nothing else.
 //   - An arrow key moves it one row or one column, whichever goes furthest in the key's
 //     direction on the screen as the main camera shows the board; moving onto a row that

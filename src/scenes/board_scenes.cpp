@@ -1,6 +1,7 @@
 // board_scenes.cpp: the board scenes of both variants, built from named parts.
 #include "scenes/board_scenes.hpp"
 
+#include <optional>
 #include <string>
 
 #include "match/match_controller.hpp"
@@ -19,6 +20,8 @@
 #include "scenes/status_line.hpp"
 #include "scenes/ui_parts.hpp"
 #include "shell/PauseMenu.hpp"
+#include "shell/game_view.hpp"
+#include "shell/scene_table.hpp"
 
 namespace alq {
 
@@ -154,50 +157,101 @@ GameObject& add_result_screen(GameObject& results, std::string_view name, std::s
 
 // --- The scene -------------------------------------------------------------------------------
 
-// Step 1. The table and the main camera, which frames the board and both trays.
-// Step 2. The board: its points in row-major order (child 0), its lines, its surface, the trays,
-//         the picked stone's marker, the marks of moves and the keyboard's cursor; the
-//         controller sits on it.
-// Step 3. Both stone groups, standing in their trays: those places become the parking slots.
-// Step 4. The canvas: counters and decorations, the pause menu's pages, the result screens.
-// Step 5. The controller's references.
-// Step 6. The pause menu and its controls.
+// Where a variant's board, its trays and their stones stand. Player 2's tray stands beyond row
+// 0, player 1's before the last row, nearest the viewer.
 template <class V>
-void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
-    using Traits = SceneTraits<V>;
-    using Names = MatchSceneNames<V>;
-    const glm::vec3 first = world_of_cell<V>(0, 0);
-    const glm::vec3 last = world_of_cell<V>(V::rows - 1, V::columns - 1);
-    const glm::vec3 centre = (first + last) * 0.5f;
-    const float board_width = last.x - first.x + 1.0f;
-    const float board_depth = first.z - last.z + 1.0f;
-    // Player 2's tray stands beyond row 0, player 1's before the last row, nearest the viewer.
-    const int tray_columns = V::stones_per_side == 12 ? 6 : 5;
-    const int tray_rows = (V::stones_per_side + tray_columns - 1) / tray_columns;
-    const float tray_depth = static_cast<float>(tray_rows) * kTraySpacing;
-    const float tray_gap = 0.5f * board_depth + 0.4f + 0.5f * tray_depth;
-    const glm::vec3 black_tray{centre.x, kBoardTop - 0.1f, centre.z + tray_gap};
-    const glm::vec3 white_tray{centre.x, kBoardTop - 0.1f, centre.z - tray_gap};
+struct BoardLayout {
+    glm::vec3 centre{0.0f};
+    float board_width = 0.0f;
+    float board_depth = 0.0f;
+    int tray_columns = 0;
+    int tray_rows = 0;
+    float tray_depth = 0.0f;
+    glm::vec3 black_tray{0.0f};
+    glm::vec3 white_tray{0.0f};
 
-    // Step 1.
-    GameObject& table = engine.create_object("Table");
-    table.set_position({centre.x, -0.1f, centre.z});
+    BoardLayout() {
+        const glm::vec3 first = world_of_cell<V>(0, 0);
+        const glm::vec3 last = world_of_cell<V>(V::rows - 1, V::columns - 1);
+        centre = (first + last) * 0.5f;
+        board_width = last.x - first.x + 1.0f;
+        board_depth = first.z - last.z + 1.0f;
+        tray_columns = V::stones_per_side == 12 ? 6 : 5;
+        tray_rows = (V::stones_per_side + tray_columns - 1) / tray_columns;
+        tray_depth = static_cast<float>(tray_rows) * kTraySpacing;
+        const float tray_gap = 0.5f * board_depth + 0.4f + 0.5f * tray_depth;
+        black_tray = {centre.x, kBoardTop - 0.1f, centre.z + tray_gap};
+        white_tray = {centre.x, kBoardTop - 0.1f, centre.z - tray_gap};
+    }
+};
+
+// What the steps of a board scene build and later steps join up: the game view's objects once,
+// for the controller and the pause menu alike, and the pages and controls the pause menu drives.
+template <class V>
+struct BoardScene {
+    using Controller = typename SceneTraits<V>::Controller;
+
+    BoardScene(engine::Engine& into, bool face_to_face_scene)
+        : engine(into), face_to_face(face_to_face_scene) {}
+
+    engine::Engine& engine;
+    bool face_to_face;
+    BoardLayout<V> layout;
+    CameraRig* rig = nullptr;
+    Controller* controller = nullptr;
+    GameView view;
+    FaceToFaceView face_to_face_view;
+    GameObject* canvas = nullptr;
+    GameObject* hud = nullptr;
+    engine::Button* pause_button = nullptr;
+    GameObject* resume_tiles = nullptr;
+    GameObject* pause_page = nullptr;
+    GameObject* settings_page = nullptr;
+    engine::Slider* volume_slider = nullptr;
+    engine::Button* settings_close = nullptr;
+    std::optional<RulesPages> rules;
+    FinalPositionView<V>* final_view = nullptr;
+};
+
+// Step 1. The table, and the main camera, which frames the board and both trays.
+template <class V>
+void add_table_and_camera(BoardScene<V>& scene) {
+    const BoardLayout<V>& at = scene.layout;
+    GameObject& table = scene.engine.create_object("Table");
+    table.set_position({at.centre.x, -0.1f, at.centre.z});
     table.add_component<Look>(Shape::Box, glm::vec3(200.0f, 0.2f, 200.0f), kTableColour);
 
-    GameObject& camera_object = engine.create_object("Main Camera");
+    GameObject& camera_object = scene.engine.create_object("Main Camera");
     auto& camera = camera_object.add_component<engine::Camera>();
     camera.fov_degrees = 40.0f;
     auto& rig = camera_object.add_component<CameraRig>();
-    const float half_width = 0.5f * board_width + 0.3f;
-    rig.box_min = {centre.x - half_width, 0.0f, white_tray.z - 0.5f * tray_depth};
-    rig.box_max = {centre.x + half_width, 0.8f, black_tray.z + 0.5f * tray_depth};
+    // The boxes of the board's frame and of both trays with the stones standing in them.
+    const float stone_top = kStoneRestHeight + 0.5f * kStoneHeight;
+    const glm::vec3 board_half{0.5f * (at.board_width + 0.5f), 0.0f, 0.5f * (at.board_depth + 0.5f)};
+    rig.boxes.push_back({{at.centre.x - board_half.x, 0.0f, at.centre.z - board_half.z},
+                         {at.centre.x + board_half.x, stone_top, at.centre.z + board_half.z}});
+    const glm::vec2 tray_half{0.5f * (static_cast<float>(at.tray_columns) * kTraySpacing + 0.3f),
+                              0.5f * (at.tray_depth + 0.3f)};
+    for (const glm::vec3& tray : {at.white_tray, at.black_tray}) {
+        rig.boxes.push_back({{tray.x - tray_half.x, 0.0f, tray.z - tray_half.y},
+                             {tray.x + tray_half.x, stone_top, tray.z + tray_half.y}});
+    }
     rig.view_direction = {0.0f, -1.6f, 1.0f};
+    scene.rig = &rig;
+}
 
-    // Step 2.
-    GameObject& board = engine.create_object(std::string(Names::board));
+// Step 2. The board: its points in row-major order (child 0), its lines, its surface, the trays,
+// the picked stone's marker, the marks of moves and the keyboard's cursor; the controller sits
+// on it.
+template <class V>
+void add_board(BoardScene<V>& scene) {
+    using Names = MatchSceneNames<V>;
+    const BoardLayout<V>& at = scene.layout;
+    GameObject& board = scene.engine.create_object(std::string(Names::board));
     // The frame's top lies just under the playing surface, so the two never share a plane.
-    board.set_position({centre.x, kBoardTop - 0.02f - 0.15f, centre.z});
-    board.add_component<Look>(Shape::Box, glm::vec3(board_width + 0.5f, 0.3f, board_depth + 0.5f),
+    board.set_position({at.centre.x, kBoardTop - 0.02f - 0.15f, at.centre.z});
+    board.add_component<Look>(Shape::Box,
+                              glm::vec3(at.board_width + 0.5f, 0.3f, at.board_depth + 0.5f),
                               kFrameColour, Finish::Wood);
     GameObject& points = board.add_child("Points");
     for (int x = 0; x < V::rows; ++x) {
@@ -222,18 +276,20 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
         from.y = to.y = 0.0f;
         line_look.segments.push_back({from, to});
     }
-    GameObject& surface = add_child_at(board, "Surface", {centre.x, kBoardTop - 0.01f, centre.z});
-    surface.add_component<Look>(Shape::Box, glm::vec3(board_width, 0.02f, board_depth),
+    GameObject& surface =
+        add_child_at(board, "Surface", {at.centre.x, kBoardTop - 0.01f, at.centre.z});
+    surface.add_component<Look>(Shape::Box, glm::vec3(at.board_width, 0.02f, at.board_depth),
                                 kSurfaceColour, Finish::Wood);
-    surface.add_component<engine::BoxCollider>(glm::vec3(0.5f * board_width, 0.01f,
-                                                         0.5f * board_depth));
-    for (const auto& [name, at] : {std::pair{"Player2Tray", black_tray},
-                                   std::pair{"Player1Tray", white_tray}}) {
-        GameObject& tray = add_child_at(board, name, at);
-        tray.add_component<Look>(Shape::Box,
-                                 glm::vec3(static_cast<float>(tray_columns) * kTraySpacing + 0.3f,
-                                           0.1f, tray_depth + 0.3f),
-                                 kTrayColour, Finish::Wood);
+    surface.add_component<engine::BoxCollider>(
+        glm::vec3(0.5f * at.board_width, 0.01f, 0.5f * at.board_depth));
+    for (const auto& [name, tray_at] : {std::pair{"Player2Tray", at.black_tray},
+                                        std::pair{"Player1Tray", at.white_tray}}) {
+        GameObject& tray = add_child_at(board, name, tray_at);
+        tray.add_component<Look>(
+            Shape::Box,
+            glm::vec3(static_cast<float>(at.tray_columns) * kTraySpacing + 0.3f, 0.1f,
+                      at.tray_depth + 0.3f),
+            kTrayColour, Finish::Wood);
     }
     GameObject& marker = board.add_child(std::string(board_scene::kPickMarker));
     GameObject& ring = marker.add_child("Ring");
@@ -241,25 +297,34 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
                                                kMarkerColour, Finish::Glossy);
     ring_look.offset = {0.0f, kBoardTop + 0.02f - kStoneRestHeight, 0.0f};
     ring.set_active(false);
-    auto& controller = board.add_component<typename Traits::Controller>();
+    auto& controller = board.add_component<typename BoardScene<V>::Controller>();
     auto& pick_marker = marker.add_component<PickMarker<V>>();
     pick_marker.controller = engine::Ref<MatchController<V>>(&controller);
     pick_marker.ring = engine::Ref<GameObject>(&ring);
     add_board_cursor<V>(board, kBoardTop);
     add_board_marks<V>(board, controller, kBoardTop);
+    scene.controller = &controller;
+    scene.view.the_board = engine::Ref<GameObject>(&board);
+}
 
-    // Step 3. Stones stand in tray rows, their centres at the points' height.
+// Step 3. Both stone groups, standing in tray rows with their centres at the points' height:
+// those places become the parking slots.
+template <class V>
+void add_stone_groups(BoardScene<V>& scene) {
+    using Traits = SceneTraits<V>;
+    using Names = MatchSceneNames<V>;
+    const BoardLayout<V>& at = scene.layout;
     auto add_stones = [&](std::string_view group_name, std::string prefix, glm::vec3 tray,
                           bool white) -> GameObject& {
-        GameObject& group = engine.create_object(std::string(group_name));
+        GameObject& group = scene.engine.create_object(std::string(group_name));
         for (int k = 0; k < V::stones_per_side; ++k) {
-            const int row = k / tray_columns;
-            const int column = k % tray_columns;
-            const glm::vec3 at{
-                tray.x + (static_cast<float>(column) - 0.5f * (tray_columns - 1)) * kTraySpacing,
+            const int row = k / at.tray_columns;
+            const int column = k % at.tray_columns;
+            const glm::vec3 stone_at{
+                tray.x + (static_cast<float>(column) - 0.5f * (at.tray_columns - 1)) * kTraySpacing,
                 kStoneRestHeight,
-                tray.z + (static_cast<float>(row) - 0.5f * (tray_rows - 1)) * kTraySpacing};
-            GameObject& stone_object = add_child_at(group, prefix + std::to_string(k), at);
+                tray.z + (static_cast<float>(row) - 0.5f * (at.tray_rows - 1)) * kTraySpacing};
+            GameObject& stone_object = add_child_at(group, prefix + std::to_string(k), stone_at);
             StoneOf<V>& stone =
                 white ? static_cast<StoneOf<V>&>(
                             stone_object.add_component<typename Traits::WhiteStone>())
@@ -273,32 +338,39 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
         }
         return group;
     };
-    GameObject& black_group = add_stones(Names::player_2_stones, "BlackStone", black_tray, false);
-    GameObject& white_group = add_stones(Names::player_1_stones, "WhiteStone", white_tray, true);
+    GameObject& black_group =
+        add_stones(Names::player_2_stones, "BlackStone", at.black_tray, false);
+    GameObject& white_group = add_stones(Names::player_1_stones, "WhiteStone", at.white_tray, true);
+    scene.view.player_2_stones = engine::Ref<GameObject>(&black_group);
+    scene.view.player_1_stones = engine::Ref<GameObject>(&white_group);
+}
 
-    // Step 4. The canvas's child 3 is the settings page, whose child 2 is the volume slider; the
-    // view toggle below it switches the camera.
-    GameObject& canvas_object = engine.create_object(std::string(board_scene::kCanvas));
+// Step 4. The canvas (child 0 of it) with the game view: the title bar and the pause button at
+// the window's top, the counts bar across its bottom; the camera frames the board between them.
+template <class V>
+void add_game_view(BoardScene<V>& scene) {
+    using Traits = SceneTraits<V>;
+    GameObject& canvas_object = scene.engine.create_object(std::string(board_scene::kCanvas));
     ui::add_canvas(canvas_object);
-    // The game view's bars sit at the window's edges: the title bar and the pause button at the
-    // top, the counts bar across the bottom. The camera frames the board between them.
+    scene.canvas = &canvas_object;
     const engine::Anchors top{engine::Anchor::Centre, engine::Anchor::Start};
     const engine::Anchors bottom_left{engine::Anchor::Start, engine::Anchor::End};
     const engine::Anchors bottom_right{engine::Anchor::End, engine::Anchor::End};
     GameObject& hud = canvas_object.add_child("GameView");
+    scene.hud = &hud;
     GameObject& title_tiles = hud.add_child("TitleTiles");
-    add_panel(title_tiles, {{340.0f, 0.0f}, {520.0f, 96.0f}}, kPanelColour, false).anchors = top;
+    add_panel(title_tiles, {{360.0f, 0.0f}, {480.0f, 96.0f}}, kPanelColour, false).anchors = top;
     GameObject& title_block = hud.add_child("TitleBlock");
     engine::Text& title = title_block.add_component<engine::Text>();
-    title.rect = {{340.0f, 5.0f}, {520.0f, 60.0f}};
+    title.rect = {{360.0f, 5.0f}, {480.0f, 60.0f}};
     title.anchors = top;
     title.text = Traits::title;
     GameObject& title_block2 = hud.add_child("TitleBlock2");
     auto& subtitle = title_block2.add_component<engine::Text>();
-    subtitle.rect = {{340.0f, 58.0f}, {520.0f, 36.0f}};
+    subtitle.rect = {{360.0f, 58.0f}, {480.0f, 36.0f}};
     subtitle.anchors = top;
     subtitle.font_size = ui::kMinFontSize;
-    subtitle.text = face_to_face_scene ? "White against Black" : "You play White";
+    subtitle.text = scene.face_to_face ? "White against Black" : "You play White";
     GameObject& title_tiles2 = hud.add_child("TitleTiles2");
     add_panel(title_tiles2, {{0.0f, 1104.0f}, {1200.0f, 96.0f}}, kPanelColour, false).anchors = {
         engine::Anchor::Stretch, engine::Anchor::End};
@@ -307,7 +379,7 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     white_count.alignment = engine::TextAlignment::Left;
     white_count.anchors = bottom_left;
     engine::Text& white_caption = add_text(*white_count.game_object(), "Caption",
-                                           {{140.0f, 1126.0f}, {400.0f, 50.0f}}, "white stones",
+                                           {{140.0f, 1116.0f}, {400.0f, 70.0f}}, "white stones",
                                            34.0f);
     white_caption.alignment = engine::TextAlignment::Left;
     white_caption.anchors = bottom_left;
@@ -316,115 +388,117 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
     black_count.alignment = engine::TextAlignment::Right;
     black_count.anchors = bottom_right;
     engine::Text& black_caption = add_text(*black_count.game_object(), "Caption",
-                                           {{660.0f, 1126.0f}, {400.0f, 50.0f}}, "black stones",
+                                           {{660.0f, 1116.0f}, {400.0f, 70.0f}}, "black stones",
                                            34.0f);
     black_caption.alignment = engine::TextAlignment::Right;
     black_caption.anchors = bottom_right;
     engine::Button& pause_button =
-        add_button(hud, "PauseButton", {{1084.0f, 4.0f}, {100.0f, 88.0f}}, "II");
+        add_button(hud, "PauseButton", {{1088.0f, 4.0f}, {96.0f, 88.0f}}, "II");
     pause_button.anchors = {engine::Anchor::End, engine::Anchor::Start};
     engine::Button& hint_button = add_button(hud, std::string(board_scene::kHintButton),
-                                             {{974.0f, 4.0f}, {100.0f, 88.0f}}, "Hint");
+                                             {{984.0f, 4.0f}, {96.0f, 88.0f}}, "Hint");
     hint_button.anchors = {engine::Anchor::End, engine::Anchor::Start};
-    hint_button.add_call(static_cast<MatchController<V>&>(controller),
+    hint_button.add_call(static_cast<MatchController<V>&>(*scene.controller),
                          &MatchController<V>::request_hint);
     HintControl<V>& hint_control = hud.add_component<HintControl<V>>();
-    hint_control.controller = engine::Ref<MatchController<V>>(&controller);
+    hint_control.controller = engine::Ref<MatchController<V>>(scene.controller);
     hint_control.button = engine::Ref<GameObject>(hint_button.game_object());
-    rig.bars = {engine::Ref<engine::Widget>(title_tiles.get_component<engine::Panel>()),
-                engine::Ref<engine::Widget>(&pause_button),
-                engine::Ref<engine::Widget>(title_tiles2.get_component<engine::Panel>())};
+    scene.pause_button = &pause_button;
+    scene.rig->bars = {engine::Ref<engine::Widget>(title_tiles.get_component<engine::Panel>()),
+                       engine::Ref<engine::Widget>(&pause_button),
+                       engine::Ref<engine::Widget>(title_tiles2.get_component<engine::Panel>())};
+    using Ref = engine::Ref<GameObject>;
+    scene.view.title_tiles = Ref(&title_tiles);
+    scene.view.title_block = Ref(&title_block);
+    scene.view.title_block2 = Ref(&title_block2);
+    scene.view.player_1_remain = Ref(white_count.game_object());
+    scene.view.player_2_remain = Ref(black_count.game_object());
+    scene.face_to_face_view.title_tiles2 = Ref(&title_tiles2);
+}
 
+// Step 5. The pause menu's pages: the backdrop, the pause page, the settings page (the canvas's
+// child 3, whose child 2 is the volume slider; the view toggle below it switches the camera),
+// and the rules pages.
+template <class V>
+void add_pause_pages(BoardScene<V>& scene) {
+    GameObject& canvas_object = *scene.canvas;
     GameObject& resume_tiles = canvas_object.add_child("ResumeTiles");
     ui::add_backdrop(resume_tiles, kBackdropColour, true);
     resume_tiles.set_active(false);
-    GameObject& pause_page = add_page(canvas_object, "PausePage", "Paused");
+    scene.resume_tiles = &resume_tiles;
+    scene.pause_page = &add_page(canvas_object, "PausePage", "Paused");
     GameObject& settings_page = add_page(canvas_object, "SettingsPage", "Settings");
+    scene.settings_page = &settings_page;
     add_text(settings_page, "VolumeLabel", {{250.0f, 380.0f}, {700.0f, 60.0f}}, "Volume", 48.0f);
-    engine::Slider& volume_slider =
-        ui::add_slider(settings_page, "VolumeSlider", {{250.0f, 460.0f}, {700.0f, 72.0f}}, 0.0f,
-                       1.0f, false, 1.0f);
+    scene.volume_slider =
+        &ui::add_slider(settings_page, "VolumeSlider", {{350.0f, 460.0f}, {500.0f, 72.0f}}, 0.0f,
+                        1.0f, false, 1.0f);
     engine::Button& view_toggle = add_button(settings_page, "ViewToggle", ui::button_row(2), "");
-    view_toggle.add_call(rig, &CameraRig::toggle_view);
-    rig.view_button = engine::Ref<engine::Button>(&view_toggle);
-    engine::Button& settings_close =
-        add_button(settings_page, "Close", ui::button_row(4), "Back to the game");
+    view_toggle.add_call(*scene.rig, &CameraRig::toggle_view);
+    scene.rig->view_button = engine::Ref<engine::Button>(&view_toggle);
+    scene.settings_close =
+        &add_button(settings_page, "Close", ui::button_row(4), "Back to the game");
     add_hints_toggle(settings_page, ui::button_row(3));
-    RulesPages rules = add_rules_pages(canvas_object);
+    scene.rules.emplace(add_rules_pages(canvas_object));
+}
 
-    GameObject& results = canvas_object.add_child("Results");
+// Step 6. The results: their backdrop and banner, a result screen for each end, the final
+// position's view, and the status line under the top bar (after the game view's other parts).
+template <class V>
+void add_results(BoardScene<V>& scene) {
+    GameObject& results = scene.canvas->add_child("Results");
     GameObject& outside_tiles = results.add_child("OutsideTiles");
     ui::add_backdrop(outside_tiles, kBackdropColour, true);
     outside_tiles.set_active(false);
     GameObject& declaration = results.add_child("Declaration");
     add_text(declaration, "Banner", {{200.0f, 140.0f}, {800.0f, 100.0f}}, "Game over", 72.0f);
     declaration.set_active(false);
-    GameObject& win_menu = add_result_screen(results, board_scene::kWinMenu, "You win!");
-    GameObject& loss_menu =
-        add_result_screen(results, board_scene::kLossMenu, "The computer wins");
-    GameObject& draw_menu = add_result_screen(results, board_scene::kDrawMenu, "A draw");
-    GameObject& player_1_win = add_result_screen(results, board_scene::kPlayer1Win, "White wins!");
-    GameObject& player_2_win = add_result_screen(results, board_scene::kPlayer2Win, "Black wins!");
-    FinalPositionView<V>& final_view =
-        add_final_position_view<V>(results, controller, *pause_button.game_object());
-    // The status line stands under the top bar, after the game view's other parts.
-    add_status_line<V>(hud, controller, kWhiteStone, kBlackStone);
-
-    // Step 5.
     using Ref = engine::Ref<GameObject>;
-    controller.win_menu = Ref(&win_menu);
-    controller.loss_menu = Ref(&loss_menu);
-    controller.draw_menu = Ref(&draw_menu);
-    controller.player_1_win = Ref(&player_1_win);
-    controller.player_2_win = Ref(&player_2_win);
-    controller.player_1_stones = Ref(&white_group);
-    controller.player_2_stones = Ref(&black_group);
-    controller.the_board = Ref(&board);
-    controller.declaration = Ref(&declaration);
-    controller.outside_tiles = Ref(&outside_tiles);
-    controller.player_1_remain = Ref(white_count.game_object());
-    controller.player_2_remain = Ref(black_count.game_object());
-    controller.title_block = Ref(&title_block);
-    controller.title_block2 = Ref(&title_block2);
-    controller.title_tiles = Ref(&title_tiles);
-    controller.title_tiles2 = Ref(&title_tiles2);
+    scene.view.outside_tiles = Ref(&outside_tiles);
+    scene.view.declaration = Ref(&declaration);
+    scene.view.win_menu = Ref(&add_result_screen(results, board_scene::kWinMenu, "You win!"));
+    scene.view.loss_menu =
+        Ref(&add_result_screen(results, board_scene::kLossMenu, "The computer wins"));
+    scene.view.draw_menu = Ref(&add_result_screen(results, board_scene::kDrawMenu, "A draw"));
+    scene.face_to_face_view.player_1_win =
+        Ref(&add_result_screen(results, board_scene::kPlayer1Win, "White wins!"));
+    scene.face_to_face_view.player_2_win =
+        Ref(&add_result_screen(results, board_scene::kPlayer2Win, "Black wins!"));
+    scene.final_view = &add_final_position_view<V>(results, *scene.controller,
+                                                   *scene.pause_button->game_object());
+    // The status line stands under the title bar, and the board is framed below it.
+    StatusLine<V>& status = add_status_line<V>(*scene.hud, *scene.controller, kWhiteStone, kBlackStone);
+    scene.rig->bars.emplace_back(status.line->template get_component<engine::Panel>());
+}
 
-    // Step 6. The pause menu of the scene's mode, and the controls that call it.
-    GameObject& pause_object = engine.create_object("PauseMenu");
-    PauseMenuBase& pause = face_to_face_scene
+// Step 7. The pause menu of the scene's mode, its references (the game view's shared with the
+// controller), and the controls that call it: the pause button, the pages' buttons and each
+// result screen's ways on (Restart and Menu the pause menu's, Menu its way back; See the board
+// the final position's).
+template <class V>
+void add_pause_menu(BoardScene<V>& scene) {
+    using Ref = engine::Ref<GameObject>;
+    GameObject& pause_object = scene.engine.create_object("PauseMenu");
+    PauseMenuBase& pause = scene.face_to_face
                                ? static_cast<PauseMenuBase&>(
                                      pause_object.add_component<PauseFaceToFace>())
                                : static_cast<PauseMenuBase&>(pause_object.add_component<PauseMenu>());
-    pause.pause_menu_ui = Ref(&pause_page);
-    pause.resume_tiles = Ref(&resume_tiles);
-    pause.win_menu = controller.win_menu;
-    pause.loss_menu = controller.loss_menu;
-    pause.draw_menu = controller.draw_menu;
-    pause.player_1_stones = controller.player_1_stones;
-    pause.player_2_stones = controller.player_2_stones;
-    pause.the_board = controller.the_board;
-    pause.player_1_remain = controller.player_1_remain;
-    pause.player_2_remain = controller.player_2_remain;
-    pause.title_block2 = controller.title_block2;
-    pause.title_tiles = controller.title_tiles;
-    pause.title_block = controller.title_block;
-    pause.declaration = controller.declaration;
-    pause.outside_tiles = controller.outside_tiles;
-    pause.rules_ui = Ref(&rules.first_part);
-    pause.rules_layout = Ref(&rules.second_part);
-    pause.setting_ui = Ref(&settings_page);
-    pause.volume_slider = engine::Ref<engine::Slider>(&volume_slider);
+    static_cast<GameView&>(pause) = scene.view;
     if (auto* face_to_face = dynamic_cast<PauseFaceToFace*>(&pause)) {
-        face_to_face->title_tiles2 = controller.title_tiles2;
-        face_to_face->player_1_win = controller.player_1_win;
-        face_to_face->player_2_win = controller.player_2_win;
+        static_cast<FaceToFaceView&>(*face_to_face) = scene.face_to_face_view;
     }
-    volume_slider.add_call(pause, &PauseMenuBase::set_volume);
+    pause.pause_menu_ui = Ref(scene.pause_page);
+    pause.resume_tiles = Ref(scene.resume_tiles);
+    pause.rules_ui = Ref(&scene.rules->first_part);
+    pause.rules_layout = Ref(&scene.rules->second_part);
+    pause.setting_ui = Ref(scene.settings_page);
+    pause.volume_slider = engine::Ref<engine::Slider>(scene.volume_slider);
+    scene.volume_slider->add_call(pause, &PauseMenuBase::set_volume);
     // Escape pauses the game, and goes back from each page.
-    pause_button.add_call(pause, &PauseMenuBase::pause);
-    settings_close.add_call(pause, &PauseMenuBase::settings);
-    rules.close.add_call(pause, &PauseMenuBase::rules);
-    for (engine::Button* back : {&pause_button, &settings_close, &rules.close}) {
+    scene.pause_button->add_call(pause, &PauseMenuBase::pause);
+    scene.settings_close->add_call(pause, &PauseMenuBase::settings);
+    scene.rules->close.add_call(pause, &PauseMenuBase::rules);
+    for (engine::Button* back : {scene.pause_button, scene.settings_close, &scene.rules->close}) {
         back->cancel = true;
     }
     struct PauseControl {
@@ -441,22 +515,23 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
         {"Quit", "Quit", &PauseMenuBase::quit},
     };
     for (int c = 0; c < 6; ++c) {
-        engine::Button& button =
-            add_button(pause_page, controls[c].name, ui::button_row(c, 300.0f), controls[c].label);
+        engine::Button& button = add_button(*scene.pause_page, controls[c].name,
+                                            ui::button_row(c, 300.0f), controls[c].label);
         button.add_call(pause, controls[c].handler);
         button.cancel = controls[c].handler == &PauseMenuBase::resume;
     }
-    // A result page's ways on: Restart and Menu are the pause menu's, Menu its way back; See
-    // the board is the final position's.
-    for (GameObject* screen : {&win_menu, &loss_menu, &draw_menu, &player_1_win, &player_2_win}) {
-        for (int c = 0; c < screen->child_count(); ++c) {
-            auto* button = screen->child(c)->get_component<engine::Button>();
-            const std::string& name = screen->child(c)->name();
+    for (const Ref* screen : {&scene.view.win_menu, &scene.view.loss_menu, &scene.view.draw_menu,
+                              &scene.face_to_face_view.player_1_win,
+                              &scene.face_to_face_view.player_2_win}) {
+        GameObject& page = *screen->get();
+        for (int c = 0; c < page.child_count(); ++c) {
+            auto* button = page.child(c)->get_component<engine::Button>();
+            const std::string& name = page.child(c)->name();
             if (button == nullptr) {
                 continue;
             }
             if (name == final_position::kSeeBoard) {
-                button->add_call(final_view, &FinalPositionView<V>::see_board);
+                button->add_call(*scene.final_view, &FinalPositionView<V>::see_board);
             } else {
                 const bool restart = name == "Restart";
                 button->add_call(pause, restart ? &PauseMenuBase::restart : &PauseMenuBase::menu);
@@ -464,6 +539,22 @@ void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
             }
         }
     }
+}
+
+// Builds the scene in the steps above; between steps 6 and 7 the controller takes the game
+// view's references.
+template <class V>
+void build_board_scene(engine::Engine& engine, bool face_to_face_scene) {
+    BoardScene<V> scene(engine, face_to_face_scene);
+    add_table_and_camera(scene);
+    add_board(scene);
+    add_stone_groups(scene);
+    add_game_view(scene);
+    add_pause_pages(scene);
+    add_results(scene);
+    static_cast<GameView&>(*scene.controller) = scene.view;
+    static_cast<FaceToFaceView&>(*scene.controller) = scene.face_to_face_view;
+    add_pause_menu(scene);
 }
 
 }  // namespace
@@ -476,13 +567,16 @@ void build_board_scene_15(engine::Engine& engine, bool face_to_face_scene) {
     build_board_scene<Game15>(engine, face_to_face_scene);
 }
 
+// Each scene of the scene table, by its variant and mode.
 void register_board_scenes(engine::Engine& engine) {
-    engine.register_scene("_SCENE_", [](engine::Engine& e) { build_board_scene_12(e, false); });
-    engine.register_scene("_SCENE_Face_To_Face",
-                          [](engine::Engine& e) { build_board_scene_12(e, true); });
-    engine.register_scene("Bead_15", [](engine::Engine& e) { build_board_scene_15(e, false); });
-    engine.register_scene("Bead_15_Face_To_Face",
-                          [](engine::Engine& e) { build_board_scene_15(e, true); });
+    for (const GameScene& scene : kGameScenes) {
+        const bool face_to_face = scene.mode == Mode::FaceToFace;
+        const auto build = scene.variant == kFifteenGame ? build_board_scene_15
+                                                         : build_board_scene_12;
+        engine.register_scene(std::string(scene.name), [build, face_to_face](engine::Engine& e) {
+            build(e, face_to_face);
+        });
+    }
 }
 
 }  // namespace alq

@@ -3,7 +3,6 @@
 #include "scenes/camera_rig.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include <glm/common.hpp>
@@ -103,14 +102,14 @@ engine::Rect CameraRig::free_area(glm::vec2 screen) const {
     return {{0.0f, top}, {screen.x, bottom - top}};
 }
 
-// Step 1. Look at the box's centre along the viewing direction, and find the free area in
-//         normalised device units (y up).
-// Step 2. Bisect the distance: the nearest one, within reach, at which every corner of the box
-//         lies in front of the camera and the box's projection is no wider or higher than
+// Step 1. Look at the middle of the boxes along the viewing direction, and find the free area
+//         in normalised device units (y up).
+// Step 2. Bisect the distance: the nearest one, within reach, at which every corner of the
+//         boxes lies in front of the camera and their projection is no wider or higher than
 //         `fill` of the free area.
 // Step 3. If the box does not fit even at the farthest distance, stay there and bisect the
 //         field of view instead: the narrowest that fits.
-// Step 4. Shift the lens so that the projected box is centred in the free area.
+// Step 4. Shift the lens so that the projected boxes are centred in the free area.
 void CameraRig::fit() {
     engine::Camera* camera = game_object()->get_component<engine::Camera>();
     const glm::vec2 screen = engine().screen_size();
@@ -120,7 +119,21 @@ void CameraRig::fit() {
     // Step 1.
     fitted_for_ = screen;
     fitted_area_ = free_area(screen);
-    const glm::vec3 centre = (box_min + box_max) * 0.5f;
+    if (boxes.empty()) {
+        return;
+    }
+    Box around = boxes.front();
+    std::vector<glm::vec3> corners;
+    for (const Box& box : boxes) {
+        around.min = glm::min(around.min, box.min);
+        around.max = glm::max(around.max, box.max);
+        for (int c = 0; c < 8; ++c) {
+            corners.push_back({(c & 1) != 0 ? box.max.x : box.min.x,
+                               (c & 2) != 0 ? box.max.y : box.min.y,
+                               (c & 4) != 0 ? box.max.z : box.min.z});
+        }
+    }
+    const glm::vec3 centre = (around.min + around.max) * 0.5f;
     const glm::vec3 direction = current_direction();
     camera->look_at = centre;
     camera->up = kScreenUp;
@@ -132,11 +145,6 @@ void CameraRig::fit() {
     const glm::vec2 area_high{2.0f * fitted_area_.max().x / screen.x - 1.0f,
                               1.0f - 2.0f * fitted_area_.position.y / screen.y};
     const glm::vec2 room = (area_high - area_low) * fill;
-    std::array<glm::vec3, 8> corners;
-    for (int c = 0; c < 8; ++c) {
-        corners[c] = {(c & 1) != 0 ? box_max.x : box_min.x, (c & 2) != 0 ? box_max.y : box_min.y,
-                      (c & 4) != 0 ? box_max.z : box_min.z};
-    }
     // The projected box's low and high corners, or false when a corner is behind the camera.
     glm::vec2 low{0.0f};
     glm::vec2 high{0.0f};
@@ -162,10 +170,22 @@ void CameraRig::fit() {
         game_object()->set_position(centre - direction * distance);
         return fits();
     };
-    // Step 2.
-    const float farthest = std::max(1.0f, reach - glm::length(box_max - centre));
+    // Step 2. First the farthest distance at which every corner is within reach.
+    auto within_reach_at = [&](float distance) {
+        const glm::vec3 eye = centre - direction * distance;
+        return std::all_of(corners.begin(), corners.end(), [&](const glm::vec3& corner) {
+            return glm::distance(eye, corner) <= reach;
+        });
+    };
     float near = 0.5f;
-    float far = farthest;
+    float far = reach;
+    for (int step = 0; step < 40; ++step) {
+        const float middle = 0.5f * (near + far);
+        (within_reach_at(middle) ? near : far) = middle;
+    }
+    const float farthest = near;
+    near = 0.5f;
+    far = farthest;
     for (int step = 0; step < 40; ++step) {
         const float middle = 0.5f * (near + far);
         (fits_at(middle) ? far : near) = middle;

@@ -27,8 +27,14 @@ public:
     static constexpr const char* kLabel3D = "View: 3-D";
     static constexpr const char* kLabelTopDown = "View: from above";
 
-    glm::vec3 box_min{0.0f};
-    glm::vec3 box_max{0.0f};
+    // An axis-aligned box of the world.
+    struct Box {
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
+    };
+    // What the camera frames: the boxes' corners all lie in the view. The camera looks at the
+    // middle of the box around them all.
+    std::vector<Box> boxes;
     // The 3-D view: from the camera toward the box's centre; need not be unit length. The view
     // from above looks straight down. In both, world +Z points up the screen.
     glm::vec3 view_direction{0.0f, -1.0f, 1.0f};

@@ -123,12 +123,17 @@ FinalPositionView<V>& add_final_position_view(engine::GameObject& results,
                                               MatchController<V>& controller,
                                               engine::GameObject& pause_button) {
     engine::GameObject& view = results.add_child(std::string(final_position::kView));
+    const engine::Anchors top{engine::Anchor::Centre, engine::Anchor::Start};
     engine::GameObject& bar = view.add_child("Bar");
-    ui::add_panel(bar, {{300.0f, 0.0f}, {600.0f, 96.0f}}, ui::kPanelColour, false);
-    engine::Text& title = ui::add_text(bar, "Title", {{300.0f, 5.0f}, {600.0f, 60.0f}}, "", 48.0f);
-    ui::add_text(bar, "Subtitle", {{300.0f, 60.0f}, {600.0f, 32.0f}}, "The final position", 28.0f);
+    ui::add_panel(bar, {{340.0f, 0.0f}, {520.0f, 96.0f}}, ui::kPanelColour, false).anchors = top;
+    engine::Text& title = ui::add_text(bar, "Title", {{340.0f, 5.0f}, {520.0f, 56.0f}}, "", 48.0f);
+    title.anchors = top;
+    ui::add_text(bar, "Subtitle", {{340.0f, 58.0f}, {520.0f, 36.0f}}, "The final position",
+                 ui::kMinFontSize)
+        .anchors = top;
     engine::Button& back = ui::add_button(view, std::string(final_position::kBack),
-                                          {{450.0f, 1100.0f}, {300.0f, 88.0f}}, "Back");
+                                          {{450.0f, 1104.0f}, {300.0f, 88.0f}}, "Back");
+    back.anchors = {engine::Anchor::Centre, engine::Anchor::End};
     back.cancel = true;
     view.set_active(false);
 

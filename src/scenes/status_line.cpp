@@ -11,8 +11,8 @@ namespace alq {
 namespace {
 
 constexpr float kStatusFontSize = 34.0f;
-constexpr float kStoneSize = 34.0f;
-constexpr float kPadding = 14.0f;
+constexpr float kStoneSize = 40.0f;
+constexpr float kPadding = 12.0f;
 
 }  // namespace
 
@@ -43,8 +43,10 @@ template <class V>
 StatusLine<V>& add_status_line(engine::GameObject& parent, MatchController<V>& controller,
                                engine::Colour white_stone, engine::Colour black_stone) {
     using status_line::kRect;
+    // Anchored as the title bar is: to the window's top edge, centred across it.
+    const engine::Anchors top{engine::Anchor::Centre, engine::Anchor::Start};
     engine::GameObject& line = parent.add_child(std::string(status_line::kLine));
-    ui::add_panel(line, kRect, ui::kPanelColour, false);
+    ui::add_panel(line, kRect, ui::kPanelColour, false).anchors = top;
     engine::GameObject& stone_object = line.add_child(std::string(status_line::kStone));
     engine::Panel& stone = ui::add_panel(
         stone_object,
@@ -52,11 +54,13 @@ StatusLine<V>& add_status_line(engine::GameObject& parent, MatchController<V>& c
          {kStoneSize, kStoneSize}},
         white_stone, false);
     stone.disc = true;
+    stone.anchors = top;
     const float text_left = kRect.position.x + 2.0f * kPadding + kStoneSize;
     engine::Text& text = ui::add_text(
         line, std::string(status_line::kText),
         {{text_left, kRect.position.y}, {kRect.max().x - kPadding - text_left, kRect.size.y}},
         "", kStatusFontSize);
+    text.anchors = top;
     line.set_active(false);
 
     auto& status = parent.add_component<StatusLine<V>>();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/object.hpp"
+#include "shell/game_view.hpp"
 #include "shell/scene_table.hpp"
 
 namespace engine {
@@ -18,25 +19,13 @@ namespace alq {
 
 // The mechanism of both pause menus. Pausing works only through what it shows and hides:
 // while the board and the stones are hidden the player cannot touch them. The pages are filled
-// in by the board scene; a page that is not set or was destroyed is skipped.
-class PauseMenuBase : public engine::Behaviour {
+// in by the board scene (the game view's shared with the match controller); a page that is not
+// set or was destroyed is skipped.
+class PauseMenuBase : public engine::Behaviour, public GameView {
 public:
     bool game_paused = false;                       // true between pause and resume
     engine::Ref<engine::GameObject> pause_menu_ui;  // the pause page
     engine::Ref<engine::GameObject> resume_tiles;   // backdrop of the pause and settings pages
-    engine::Ref<engine::GameObject> win_menu;       // result page: the player won
-    engine::Ref<engine::GameObject> loss_menu;      // result page: the computer won
-    engine::Ref<engine::GameObject> draw_menu;      // result page of a drawn game
-    engine::Ref<engine::GameObject> player_1_stones;  // all stones of the first side
-    engine::Ref<engine::GameObject> player_2_stones;  // all stones of the second side
-    engine::Ref<engine::GameObject> the_board;
-    engine::Ref<engine::GameObject> player_1_remain;  // counter of the first side's stones
-    engine::Ref<engine::GameObject> player_2_remain;  // counter of the second side's stones
-    engine::Ref<engine::GameObject> title_block2;     // title decorations of the game view
-    engine::Ref<engine::GameObject> title_tiles;
-    engine::Ref<engine::GameObject> title_block;
-    engine::Ref<engine::GameObject> declaration;    // result banner at the end of a game
-    engine::Ref<engine::GameObject> outside_tiles;  // result backdrop at the end of a game
     engine::Ref<engine::GameObject> rules_ui;       // rules page, first part
     engine::Ref<engine::GameObject> rules_layout;   // rules page, second part: open or not
     engine::Ref<engine::GameObject> setting_ui;     // the settings page: open or not
@@ -96,13 +85,9 @@ public:
 
 // The pause menu of the face-to-face games ("_SCENE_Face_To_Face", "Bead_15_Face_To_Face"):
 // restart reloads the face-to-face scene, and three more pages follow the game view.
-class PauseFaceToFace final : public PauseMenuBase {
+class PauseFaceToFace final : public PauseMenuBase, public FaceToFaceView {
 public:
     PauseFaceToFace() : PauseMenuBase(Mode::FaceToFace) {}
-
-    engine::Ref<engine::GameObject> title_tiles2;  // a fourth title decoration
-    engine::Ref<engine::GameObject> player_1_win;  // result page: the first player won
-    engine::Ref<engine::GameObject> player_2_win;  // result page: the second player won
 
 protected:
     void apply_pages_of(std::size_t column) override;

@@ -1,5 +1,5 @@
 // frame_stats_test.cpp: the figures of --stats: nearest-rank percentiles, idle CPU over idle
-// frames only, and the seven lines.
+// frames only, the longest frame after the first, and the eight lines.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -55,9 +55,20 @@ TEST(FrameStats, IdleCpuCountsOnlyIdleFramesAndTheLinesComeInOrder) {
               "stats frame_max_ms 30.00\n"
               "stats first_frame_ms 321.00\n"
               "stats idle_cpu_percent 5.00\n"
-              "stats peak_rss_mb 98.50\n");
+              "stats peak_rss_mb 98.50\n"
+              "stats frame_max_after_first_ms 0.20\n");
 
     EXPECT_DOUBLE_EQ(FrameStats{}.idle_cpu_percent(), 0.0) << "no idle frame";
+
+    // The first frame does not count, wherever the longest of the others lies.
+    FrameStats later;
+    EXPECT_DOUBLE_EQ(later.max_after_first_ms(), 0.0) << "no frames";
+    later.add({.busy_ms = 400.0});
+    EXPECT_DOUBLE_EQ(later.max_after_first_ms(), 0.0) << "only the first";
+    for (const double ms : {3.0, 41.0, 7.0}) {
+        later.add({.busy_ms = ms});
+    }
+    EXPECT_DOUBLE_EQ(later.max_after_first_ms(), 41.0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // text: a folder, a file that cannot be opened or read, an endless line, a very long line.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,8 +133,10 @@ struct BadFile {
     std::string message_holds;
 };
 
+// A file in the temporary folder, named by the process too: other builds' runs of these tests
+// share the folder.
 std::string temp_file(const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = testing::TempDir() + std::to_string(::getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -182,8 +185,13 @@ TEST(BadFiles, EachReaderRefusesThemInOneLine) {
     for (const BadFile& bad : kBadFiles) {
         std::string skip;
         const std::string path = bad.make(skip);
+        const bool made_here =
+            path.rfind(testing::TempDir() + std::to_string(::getpid()) + "_", 0) == 0;
         if (!skip.empty()) {
             std::cout << "[ SKIPPED  ] " << bad.name << ": " << skip << '\n';
+            if (made_here) {
+                std::remove(path.c_str());
+            }
             continue;
         }
         for (const FileReader& reader : kReaders) {
@@ -202,7 +210,29 @@ TEST(BadFiles, EachReaderRefusesThemInOneLine) {
             EXPECT_NE(message.find(bad.message_holds), std::string::npos) << message;
             EXPECT_LT(seconds, 2.0);
         }
+        if (made_here) {
+            std::remove(path.c_str());
+        }
     }
+}
+
+// `script -` reads standard input through C's stdio, which ends the input quietly on a read
+// error: a folder as standard input is refused before the run.
+TEST(BadFiles, StandardInputThatIsAFolderIsRefused) {
+    const int folder = ::open(testing::TempDir().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const int saved = ::dup(STDIN_FILENO);
+    ASSERT_GE(saved, 0);
+    ASSERT_EQ(::dup2(folder, STDIN_FILENO), STDIN_FILENO);
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> words = {"script", "-"};
+    const int code = run_command_line(words, out, err);
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    ::close(folder);
+    EXPECT_EQ(code, kExitBadInput);
+    EXPECT_EQ(err.str(), "alquerque: cannot read standard input: it is a folder\n");
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ std::map<std::string, std::string> last_print(const std::string& output) {
     for (std::string line; std::getline(lines, line);) {
         const std::size_t space = line.find(' ');
         const std::string key = line.substr(0, space);
-        if (key == "board" || key == "value" || key == "result" || key == "why" || key == "shown") {
+        if (key == "board" || key == "value" || key == "result" || key == "why" || key == "shown" ||
+            key == "buttons" || key == "status") {
             fields[key] = space == std::string::npos ? "" : line.substr(space + 1);
         }
     }
@@ -110,7 +111,15 @@ std::string play_to_the_end(RecordedSession& session, unsigned chooser_seed,
     for (int turn = 0; turn < 400; ++turn) {
         std::map<std::string, std::string> state = session.print();
         if (state["result"] != "none") {
+            EXPECT_EQ(state["status"], "none") << "a status line over the result";
             return state["result"];
+        }
+        // A person is to move: the status line names them.
+        if (state["board"].back() == 'w') {
+            EXPECT_TRUE(state["status"] == "Your move" || state["status"] == "White to move")
+                << state["status"];
+        } else {
+            EXPECT_EQ(state["status"], "Black to move");
         }
         EXPECT_NE(state["board"], last_board) << "the last move was not played";
         last_board = state["board"];
@@ -279,6 +288,15 @@ TEST_P(WholeMatchTest, PlaysToTheEndAndReplaysExactly) {
             match.fifteen ? play_match<Game15>(session, match.scene, match.face_to_face, 3)
                           : play_match<Game12>(session, match.scene, match.face_to_face, 3);
         EXPECT_NE(result, "none");
+        // The final position, and back to the result page.
+        const std::string screen = session.print()["shown"];
+        session.run("click SeeBoard");
+        std::map<std::string, std::string> board = session.print();
+        EXPECT_EQ(board["shown"], "");
+        EXPECT_EQ(board["buttons"], "Back");
+        EXPECT_EQ(board["status"], "none");
+        session.run("key escape");
+        EXPECT_EQ(session.print()["shown"], screen);
         script_text = session.script();
         output = session.output();
     }
@@ -326,8 +344,55 @@ TEST(ScriptTest, PrintsTheStartAndSettlesOnThePersonsTurn) {
     EXPECT_EQ(state.at("result"), "none");
 }
 
+struct StatusCase {
+    const char* name;
+    const char* script;
+    // The status line of each print, in order.
+    std::vector<std::string> statuses;
+};
+
+class StatusThroughPrint : public ::testing::TestWithParam<StatusCase> {};
+
+// `print` names whose move it is as the status line shows it, worded for the mode, and "none"
+// where no status line shows: paused, on a page, in the menu.
+TEST_P(StatusThroughPrint, FollowsTheTurns) {
+    std::istringstream script(GetParam().script);
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(run_script(script, "status", out, err), 0) << err.str();
+    std::vector<std::string> statuses;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("status ", 0) == 0) {
+            statuses.push_back(line.substr(7));
+        }
+    }
+    EXPECT_EQ(statuses, GetParam().statuses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, StatusThroughPrint,
+    ::testing::Values(
+        // The turn passes when the stone arrives, not when it starts to glide.
+        StatusCase{"FaceToFace",
+                   "scene _SCENE_Face_To_Face face_to_face=1\nprint\ncell 3 2\ncell 2 2\n"
+                   "print\nsettle\nprint\nkey escape\nprint\nclick Rules\nprint\n"
+                   "click Close\nprint\ncell 1 2\ncell 3 2\nsettle\nprint\n",
+                   {"White to move", "White to move", "Black to move", "none", "none",
+                    "Black to move", "White to move"}},
+        // The person's glide takes 51 frames; the computer then searches and glides.
+        StatusCase{"AgainstTheComputer",
+                   "seed 4\nscene Bead_15 face_to_face=0\nprint\ncell 3 3\ncell 3 2\n"
+                   "print\nframes 55\nprint\nsettle\nprint\nkey escape\nprint\n"
+                   "click Resume\nprint\nscene Menu\nprint\n",
+                   {"Your move", "Your move", "The computer is moving", "Your move", "none",
+                    "Your move", "none"}}),
+    [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+
 struct SceneCase {
     const char* scene;
+    // What the scene line adds after the name.
+    const char* options;
     const char* start;
     // A first move of white: the stone's cell, then the point's.
     const char* move;
@@ -341,7 +406,8 @@ class SceneLineTest : public ::testing::TestWithParam<SceneCase> {};
 // move, Restart starts the same scene again from its start position.
 TEST_P(SceneLineTest, SetsTheModeAndVariantSoRestartWorks) {
     const SceneCase& scene = GetParam();
-    std::istringstream script(std::string("seed 3\nscene ") + scene.scene + "\nprint\n" +
+    std::istringstream script(std::string("seed 3\nscene ") + scene.scene + scene.options +
+                              "\nprint\n" +
                               scene.move + "settle\nprint\nclick PauseButton\nclick Restart\n" +
                               "print\n");
     std::ostringstream out;
@@ -371,19 +437,23 @@ TEST_P(SceneLineTest, SetsTheModeAndVariantSoRestartWorks) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, SceneLineTest,
     ::testing::Values(
-        SceneCase{"_SCENE_", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w", "cell 3 2\ncell 2 2\n",
+        SceneCase{"_SCENE_", "", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w", "cell 3 2\ncell 2 2\n",
                   "difficulty=1 volume=1 beads_12_or_15=1 face_to_face=0"},
-        SceneCase{"_SCENE_Face_To_Face", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w",
+        SceneCase{"_SCENE_Face_To_Face", "", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w",
                   "cell 3 2\ncell 2 2\n", "difficulty=1 volume=1 beads_12_or_15=1 face_to_face=1"},
-        SceneCase{"Bead_15", "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w",
-                  "cell 4 2\ncell 3 2\n", "difficulty=1 volume=1 beads_12_or_15=2 face_to_face=0"},
-        SceneCase{"Bead_15_Face_To_Face", "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w",
+        SceneCase{"Bead_15", " difficulty=2", "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w",
+                  "cell 4 2\ncell 3 2\n", "difficulty=2 volume=1 beads_12_or_15=2 face_to_face=0"},
+        SceneCase{"Bead_15_Face_To_Face", "", "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w",
                   "cell 4 2\ncell 3 2\n",
-                  "difficulty=1 volume=1 beads_12_or_15=2 face_to_face=1"}),
+                  "difficulty=1 volume=1 beads_12_or_15=2 face_to_face=1"},
+        // The option still overrides the name's mode, as scripts that measure frames use it.
+        SceneCase{"_SCENE_", " face_to_face=1", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w",
+                  "cell 3 2\ncell 2 2\n", "difficulty=1 volume=1 beads_12_or_15=1 face_to_face=1"}),
     [](const ::testing::TestParamInfo<SceneCase>& info) {
         return std::string(info.param.scene[0] == '_' ? "Scene12" : "Scene15") +
                (std::string(info.param.scene).find("Face") != std::string::npos ? "FaceToFace"
-                                                                                  : "Computer");
+                                                                                  : "Computer") +
+               (*info.param.options != '\0' ? "WithOptions" : "");
     });
 
 // An unknown scene's message lists the scenes there are.
@@ -429,10 +499,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"BadSceneOption", "scene _SCENE_ face_to_face=yes\n", 1, 2},
         BadLineCase{"DifficultyOutOfRange", "scene _SCENE_ difficulty=9\n", 1, 2},
         BadLineCase{"RepeatedOption", "scene _SCENE_ difficulty=1 difficulty=2\n", 1, 2},
-        BadLineCase{"FaceToFaceSceneAgainstTheComputer",
-                    "scene Bead_15_Face_To_Face face_to_face=0\n", 1, 2},
-        BadLineCase{"ComputerSceneFaceToFace", "# the mode is the scene's\nscene _SCENE_ face_to_face=1\n",
-                    2, 2},
         BadLineCase{"SettingsSceneIsNoScene", "scene ScriptSettings\n", 1, 2},
         BadLineCase{"CellBeforeScene", "# nothing yet\ncell 2 2\n", 2, 2},
         BadLineCase{"PrintBeforeScene", "print\n", 1, 2},

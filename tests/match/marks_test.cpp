@@ -19,6 +19,7 @@ using board_marks::kHintCapture;
 using board_marks::kHintStep;
 using board_marks::kHintTaken;
 using board_marks::kLastFrom;
+using board_marks::kLastTaken;
 using board_marks::kLastTo;
 
 struct HintCase {
@@ -270,7 +271,8 @@ float alpha_of(const StoneOf<V>& stone) {
 }
 
 // The computer's capture: the captured stone, parked in its tray, dips to about 0.35 and is
-// fully opaque again within 0.4 s; the move's marks follow when the glide arrives. A pause in
+// fully opaque again within 0.4 s; the move's marks follow when the glide arrives, the point of
+// the capture among them until the next move arrives. A pause in
 // the middle of a fade does not leave the stone faded.
 TYPED_TEST(MarksOfAMatch, CapturedStoneFadesInItsTray) {
     using V = TypeParam;
@@ -318,7 +320,21 @@ TYPED_TEST(MarksOfAMatch, CapturedStoneFadesInItsTray) {
         }
         EXPECT_EQ(live.marked_cells(kLastFrom), std::vector<CellIndex>{Boards::black});
         EXPECT_EQ(live.marked_cells(kLastTo), std::vector<CellIndex>{Boards::landing});
+        EXPECT_EQ(live.marked_cells(kLastTaken), std::vector<CellIndex>{Boards::white})
+            << "the point the captured stone was taken from";
         EXPECT_EQ(alpha_of(*victim), 1.0f);
+
+        // White's step that follows is no capture: the mark goes when it arrives.
+        const MoveList<V> steps = match.all_moves(-1);
+        ASSERT_FALSE(steps.empty());
+        live.tap_cell(steps[0].from_x, steps[0].from_z);
+        live.tap_cell(steps[0].to_x, steps[0].to_z);
+        ASSERT_TRUE(match.is_moving);
+        EXPECT_EQ(live.marked_cells(kLastTaken), std::vector<CellIndex>{Boards::white});
+        while (match.is_moving) {
+            live.step();
+        }
+        EXPECT_TRUE(live.marked_cells(kLastTaken).empty());
     }
 }
 

@@ -1,7 +1,9 @@
 // keys_test.cpp: the keyboard focus over shown, hidden, inert and covered buttons, the claim of
-// the navigation keys, and the tap that a behaviour queues for the next frame.
+// the navigation keys, one highlight between the focus and the pointer, and the tap that a
+// behaviour queues for the next frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,6 +156,65 @@ TEST(KeyboardFocus, TheAdvertOverlayTakesNoKeys) {
     EXPECT_EQ(page.focus_name(), "");
     EXPECT_TRUE(page.pressed.empty());
     page.engine().set_ad_client(nullptr);
+}
+
+// One highlight: whichever of the pointer and the keys the player used last lights a button.
+// A move, a press or a release of the pointer drops the focus and lets the pointer light the
+// button under it; a navigation key, claimed or not, takes that from the pointer. A pointer
+// that stays put, and a tap that a behaviour queues for the keys, change nothing.
+TEST(OneHighlight, TheWayUsedLastLightsAButton) {
+    struct Use {
+        const char* what;
+        std::function<void(KeysFixture&)> act;
+        bool focused;        // a button has the focus afterwards
+        bool pointer_leads;  // the pointer may light the button under it
+    };
+    KeysFixture page(Claim::None);
+    Engine& engine = page.engine();
+    const glm::vec2 on_a =
+        engine.find("A")->get_component<Button>()->screen_rect(engine.screen_size()).center();
+    const glm::vec2 on_b =
+        engine.find("B")->get_component<Button>()->screen_rect(engine.screen_size()).center();
+    const Use uses[] = {
+        {"Tab", [](KeysFixture& p) { p.type({Key::Tab}); }, true, false},
+        {"the mouse moves over A", [&](KeysFixture& p) { p.backend_.move(on_a); p.backend_.step(); },
+         false, true},
+        {"Down", [](KeysFixture& p) { p.type({Key::Down}); }, true, false},
+        {"the mouse stays still", [](KeysFixture& p) { p.backend_.step_frames(3); }, true, false},
+        {"the mouse moves over B", [&](KeysFixture& p) { p.backend_.move(on_b); p.backend_.step(); },
+         false, true},
+        {"Right", [](KeysFixture& p) { p.type({Key::Right}); }, true, false},
+        {"a press and release where the mouse is",
+         [](KeysFixture& p) { p.backend_.press(p.backend_.engine().pointer().position);
+                              p.backend_.step();
+                              p.backend_.release();
+                              p.backend_.step(); },
+         false, true},
+        {"Tab again", [](KeysFixture& p) { p.type({Key::Tab}); }, true, false},
+        {"a queued tap on empty space",
+         [](KeysFixture& p) { p.engine().tap_next_frame({5.0f, 99.0f});
+                              p.backend_.step_frames(2); },
+         true, false},
+    };
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.what);
+        use.act(page);
+        EXPECT_EQ(engine.focused_button() != nullptr, use.focused);
+        EXPECT_EQ(engine.pointer_leads(), use.pointer_leads);
+        EXPECT_FALSE(engine.focused_button() != nullptr && engine.pointer_leads())
+            << "a focus outline and a lit button under the mouse at once";
+    }
+}
+
+// Claimed navigation keys (the board cursor's) take the highlight from the pointer too.
+TEST(OneHighlight, ClaimedKeysTakeItFromThePointer) {
+    KeysFixture page(Claim::Shown);
+    page.backend_.move({50.0f, 4.0f});
+    page.backend_.step();
+    ASSERT_TRUE(page.engine().pointer_leads());
+    page.type({Key::Left});
+    EXPECT_FALSE(page.engine().pointer_leads());
+    EXPECT_EQ(page.claimed.size(), 1u);
 }
 
 // A queued tap is the next frame's pointer input: a button under it clicks then, and a point

@@ -103,6 +103,61 @@ TEST(Canvas, PortraitLayoutFitsAndCentresInALandscapeWindow) {
     EXPECT_FLOAT_EQ(back.y, 960.0f);
 }
 
+// A square layout of 1200 units whose units are at least half a point, in a phone's window of
+// 390 x 844 points at 3 pixels a point (1170 x 2532 pixels): 1.5 pixels a unit, so the window is
+// 780 x 1688 units and the layout fits neither across (too narrow) nor exactly down.
+TEST(Canvas, AnchorsPlaceWidgetsInAWindowNarrowerThanTheLayout) {
+    Canvas canvas(glm::vec2(1200.0f, 1200.0f));
+    canvas.min_points_per_unit = 0.5f;
+    canvas.ui_scale = 3.0f;
+    const glm::vec2 screen(1170.0f, 2532.0f);
+    ASSERT_FLOAT_EQ(canvas.scale(screen), 1.5f);
+    struct Case {
+        const char* name;
+        Rect authored;
+        Anchors anchors;
+        Rect expected;  // in pixels
+    };
+    const Case cases[] = {
+        // 40 units from the top right corner, as authored.
+        {"top right", {{1060.0f, 40.0f}, {100.0f, 80.0f}}, {Anchor::End, Anchor::Start},
+         {{960.0f, 60.0f}, {150.0f, 120.0f}}},
+        // Across the whole width at the bottom.
+        {"bottom bar", {{0.0f, 1100.0f}, {1200.0f, 100.0f}}, {Anchor::Stretch, Anchor::End},
+         {{0.0f, 2382.0f}, {1170.0f, 150.0f}}},
+        // A 600-unit button narrows by a quarter of the 600 units it is narrower than the
+        // layout, to 582 units; down the window, which is taller than the layout, it keeps its
+        // place from the middle.
+        {"button", {{300.0f, 500.0f}, {600.0f, 96.0f}}, {Anchor::Centre, Anchor::Centre},
+         {{148.5f, 1116.0f}, {873.0f, 144.0f}}},
+        // A panel wider than the window narrows to 780 - 48 - 30 units.
+        {"wide panel", {{60.0f, 100.0f}, {1080.0f, 200.0f}}, {Anchor::Centre, Anchor::Centre},
+         {{58.5f, 516.0f}, {1053.0f, 300.0f}}},
+        // In proportion to the window's height (1688 of 1200 units).
+        {"scaled", {{0.0f, 600.0f}, {1200.0f, 300.0f}}, {Anchor::Stretch, Anchor::Scale},
+         {{0.0f, 1266.0f}, {1170.0f, 633.0f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect mapped = canvas.to_screen(c.authored, screen, c.anchors);
+        EXPECT_NEAR(mapped.position.x, c.expected.position.x, 0.01f);
+        EXPECT_NEAR(mapped.position.y, c.expected.position.y, 0.01f);
+        EXPECT_NEAR(mapped.size.x, c.expected.size.x, 0.01f);
+        EXPECT_NEAR(mapped.size.y, c.expected.size.y, 0.01f);
+    }
+    // A small widget near a wide panel's edge stays on the panel, whatever the window's width.
+    for (const float width : {1170.0f, 900.0f, 640.0f, 480.0f}) {
+        SCOPED_TRACE(width);
+        const glm::vec2 narrow(width, 2532.0f);
+        const Rect panel = canvas.to_screen({{360.0f, 100.0f}, {480.0f, 56.0f}}, narrow);
+        const Rect stone = canvas.to_screen({{376.0f, 108.0f}, {40.0f, 40.0f}}, narrow);
+        EXPECT_GE(stone.position.x, panel.position.x);
+        EXPECT_LE(stone.max().x, panel.max().x);
+        EXPECT_GE(panel.position.x, 0.0f);
+        EXPECT_LE(panel.max().x, width);
+    }
+}
+
 // --- Taps ---------------------------------------------------------------------------------
 
 // Records, in its update, whether the board would see this frame's tap.

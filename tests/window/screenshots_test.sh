@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # screenshots_test.sh: the real window's pictures of what a player sees, each from a short
 # script under Xvfb: both boards, a picked stone with its move hints, the last move marked, the
-# keyboard's cursor, the view from above, portrait and very wide windows. Each picture must show
-# the board's wood; the README shows copies of them.
+# computer moving (the status line says so, its capture under way), the keyboard's cursor, the
+# view from above (still, and halfway through the camera's move), portrait, a phone's screen at 3
+# pixels a point (Xvfb's -dpi 288, read from the display as a real screen's would be) and very
+# wide windows. Each picture must show the board's wood (a page, its buttons); the README shows
+# copies of them.
 #
 #   screenshots_test.sh ALQUERQUE_BINARY OUTPUT_FOLDER
+#
+# Before a call, DPI=N gives the X screen N dots per inch (96 by default) and FRAMES=N ends the
+# script after N frames instead of 30.
 set -euo pipefail
 
 game=$1
@@ -17,9 +23,9 @@ failures=0
 shoot() {
     local name=$1 size=$2
     shift 2
-    printf '%s\n' "$@" "frames 30" >"$out/$name.txt"
+    printf '%s\n' "$@" "frames ${FRAMES:-30}" >"$out/$name.txt"
     local width=${size%x*} height=${size#*x}
-    xvfb-run -a -s "-screen 0 $((width + 64))x$((height + 64))x24 -nolisten tcp" \
+    xvfb-run -a -s "-screen 0 $((width + 64))x$((height + 64))x24 -dpi ${DPI:-96} -nolisten tcp" \
         "$game" --size "$size" --script "$out/$name.txt" --screenshot "$out/$name.png" \
         >"$out/$name.out" 2>"$out/$name.log" || {
         echo "screenshots test: FAILED: $name: the game failed" >&2
@@ -42,12 +48,24 @@ shoot game15 1280x720 "scene Bead_15_Face_To_Face"
 shoot hints 1280x720 "scene _SCENE_Face_To_Face face_to_face=1" "cell 3 2" "cell 2 2" settle \
     "cell 1 2"
 shoot last_move 1280x720 "seed 5" "scene _SCENE_ difficulty=2" "cell 3 2" "cell 2 2" settle
+shoot computer_moving 1280x720 "seed 4" "scene _SCENE_" "cell 3 2" "cell 2 2" "frames 30"
 shoot keyboard_cursor 1280x720 "scene _SCENE_Face_To_Face face_to_face=1" "key up" "key up" \
     "key left"
 shoot top_down 1280x720 "scene Bead_15_Face_To_Face face_to_face=1" "key t" "frames 30" \
     "cell 4 2"
+FRAMES=9 shoot top_down_moving 1280x720 "scene _SCENE_Face_To_Face face_to_face=1" "key t"
 shoot portrait 720x1280 "scene _SCENE_"
-shoot wide 2560x1080 "scene Bead_15"
+DPI=288 shoot phone 1170x2532 "scene _SCENE_"
+DPI=288 shoot phone_menu 1170x2532 "scene Menu" "rect Play"
+shoot wide 2520x1080 "scene Bead_15"
+
+# The phone's screen is read as 3 pixels a point: the main menu's buttons span 60 % of it.
+if ! awk '$1 == "rect" && $2 == "Play" { found = 1; ok = ($5 >= 0.6 * 1170 && $6 >= 132) }
+          END { exit !(found && ok) }' "$out/phone_menu.out"; then
+    echo "screenshots test: FAILED: phone_menu: the buttons are not sized in points:" \
+        "$(grep '^rect' "$out/phone_menu.out")" >&2
+    failures=$((failures + 1))
+fi
 
 if [ "$failures" -gt 0 ]; then
     exit 1

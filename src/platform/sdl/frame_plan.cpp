@@ -26,6 +26,40 @@ void add_differences(const std::vector<DrawItem>& before, const std::vector<Draw
     }
 }
 
+// The pixels in the boxes.
+long pixel_count(const PixelBoxes& boxes) {
+    long count = 0;
+    for (const PixelBox& box : boxes.boxes()) {
+        count += static_cast<long>(box.max.x - box.min.x) * (box.max.y - box.min.y);
+    }
+    return count;
+}
+
+// The band that a still frame draws again with samples: the first rough box when it has at most
+// `most_pixels` pixels, else its lowest rows that hold that many (at least one row).
+PixelBox first_band(const PixelBoxes& rough, long most_pixels) {
+    PixelBox band = rough.boxes().front();
+    const long width = std::max(band.max.x - band.min.x, 1);
+    const int rows = static_cast<int>(std::max(most_pixels / width, 1L));
+    band.max.y = std::min(band.max.y, band.min.y + rows);
+    return band;
+}
+
+// The rough boxes without their first band (first_band's).
+PixelBoxes without_first_band(const PixelBoxes& rough, const PixelBox& band) {
+    PixelBoxes left;
+    for (std::size_t k = 0; k < rough.boxes().size(); ++k) {
+        PixelBox box = rough.boxes()[k];
+        if (k == 0) {
+            box.min.y = band.max.y;
+        }
+        if (!box.empty()) {
+            left.add(box);
+        }
+    }
+    return left;
+}
+
 }  // namespace
 
 void ShownImage::keep(DrawList& draws, const glm::mat4& view_projection, ImageQuality quality) {
@@ -80,7 +114,13 @@ PixelBoxes BackdropRecord::mends(const std::vector<DrawItem>& still,
 }
 
 void BackdropRecord::keep(const std::vector<DrawItem>& still, const std::vector<DrawItem>& casters,
-                          const glm::mat4& view_projection, const glm::mat4& light) {
+                          const glm::mat4& view_projection, const glm::mat4& light,
+                          const PixelBoxes& mends, bool rough, const PixelBox& refined) {
+    if (rough) {
+        rough_.add(mends);
+    } else if (!refined.empty() && !rough_.empty()) {
+        rough_ = without_first_band(rough_, refined);
+    }
     still_ = still;
     casters_ = casters;
     view_projection_ = view_projection;
@@ -118,13 +158,18 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities,
     plan.over_boxes.clear();
     plan.restored.clear();
     plan.changed.clear();
+    plan.backdrop_rough = false;
+    plan.refined = PixelBox{};
     plan.multisampled = false;
     plan.drawn_size = size;
     // Step 1.
     const bool has_image = abilities.has_image;
     const bool view_changed = kept.shown.view_differs(scene.view_projection);
     const bool changed = view_changed || draws != kept.shown.draws();
-    const bool settling = has_image && !changed && kept.shown.quality() == ImageQuality::Moving;
+    // The first still frame, or one with rough parts of the backdrop left to draw again.
+    const bool settling =
+        has_image && !changed &&
+        (kept.shown.quality() == ImageQuality::Moving || !kept.backdrop.rough().empty());
     if (has_image && !changed && !settling) {
         plan.work = ImageWork::Keep;
         plan.quality = kept.shown.quality();
@@ -171,6 +216,12 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities,
     plan.backdrop_mends =
         kept.backdrop.mends(plan.still, plan.casters, scene.view_projection,
                             plan.light_view_projection, draws.bounds.min.y, size);
+    const long band = abilities.sampled_pixels_per_frame;
+    plan.backdrop_rough = band > 0 && pixel_count(plan.backdrop_mends) > band;
+    if (!plan.backdrop_rough && settling && !kept.backdrop.rough().empty()) {
+        plan.refined = first_band(kept.backdrop.rough(), band);
+        plan.backdrop_mends.add(plan.refined);
+    }
     for (const std::vector<DrawItem>* items : {&std::as_const(plan.over), &draws.transparent}) {
         for (const DrawItem& item : *items) {
             plan.over_boxes.add(covered_pixels(item, scene.view_projection, size));
@@ -191,7 +242,8 @@ void keep_plan(FramePlan& plan, const FrameScene& scene, DrawList& draws, KeptIm
             break;
         case ImageWork::Mend:
             kept.backdrop.keep(plan.still, plan.casters, scene.view_projection,
-                               plan.light_view_projection);
+                               plan.light_view_projection, plan.backdrop_mends, plan.backdrop_rough,
+                               plan.refined);
             kept.over_pass.keep(plan.over_boxes);
             break;
     }

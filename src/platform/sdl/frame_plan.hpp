@@ -82,11 +82,21 @@ class BackdropRecord {
     PixelBoxes mends(const std::vector<DrawItem>& still, const std::vector<DrawItem>& casters,
                      const glm::mat4& view_projection, const glm::mat4& light, float floor,
                      glm::ivec2 size) const;
+    // Keeps what the backdrop now shows after `mends` were drawn: without samples when
+    // `rough` (they stay rough), or with them; with `refined`, a band of the rough part drawn
+    // again with samples.
     void keep(const std::vector<DrawItem>& still, const std::vector<DrawItem>& casters,
-              const glm::mat4& view_projection, const glm::mat4& light);
-    void forget() { drawn_ = false; }
+              const glm::mat4& view_projection, const glm::mat4& light, const PixelBoxes& mends,
+              bool rough, const PixelBox& refined);
+    void forget() {
+        drawn_ = false;
+        rough_.clear();
+    }
+    // Where the backdrop was drawn without its samples and has not been drawn with them since.
+    const PixelBoxes& rough() const { return rough_; }
 
   private:
+    PixelBoxes rough_;
     std::vector<DrawItem> still_;
     std::vector<DrawItem> casters_;
     glm::mat4 view_projection_{0.0f};
@@ -134,10 +144,14 @@ struct RendererAbilities {
     bool has_backdrop = true;
     // The image has samples of its own (only where there is no backdrop to hold them).
     bool image_multisampled = false;
+    // With a multisampled backdrop: a mend of more pixels than this is drawn without samples
+    // first (a software rasteriser pays several times over for them), and the still frames
+    // after it draw it again with them, this many pixels a frame. 0: no limit.
+    long sampled_pixels_per_frame = 0;
     // The shadow map is mended rather than drawn whole.
     bool mends = true;
     // The share of the size drawn while the camera moves or without a backdrop.
-    float moving_resolution = 0.5f;
+    float moving_resolution = 1.0f;
 };
 
 // The scene as the frame sees it.
@@ -176,6 +190,10 @@ struct FramePlan {
     std::vector<DrawItem> still;
     std::vector<DrawItem> over;
     PixelBoxes backdrop_mends;
+    // The backdrop's mends are drawn without samples; or (when not empty) a band of its rough
+    // part, among the mends, is drawn again with them.
+    bool backdrop_rough = false;
+    PixelBox refined;
     PixelBoxes over_boxes;
     PixelBoxes restored;
     // Where the frame changes the scene image (or the target, drawn direct): nothing, some boxes
@@ -194,9 +212,14 @@ struct FramePlan {
 //         - on the first still frame with multisampling, draw it whole in full, multisampled;
 //         - otherwise mend the backdrop where it changed (everything still once the scene is
 //           still, else what did not move since the last frame), and draw the rest over it
-//           where it was and is.
+//           where it was and is. A large mend of a multisampled backdrop goes without samples;
+//           a still frame with rough parts left draws a band of them again with samples.
 void plan_frame(const FrameScene& scene, const RendererAbilities& abilities,
                 const KeptImages& kept, FramePlan& plan);
+
+// The most pixels of a multisampled backdrop that the renderer draws with samples in a frame
+// (a quarter of the window at 1280x720): about 5 ms on llvmpipe.
+inline constexpr long kSampledPixelsPerFrame = 1L << 18;
 
 // After the plan's GL work: each record keeps what its image now shows. `draws` is the frame's
 // list (swapped into the shown image).

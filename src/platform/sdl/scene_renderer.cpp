@@ -8,20 +8,22 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/draw_list.hpp"
 #include "platform/sdl/frame_plan.hpp"
+#include "platform/sdl/gl_dialect.hpp"
 #include "platform/sdl/meshes.hpp"
 #include "platform/sdl/shaders.hpp"
 
@@ -50,7 +52,6 @@ constexpr float kShadowDepthSteps = 2.0f;
 struct MeshRange {
     GLsizei index_count = 0;
     std::size_t first_index = 0;
-    GLint base_vertex = 0;
 };
 
 // The uniform locations of a program; -1 for those it does not use.
@@ -216,6 +217,56 @@ void set_scissor(const PixelBox& box) {
     glScissor(box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y);
 }
 
+// The warm-up draws at the first layers of the scene tree: a driver may compile the depth
+// offset of each into its code, and the game's scenes use the first three.
+constexpr int kWarmedLayers = 4;
+// The warm-up's made-up draws: one of each finish at each warmed layer.
+constexpr int kWarmUpItems = static_cast<int>(kFinishCount) * kWarmedLayers;
+// The warm-up's steps: the buffers; the shadow map; four blits (the backdrop's resolve and its
+// copy into the image, colour and depth); each made-up draw into the multisampled backdrop, into
+// the image and, blended, into the image; the image's copy into the target.
+constexpr int kFirstWarmUpDraw = 6;
+constexpr int kWarmUpSteps = kFirstWarmUpDraw + 3 * kWarmUpItems + 1;
+// A warm-up call runs steps until it has taken this long (at least one).
+constexpr double kWarmUpSecondsPerCall = 0.004;
+
+// The warm-up's made-up scene: a small box of each finish at each warmed layer, at the origin,
+// seen by a camera three units away and lit as a frame lights its scene: a few pixels of a
+// framebuffer of `size`.
+struct WarmUpScene {
+    FrameView view;
+    std::vector<DrawItem> items;
+    PixelBox pixels;
+    PixelBox light_texels;
+
+    explicit WarmUpScene(glm::ivec2 size) {
+        const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+        view.eye = {0.0f, 2.0f, 2.0f};
+        view.eye_to_target = glm::length(view.eye);
+        view.view_projection = glm::perspective(0.8f, aspect, 0.1f, 20.0f) *
+                               glm::lookAt(view.eye, glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        Bounds bounds;
+        for (const Finish finish : kDrawOrder) {
+            for (int layer = 0; layer < kWarmedLayers; ++layer) {
+                DrawItem item;
+                item.model = glm::scale(glm::mat4(1.0f), glm::vec3(0.02f));
+                item.finish = finish;
+                item.layer = layer;
+                item.colour = {0.5f, 0.4f, 0.3f, 1.0f};
+                items.push_back(item);
+                bounds.add(item_bounds(item));
+                pixels.add(covered_pixels(item, view.view_projection, size));
+            }
+        }
+        view.light_view_projection =
+            shadow_view_projection(bounds, view.view_projection, kToKeyLight);
+        for (const DrawItem& item : items) {
+            light_texels.add(
+                covered_pixels(item, view.light_view_projection, glm::ivec2(kShadowMapSize)));
+        }
+    }
+};
+
 }  // namespace
 
 // The GL objects, the records of what the kept images show, and the prepared frame.
@@ -252,6 +303,8 @@ struct SceneRenderer::State {
     FrameView view;
     FramePlan plan;
     bool prepared = false;
+    // How many of the warm-up's steps have run.
+    int warm_up_steps_done = 0;
 
     // A program for each finish, the shadow map's depth program and the image copy; false
     // (with `error` set) when one does not build.
@@ -282,6 +335,9 @@ struct SceneRenderer::State {
     // Restores the plan's boxes of the image from the backdrop and draws the plan's draws over
     // it there.
     void draw_over_backdrop();
+    // Runs the warm-up's step `step` (below kWarmUpSteps - 1, the copy) for a target of `size`
+    // pixels, leaving the bound framebuffer bound.
+    void warm_up_step(int step, const Engine& engine, glm::ivec2 size);
     void draw(const DrawItem& item, const Uniforms& uniforms) const;
     void release();
 };
@@ -303,10 +359,13 @@ void SceneRenderer::State::upload_meshes() {
     for (int kind = 0; kind < kMeshKindCount; ++kind) {
         const MeshData mesh = make_mesh(static_cast<MeshKind>(kind));
         meshes[static_cast<std::size_t>(kind)] = {static_cast<GLsizei>(mesh.indices.size()),
-                                                  indices.size(),
-                                                  static_cast<GLint>(vertices.size())};
+                                                  indices.size()};
+        // The indices count from the buffer's first vertex: GLES has no base vertex to draw with.
+        const auto base = static_cast<std::uint32_t>(vertices.size());
         vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-        indices.insert(indices.end(), mesh.indices.begin(), mesh.indices.end());
+        for (const std::uint32_t index : mesh.indices) {
+            indices.push_back(base + index);
+        }
     }
     glGenVertexArrays(1, &vertex_array);
     glBindVertexArray(vertex_array);
@@ -347,7 +406,7 @@ bool SceneRenderer::State::make_shadow_map(GLenum& status) {
     glGenFramebuffers(1, &shadow_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map, 0);
-    glDrawBuffer(GL_NONE);
+    gl_dialect::draw_no_colour();
     glReadBuffer(GL_NONE);
     status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     return status == GL_FRAMEBUFFER_COMPLETE;
@@ -439,7 +498,7 @@ void SceneRenderer::State::render_scene(const std::vector<DrawItem>& opaque,
     const auto skipped = [&](const DrawItem& item) {
         return clip != nullptr && !covered_pixels(item, view.view_projection, size).overlaps(*clip);
     };
-    glEnable(GL_MULTISAMPLE);
+    gl_dialect::use_context_multisampling();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -492,7 +551,7 @@ void SceneRenderer::State::render_whole(GLuint framebuffer) {
 
 void SceneRenderer::State::mend_backdrop() {
     const glm::ivec2 size = backdrop.size;
-    const GLuint multisampled = backdrop.multisampled_framebuffer;
+    const GLuint multisampled = plan.backdrop_rough ? 0 : backdrop.multisampled_framebuffer;
     glEnable(GL_SCISSOR_TEST);
     for (const PixelBox& box : plan.backdrop_mends.boxes()) {
         glBindFramebuffer(GL_FRAMEBUFFER, multisampled != 0 ? multisampled : backdrop.framebuffer);
@@ -529,6 +588,74 @@ void SceneRenderer::State::draw_over_backdrop() {
     glDisable(GL_SCISSOR_TEST);
 }
 
+// Each step takes a path that a frame takes, with the made-up scene's draws:
+//   0: the image and the backdrop at the target's size;
+//   1: the shadow map;
+//   2 to 5: the backdrop's samples resolved, colour and depth, and the backdrop copied into
+//      the image, colour and depth (a driver makes each blit on its own), as a frame restores
+//      the image from it;
+//   then each made-up draw: into the multisampled backdrop; into the image, as what moves is
+//      drawn; into the image semi-transparent, blended.
+void SceneRenderer::State::warm_up_step(int step, const Engine& engine, glm::ivec2 size) {
+    if (step == 0) {
+        ensure_image(engine, size);
+        return;
+    }
+    if (image.framebuffer == 0 || image.size != size) {
+        return;
+    }
+    const WarmUpScene scene(size);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindVertexArray(vertex_array);
+    const PixelBox& box = scene.pixels;
+    if (step == 1) {
+        plan.light_view_projection = scene.view.light_view_projection;
+        plan.casters = scene.items;
+        plan.shadow_mends.clear();
+        plan.shadow_mends.add(scene.light_texels);
+        render_shadow_map();
+    } else if (step < kFirstWarmUpDraw && backdrop.framebuffer != 0) {
+        const int blit = step - 2;
+        const bool resolve = blit < 2;
+        if (!resolve || backdrop.multisampled_framebuffer != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER,
+                              resolve ? backdrop.multisampled_framebuffer : backdrop.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
+                              resolve ? backdrop.framebuffer : image.framebuffer);
+            glEnable(GL_SCISSOR_TEST);
+            set_scissor(box);
+            glBlitFramebuffer(
+                box.min.x, box.min.y, box.max.x, box.max.y, box.min.x, box.min.y, box.max.x,
+                box.max.y, blit % 2 == 0 ? GL_COLOR_BUFFER_BIT : GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glDisable(GL_SCISSOR_TEST);
+        }
+    } else if (step >= kFirstWarmUpDraw && backdrop.framebuffer != 0) {
+        const int draw = step - kFirstWarmUpDraw;
+        const int pass = draw / kWarmUpItems;
+        DrawItem item = scene.items[static_cast<std::size_t>(draw % kWarmUpItems)];
+        const GLuint backdrop_target = backdrop.multisampled_framebuffer != 0
+                                           ? backdrop.multisampled_framebuffer
+                                           : backdrop.framebuffer;
+        glBindFramebuffer(GL_FRAMEBUFFER, pass == 0 ? backdrop_target : image.framebuffer);
+        glViewport(0, 0, size.x, size.y);
+        glEnable(GL_SCISSOR_TEST);
+        set_scissor(box);
+        if (pass == 2) {
+            item.colour.a = 0.5f;
+            render_scene({}, {item}, scene.view, &box);
+        } else {
+            render_scene({item}, {}, scene.view, &box);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, size.x, size.y);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glBindVertexArray(0);
+}
+
 void SceneRenderer::State::draw(const DrawItem& item, const Uniforms& uniforms) const {
     const MeshRange& mesh = meshes[static_cast<std::size_t>(item.mesh)];
     glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -536,9 +663,8 @@ void SceneRenderer::State::draw(const DrawItem& item, const Uniforms& uniforms) 
     glUniform1f(uniforms.inner_scale, item.inner_scale);
     glUniform4fv(uniforms.colour, 1, glm::value_ptr(item.colour));
     glUniform1i(uniforms.glows, item.glows ? 1 : 0);
-    glDrawElementsBaseVertex(
-        GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(mesh.first_index * sizeof(std::uint32_t)), mesh.base_vertex);
+    glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(mesh.first_index * sizeof(std::uint32_t)));
 }
 
 void SceneRenderer::State::release() {
@@ -565,10 +691,11 @@ SceneRenderer::~SceneRenderer() = default;
 bool SceneRenderer::init(const Engine& engine, const SceneRendererOptions& options) {
     shutdown();
     // Step 1.
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
-        engine.debug_log("scene renderer: needs desktop OpenGL 3.3, the context has " +
-                         std::to_string(epoxy_gl_version() / 10) + "." +
-                         std::to_string(epoxy_gl_version() % 10));
+    if (!gl_dialect::context_suffices()) {
+        engine.debug_log(std::string("scene renderer: needs ") + gl_dialect::kContextName +
+                         ", the context has " +
+                         std::to_string(gl_dialect::context_version() / 10) + "." +
+                         std::to_string(gl_dialect::context_version() % 10));
         return false;
     }
     GLint previous_framebuffer = 0;
@@ -620,6 +747,8 @@ bool SceneRenderer::prepare(const Engine& engine, glm::ivec2 framebuffer_size) {
     abilities.has_image = state.ensure_image(engine, framebuffer_size);
     abilities.has_backdrop = abilities.has_image && state.backdrop.framebuffer != 0;
     abilities.image_multisampled = state.image.multisampled_framebuffer != 0;
+    abilities.sampled_pixels_per_frame =
+        state.backdrop.multisampled_framebuffer != 0 ? kSampledPixelsPerFrame : 0;
     abilities.mends = state.options.mends;
     abilities.moving_resolution = state.options.moving_resolution;
     // Step 2.
@@ -732,7 +861,39 @@ void SceneRenderer::copy_to_target(const PixelBoxes& boxes) {
 }
 
 bool SceneRenderer::wants_another_frame() const {
-    return state_ != nullptr && state_->kept.shown.quality() == ImageQuality::Moving;
+    return state_ != nullptr && (state_->kept.shown.quality() == ImageQuality::Moving ||
+                                 !state_->kept.backdrop.rough().empty());
+}
+
+bool SceneRenderer::warm_up(const Engine& engine, glm::ivec2 framebuffer_size) {
+    if (warmed_up() || main_camera(engine) != nullptr || framebuffer_size.x <= 0 ||
+        framebuffer_size.y <= 0) {
+        return false;
+    }
+    State& state = *state_;
+    const auto started = std::chrono::steady_clock::now();
+    do {
+        const int step = state.warm_up_steps_done++;
+        if (step == kWarmUpSteps - 1) {
+            // The copy into the target, at one pixel of it.
+            if (state.ensure_image(engine, framebuffer_size)) {
+                PixelBoxes pixel;
+                pixel.add({glm::ivec2(0), glm::ivec2(1)});
+                copy_to_target(pixel);
+            }
+        } else {
+            state.warm_up_step(step, engine, framebuffer_size);
+        }
+        state.kept = KeptImages{};
+        state.prepared = false;
+    } while (!warmed_up() &&
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() <
+                 kWarmUpSecondsPerCall);
+    return true;
+}
+
+bool SceneRenderer::warmed_up() const {
+    return state_ == nullptr || state_->warm_up_steps_done >= kWarmUpSteps;
 }
 
 void SceneRenderer::shutdown() {

@@ -13,11 +13,17 @@ namespace engine::sdl {
 
 namespace {
 
+// The mixer mixes at the rate that the game's sounds are made at (22050 Hz), mono, in 32-bit
+// floats as the clips hold them, so that a clip plays from its own samples, with no copy; SDL
+// converts the mixed output to the sound card's format a buffer at a time as it plays.
+constexpr int kMixFrequency = 22050;
+constexpr std::uint16_t kMixFormat = AUDIO_F32SYS;
+constexpr int kMixChannels = 1;
 // Channels to start with, and the most the device grows to when all are busy.
 constexpr int kFirstChannelCount = 16;
 constexpr int kMostChannels = 64;
-// Sample frames per mixing buffer: about 23 ms at 44.1 kHz.
-constexpr int kMixBufferFrames = 1024;
+// Sample frames per mixing buffer: about 23 ms.
+constexpr int kMixBufferFrames = 512;
 
 // 0..1 to the mixer's 0..128.
 int mixer_volume(float volume) {
@@ -40,16 +46,16 @@ bool SdlAudioDevice::open(Log& log) {
         log.write(std::string("no audio device, the game runs silent: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS,
-                            kMixBufferFrames, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(kMixFrequency, kMixFormat, kMixChannels, kMixBufferFrames, nullptr,
+                            0) != 0) {
         log.write(std::string("no audio device, the game runs silent: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     // Opened without allowing changes, the output takes exactly the format asked for.
-    frequency_ = MIX_DEFAULT_FREQUENCY;
-    format_ = MIX_DEFAULT_FORMAT;
-    channels_ = MIX_DEFAULT_CHANNELS;
+    frequency_ = kMixFrequency;
+    format_ = kMixFormat;
+    channels_ = kMixChannels;
     channel_voices_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannelCount)), 0);
     open_ = true;
     return true;
@@ -70,14 +76,26 @@ void SdlAudioDevice::close() {
     open_ = false;
 }
 
-// The clip's samples go through SDL's converter from mono 32-bit float at the clip's rate to
-// the device's format, rate and channels.
+// A clip at the mixer's rate plays from its own samples (the mixer only reads them, and the
+// cache keeps the clip alive). Any other goes through SDL's converter from mono 32-bit float at
+// the clip's rate, whose working buffer is then given back: the cache keeps only the converted
+// bytes.
 Mix_Chunk* SdlAudioDevice::chunk_for(const ClipHandle& clip) {
     auto found = chunks_.find(clip.get());
     if (found != chunks_.end()) {
         return found->second.chunk;
     }
     const std::vector<float>& samples = clip->samples();
+    CachedChunk cached{clip, {}, nullptr};
+    if (clip->sample_rate() == frequency_ && format_ == AUDIO_F32SYS && channels_ == 1) {
+        // SDL_mixer takes a writable pointer but neither writes nor frees a quickly loaded chunk.
+        auto* bytes = reinterpret_cast<Uint8*>(const_cast<float*>(samples.data()));
+        cached.chunk =
+            Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(samples.size() * sizeof(float)));
+        Mix_Chunk* chunk = cached.chunk;
+        chunks_[clip.get()] = std::move(cached);
+        return chunk;
+    }
     SDL_AudioCVT converter;
     if (SDL_BuildAudioCVT(&converter, AUDIO_F32SYS, 1, clip->sample_rate(), format_,
                           static_cast<Uint8>(channels_), frequency_) < 0) {
@@ -86,7 +104,6 @@ Mix_Chunk* SdlAudioDevice::chunk_for(const ClipHandle& clip) {
         return nullptr;
     }
     const std::size_t bytes = samples.size() * sizeof(float);
-    CachedChunk cached{clip, {}, nullptr};
     cached.pcm.resize(bytes * static_cast<std::size_t>(std::max(converter.len_mult, 1)));
     std::memcpy(cached.pcm.data(), samples.data(), bytes);
     converter.buf = cached.pcm.data();
@@ -96,13 +113,21 @@ Mix_Chunk* SdlAudioDevice::chunk_for(const ClipHandle& clip) {
         chunks_[clip.get()] = CachedChunk{clip, {}, nullptr};
         return nullptr;
     }
-    const auto converted =
-        static_cast<Uint32>(converter.needed != 0 ? converter.len_cvt : converter.len);
-    cached.pcm.resize(converted);
-    cached.chunk = Mix_QuickLoad_RAW(cached.pcm.data(), converted);
+    cached.pcm.resize(
+        static_cast<std::size_t>(converter.needed != 0 ? converter.len_cvt : converter.len));
+    cached.pcm.shrink_to_fit();
+    cached.chunk = Mix_QuickLoad_RAW(cached.pcm.data(), static_cast<Uint32>(cached.pcm.size()));
     Mix_Chunk* chunk = cached.chunk;
     chunks_[clip.get()] = std::move(cached);
     return chunk;
+}
+
+std::size_t SdlAudioDevice::cached_bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [clip, cached] : chunks_) {
+        bytes += cached.pcm.capacity();
+    }
+    return bytes;
 }
 
 int SdlAudioDevice::free_channel() {

@@ -1,8 +1,6 @@
 // sdl_backend.cpp: the real backend's window, input, frame pacing, drawing and screenshots.
 #include "platform/sdl/sdl_backend.hpp"
 
-#include <epoxy/gl.h>
-
 #include <SDL2/SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -17,8 +15,10 @@
 #include <optional>
 #include <vector>
 
+#include "platform/camera.hpp"
 #include "platform/look.hpp"
 #include "platform/sdl/content_scale.hpp"
+#include "platform/sdl/gl_dialect.hpp"
 #include "platform/sdl/imgui_widgets.hpp"
 #include "platform/sdl/partial_present.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -201,9 +201,11 @@ std::optional<Key> game_key(SDL_Keycode key) {
     }
 }
 
-// Whether GL_RENDERER names one of Mesa's software rasterisers.
+// Whether the renderer's name is one of Mesa's software rasterisers or the browsers'
+// (SwiftShader).
 bool is_software_renderer(const std::string& renderer) {
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"}) {
         if (renderer.find(name) != std::string::npos) {
             return true;
         }
@@ -258,9 +260,11 @@ struct SdlBackend::Window {
 // (0: no multisampling), and makes the context current. False, with nothing left open, when
 // the display has no such window.
 bool SdlBackend::Window::open_gl_window(glm::ivec2 size, Uint32 flags, int samples) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl_dialect::kContextMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl_dialect::kContextMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gl_dialect::kEmbedded
+                                                         ? SDL_GL_CONTEXT_PROFILE_ES
+                                                         : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -269,7 +273,8 @@ bool SdlBackend::Window::open_gl_window(glm::ivec2 size, Uint32 flags, int sampl
     window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                               size.y, flags);
     context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr || SDL_GL_MakeCurrent(window, context) != 0 || epoxy_gl_version() < 33) {
+    if (context == nullptr || SDL_GL_MakeCurrent(window, context) != 0 ||
+        !gl_dialect::context_suffices()) {
         close_gl_window();
         return false;
     }
@@ -340,10 +345,9 @@ bool SdlBackend::start() {
     }
     if (!w.open_gl_window(config_.window_size, flags | SDL_WINDOW_HIDDEN, 0)) {
         return fail(StartFailure::NoWindow,
-                    std::string("no window with an OpenGL 3.3 core context: ") + SDL_GetError());
+                    std::string("no window with an ") + gl_dialect::kContextName + " context: " + SDL_GetError());
     }
-    const auto* renderer_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = renderer_name != nullptr ? renderer_name : "";
+    const std::string renderer = gl_dialect::renderer_name();
     if (is_software_renderer(renderer)) {
         SDL_ShowWindow(w.window);
         engine_.debug_log("window: no multisampling on the software renderer " + renderer);
@@ -357,7 +361,7 @@ bool SdlBackend::start() {
         if (!multisampled && !w.open_gl_window(config_.window_size, flags, 0)) {
             return fail(
                 StartFailure::NoWindow,
-                std::string("no window with an OpenGL 3.3 core context: ") + SDL_GetError());
+                std::string("no window with an ") + gl_dialect::kContextName + " context: " + SDL_GetError());
         }
         engine_.debug_log(multisampled ? "window: 4x multisampling" : "window: no multisampling");
     }
@@ -385,7 +389,7 @@ bool SdlBackend::start() {
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     w.imgui_sdl = ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
-    w.imgui_gl = w.imgui_sdl && ImGui_ImplOpenGL3_Init("#version 330 core");
+    w.imgui_gl = w.imgui_sdl && ImGui_ImplOpenGL3_Init(gl_dialect::kImGuiGlslVersion);
     if (!w.imgui_gl) {
         return fail(StartFailure::NoWindow, "the widget layer could not start");
     }
@@ -662,8 +666,8 @@ void SdlBackend::draw() {
 // Step 2. Gather the window's events (key presses go to the engine as they come); hand the
 //         pointer what this frame may take.
 // Step 3. Step the engine by the wall time since the last step, at most 0.1 s.
-// Step 4. Prepare the frame: the widgets' draw data and the scene renderer's plan say whether
-//         anything visible changed. The frame is idle when nothing came in and nothing visible
+// Step 4. While the menu shows, ready the scene renderer for a board. Prepare the frame: the
+//         widgets' draw data and the scene renderer's plan say whether anything visible changed. The frame is idle when nothing came in and nothing visible
 //         changed. Draw and present when something visible changed or the window needs it.
 // Step 5. Keep to the frame-rate cap.
 bool SdlBackend::frame() {
@@ -708,12 +712,23 @@ bool SdlBackend::frame() {
     engine_.step(dt);
     settled_pointer_ = engine_.pointer();
 
-    // Step 4.
+    // Step 4. Once the window shows, the frames without a scene to draw (the menu's) first ready
+    // the scene renderer for a board, a few steps a frame, so that a game starts without a stall.
+    const bool warming = w.presented && w.renderer_started && !w.renderer.warmed_up() &&
+                         main_camera(engine_) == nullptr;
+    if (warming) {
+        int pixels_wide = 0;
+        int pixels_high = 0;
+        SDL_GL_GetDrawableSize(w.window, &pixels_wide, &pixels_high);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        w.needs_whole_frame =
+            w.renderer.warm_up(engine_, {pixels_wide, pixels_high}) || w.needs_whole_frame;
+    }
     const bool visible_change = prepare_frame();
     const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
     const bool idle = !had_event && !pointer_changed && feed_.empty() &&
                       engine_.keys_this_frame().empty() && !visible_change && !advert_up &&
-                      engine_.scene_load_count() == loads_before;
+                      engine_.scene_load_count() == loads_before && !warming;
     // A frame without a visible change would draw what the window already shows.
     const bool drawn = visible_change || w.needs_whole_frame ||
                        w.drawable_size != w.shown_size || !w.presented;

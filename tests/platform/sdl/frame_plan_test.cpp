@@ -1,7 +1,8 @@
 // frame_plan_test.cpp: the scene renderer's frame plan, without GL: a still scene settles and
 // then costs nothing, a moving stone is drawn over the backdrop where it was and is (and casts no
 // shadow while it moves), the camera moving draws whole and small, what the driver lacks changes
-// the way, and every visible property of a look makes a frame draw.
+// the way, a large mend of a multisampled backdrop gets its samples back a band a frame, and
+// every visible property of a look makes a frame draw.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +19,8 @@ namespace engine::sdl {
 namespace {
 
 constexpr glm::ivec2 kSize{640, 360};
+// A renderer that draws moving frames at half size, so that they tell from still ones.
+constexpr RendererAbilities kHalfWhileMoving{.moving_resolution = 0.5f};
 
 bool is_whole(const PixelBoxes& boxes) {
     return boxes.boxes().size() == 1 && boxes.boxes()[0] == PixelBox::whole(kSize);
@@ -61,7 +64,7 @@ class FramePlanTest : public ::testing::Test {
 
     // Plans a frame of the engine's looks and keeps it, as the renderer does once it has drawn
     // it; returns the plan.
-    FramePlan frame(const RendererAbilities& abilities = {}) {
+    FramePlan frame(const RendererAbilities& abilities = kHalfWhileMoving) {
         gather_draw_list(engine_, eye_, draws_);
         const FrameScene scene{kSize, view_projection(), &draws_};
         plan_frame(scene, abilities, kept_, plan_);
@@ -180,18 +183,18 @@ TEST_F(FramePlanTest, WhatTheDriverLacksChangesTheWay) {
         bool settles_multisampled;
     };
     const std::vector<Case> cases = {
-        {"a backdrop", {}, {ImageWork::Whole, ImageWork::Mend, ImageWork::Mend, ImageWork::Mend,
+        {"a backdrop", kHalfWhileMoving, {ImageWork::Whole, ImageWork::Mend, ImageWork::Mend, ImageWork::Mend,
                             ImageWork::Keep}, false},
         {"no backdrop",
-         {.has_backdrop = false},
+         {.has_backdrop = false, .moving_resolution = 0.5f},
          {ImageWork::Whole, ImageWork::Whole, ImageWork::Whole, ImageWork::Whole, ImageWork::Keep},
          false},
         {"no backdrop, a multisampled image",
-         {.has_backdrop = false, .image_multisampled = true},
+         {.has_backdrop = false, .image_multisampled = true, .moving_resolution = 0.5f},
          {ImageWork::Whole, ImageWork::Whole, ImageWork::Whole, ImageWork::Whole, ImageWork::Keep},
          true},
         {"no image",
-         {.has_image = false},
+         {.has_image = false, .moving_resolution = 0.5f},
          {ImageWork::Direct, ImageWork::Direct, ImageWork::Direct, ImageWork::Direct,
           ImageWork::Direct},
          false},
@@ -217,6 +220,57 @@ TEST_F(FramePlanTest, WhatTheDriverLacksChangesTheWay) {
             EXPECT_EQ(plans[3].drawn_size, kSize);
         }
     }
+}
+
+long pixels_in(const PixelBox& box) {
+    return box.empty() ? 0 : static_cast<long>(box.max.x - box.min.x) * (box.max.y - box.min.y);
+}
+
+// A multisampled backdrop drawn whole (a board scene's first still frame) goes without samples,
+// so that no frame pays for all of them at once; the still frames after it draw it again with
+// them, at most a quarter of it a frame, until nothing is rough; a moving frame draws none of
+// that, and a small mend keeps its samples.
+TEST_F(FramePlanTest, ALargeMendGoesWithoutSamplesAndStillFramesGiveThemBack) {
+    const long quarter = static_cast<long>(kSize.x) * kSize.y / 4;
+    const RendererAbilities abilities{.sampled_pixels_per_frame = quarter};
+    frame(abilities);
+    const FramePlan settling = frame(abilities);
+    ASSERT_EQ(settling.work, ImageWork::Mend);
+    EXPECT_TRUE(settling.backdrop_rough);
+    EXPECT_TRUE(is_whole(settling.backdrop_mends));
+    EXPECT_TRUE(is_whole(kept_.backdrop.rough()));
+
+    long refined = 0;
+    int bands = 0;
+    while (!kept_.backdrop.rough().empty() && bands < 10) {
+        const FramePlan band = frame(abilities);
+        ASSERT_EQ(band.work, ImageWork::Mend) << "band " << bands;
+        EXPECT_FALSE(band.backdrop_rough);
+        EXPECT_EQ(band.quality, ImageQuality::Full);
+        EXPECT_GT(pixels_in(band.refined), 0);
+        EXPECT_LE(pixels_in(band.refined), quarter);
+        EXPECT_TRUE(holds(band.backdrop_mends, band.refined));
+        EXPECT_TRUE(holds(band.changed, band.refined)) << "the image shows it";
+        refined += pixels_in(band.refined);
+        ++bands;
+        if (bands == 1) {
+            // A stone moves between the bands: that frame gives no samples back.
+            white_->set_position({-0.5f, 0.6f, -1.0f});
+            const FramePlan moving = frame(abilities);
+            EXPECT_TRUE(moving.refined.empty());
+            EXPECT_FALSE(moving.backdrop_rough) << "a stone's mend is small";
+        }
+    }
+    EXPECT_EQ(bands, 4);
+    EXPECT_EQ(refined, static_cast<long>(kSize.x) * kSize.y);
+    EXPECT_EQ(frame(abilities).work, ImageWork::Keep);
+
+    kept_.resized();
+    frame(abilities);
+    frame(abilities);
+    EXPECT_FALSE(kept_.backdrop.rough().empty());
+    kept_.resized();
+    EXPECT_TRUE(kept_.backdrop.rough().empty()) << "a new size forgets the rough parts too";
 }
 
 TEST_F(FramePlanTest, SemiTransparentDrawsPassOverTheBackdropEvenWhenStill) {

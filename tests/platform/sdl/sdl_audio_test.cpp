@@ -1,5 +1,5 @@
 // sdl_audio_test.cpp: the real backend's audio device on SDL's dummy output, which needs no
-// sound card: voices, their channels, and what plays nothing.
+// sound card: voices, their channels, what plays nothing, and what the cached chunks hold.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,13 +15,13 @@
 namespace engine::sdl {
 namespace {
 
-// A sine tone of `seconds` at 22050 Hz (the device mixes at 44100: the clip is converted).
-ClipHandle tone(const char* name, double seconds) {
-    std::vector<float> samples(static_cast<std::size_t>(seconds * 22050.0));
+// A sine tone of `seconds` at `rate` (the game's sounds, and the mixer, are at 22050 Hz).
+ClipHandle tone(const char* name, double seconds, int rate = 22050) {
+    std::vector<float> samples(static_cast<std::size_t>(seconds * rate));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = 0.3f * static_cast<float>(std::sin(static_cast<double>(i) * 0.06));
     }
-    return std::make_shared<const AudioClip>(name, std::move(samples), 22050);
+    return std::make_shared<const AudioClip>(name, std::move(samples), rate);
 }
 
 class SdlAudioTest : public testing::Test {
@@ -79,6 +79,29 @@ TEST_F(SdlAudioTest, NothingToPlayIsVoiceZero) {
     EXPECT_FALSE(audio_.is_playing(0));
     audio_.close();
     EXPECT_EQ(audio_.play(tone("after close", 1.0), 1.0f), 0u);
+}
+
+// A long piece of music plays from its own samples, however often it plays: the device keeps no
+// copy; one at another rate is converted once and kept at the mixer's rate. (Mixed in the sound
+// card's usual format, each piece's chunk took four times its file and its conversion twice that
+// again, for every piece the playlist reached.)
+TEST_F(SdlAudioTest, AClipAtTheMixersRatePlaysFromItsOwnSamples) {
+    const ClipHandle music = tone("music", 20.0);
+    for (int play = 0; play < 3; ++play) {
+        const AudioDevice::Voice voice = audio_.play(music, 0.5f);
+        ASSERT_NE(voice, 0u);
+        EXPECT_TRUE(audio_.is_playing(voice));
+        audio_.stop(voice);
+    }
+    EXPECT_EQ(audio_.cached_bytes(), 0u);
+
+    const ClipHandle fast = tone("fast", 2.0, 44100);
+    const AudioDevice::Voice voice = audio_.play(fast, 0.5f);
+    ASSERT_NE(voice, 0u);
+    EXPECT_TRUE(audio_.is_playing(voice));
+    // Half the samples, four bytes each.
+    const double at_mixer_rate = static_cast<double>(fast->samples().size()) * 2.0;
+    EXPECT_NEAR(static_cast<double>(audio_.cached_bytes()), at_mixer_rate, 0.01 * at_mixer_rate);
 }
 
 }  // namespace

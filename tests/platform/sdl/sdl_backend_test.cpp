@@ -104,7 +104,7 @@ class SdlBackendTest : public ::testing::Test {
     }
     void TearDown() override { backend_.stop(); }
 
-    SdlBackend backend_{{.window_size = {320, 240}, .keep_last_frame = true}};
+    SdlBackend backend_{{.window_size = {320, 240}, .keep_last_frame = true, .ui_scale = 1.0f}};
     const std::vector<EffectCase> cases_ = {
         {"a ring pulses its size", [](Shown& s) { s.ring->size = {1.6f, 0.05f, 1.2f}; }},
         {"a look moves by its offset", [](Shown& s) { s.ring->offset = {0.6f, 0.0f, 0.0f}; }},
@@ -147,6 +147,10 @@ TEST_F(SdlBackendTest, AnEffectThatATaskStartsOnAnIdleFrameIsDrawn) {
 }
 
 TEST_F(SdlBackendTest, FramesWithoutAnyChangeAreIdleAndDrawNothing) {
+    // Without a scene, as while the menu shows, the renderer readies itself for a board first.
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_TRUE(backend_.frame());
+    }
     ASSERT_TRUE(backend_.engine().load_scene_now(cases_[0].name));
     int drawn = 0;
     int idle = 0;
@@ -155,10 +159,10 @@ TEST_F(SdlBackendTest, FramesWithoutAnyChangeAreIdleAndDrawNothing) {
         drawn += backend_.last_frame().drawn ? 1 : 0;
         idle += backend_.last_frame().idle ? 1 : 0;
     }
-    // The scene loads, its first frames draw (the still scene drawn sharp once), and from then on
-    // nothing changes until the effect, a second later.
-    EXPECT_LE(drawn, 4);
-    EXPECT_GE(idle, 24);
+    // The scene loads, its first frames draw (the backdrop drawn rough, then sharp a band at a
+    // time), and from then on nothing changes until the effect, a second later.
+    EXPECT_LE(drawn, 8);
+    EXPECT_GE(idle, 22);
 }
 
 }  // namespace

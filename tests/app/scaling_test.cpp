@@ -1,0 +1,153 @@
+// scaling_test.cpp: the widgets sized in points, through the script's `screen W H SCALE` and
+// `rect NAME`: on every page of the way from the menu into a game and its pause page, at screens
+// from a phone at 3 pixels a point to a laptop at 200 %, every shown button is at least 44 points
+// high and lies inside the screen; on a phone the main menu's buttons span most of its width.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/script.hpp"
+
+namespace alq::app {
+namespace {
+
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+    const char* scale;
+    float pixels_per_point;
+};
+
+const Screen kScreens[] = {
+    {"phone, 390x844 points", 1170, 2532, "3", 3.0f},
+    {"desktop", 1280, 720, "1", 1.0f},
+    {"laptop at 200 %", 2560, 1440, "2", 2.0f},
+    {"portrait", 720, 1280, "1", 1.0f},
+    {"split screen, 1:3", 320, 960, "1", 1.0f},
+    {"small window", 800, 600, "1", 1.0f},
+    {"landscape tablet at 150 %", 2048, 1536, "1.5", 1.5f},
+};
+
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Runs script lines one by one and reads back what they print.
+class Session {
+public:
+    void run(const std::string& line) {
+        const std::size_t start = out_.str().size();
+        const std::optional<ScriptFailure> failure = session_.run_line(line);
+        ASSERT_FALSE(failure.has_value()) << line << ": " << failure->message;
+        last_ = out_.str().substr(start);
+    }
+    // The words of the printed line that starts with `key`.
+    std::vector<std::string> printed(const std::string& key) const {
+        std::istringstream lines(last_);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string first;
+            words >> first;
+            if (first == key) {
+                std::vector<std::string> rest;
+                for (std::string word; words >> word;) {
+                    rest.push_back(word);
+                }
+                return rest;
+            }
+        }
+        ADD_FAILURE() << "no line " << key << " in " << last_;
+        return {};
+    }
+    PixelRect rect(const std::string& name) {
+        run("rect " + name);
+        const std::vector<std::string> words = printed("rect");
+        if (words.size() != 5 || words[0] != name) {
+            ADD_FAILURE() << "rect " << name << " printed " << last_;
+            return {};
+        }
+        return {std::stoi(words[1]), std::stoi(words[2]), std::stoi(words[3]), std::stoi(words[4])};
+    }
+    std::vector<std::string> shown_buttons() {
+        run("print");
+        return printed("buttons");
+    }
+
+private:
+    std::ostringstream out_;
+    ScriptSession session_{out_};
+    std::string last_;
+};
+
+// The pages on the way into a 12 game against the computer and its pause page, by the clicks
+// that open them.
+const char* const kWay[] = {nullptr, "Play", "Game12", "AgainstComputer", "Start", "PauseButton"};
+
+TEST(Scaling, EveryButtonIsAtLeast44PointsHighAndOnTheScreen) {
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        Session session;
+        session.run("scene Menu");
+        session.run("screen " + std::to_string(screen.width) + " " +
+                    std::to_string(screen.height) + " " + screen.scale);
+        for (const char* click : kWay) {
+            if (click != nullptr) {
+                session.run(std::string("click ") + click);
+            }
+            SCOPED_TRACE(click != nullptr ? std::string("after ") + click : "main menu");
+            const std::vector<std::string> buttons = session.shown_buttons();
+            EXPECT_FALSE(buttons.empty());
+            for (const std::string& name : buttons) {
+                SCOPED_TRACE(name);
+                const PixelRect r = session.rect(name);
+                EXPECT_GE(static_cast<float>(r.height) / screen.pixels_per_point, 43.5f);
+                EXPECT_GE(r.x, 0);
+                EXPECT_GE(r.y, 0);
+                EXPECT_LE(r.x + r.width, screen.width);
+                EXPECT_LE(r.y + r.height, screen.height);
+            }
+        }
+    }
+}
+
+// On a phone the main menu's buttons span at least 60 % of the width, and the rect follows the
+// scale: the same screen at 1 pixel a point shows them at a third of the size.
+TEST(Scaling, OnAPhoneTheMenuButtonsSpanMostOfTheWidth) {
+    Session session;
+    session.run("scene Menu");
+    session.run("screen 1170 2532 3");
+    std::vector<PixelRect> at_three;
+    for (const char* name : {"Play", "Options", "Rules", "Quit"}) {
+        SCOPED_TRACE(name);
+        at_three.push_back(session.rect(name));
+        EXPECT_GE(at_three.back().width, 0.6 * 1170);
+    }
+    session.run("screen 1170 2532");
+    const PixelRect at_one = session.rect("Play");
+    EXPECT_LT(at_one.height, at_three[0].height);
+    EXPECT_LT(at_one.width, 0.6 * 1170);
+}
+
+// The new lines' own bad input gets the one-line message and exit code 2.
+TEST(Scaling, BadScreenAndRectLinesAreRefused) {
+    for (const char* script :
+         {"screen 1280 720 0\n", "screen 1280 720 9\n", "screen 1280 720 x\n",
+          "screen 1280 720 1.\n", "screen 1280 720 1.234\n", "screen 1280 720 1 2\n",
+          "scene Menu\nrect\n", "scene Menu\nrect Nothing\n", "scene Menu\nrect Play Quit\n"}) {
+        SCOPED_TRACE(script);
+        std::istringstream in(script);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(run_script(in, "bad.txt", out, err), 2);
+        EXPECT_NE(err.str().find("bad.txt line "), std::string::npos) << err.str();
+    }
+}
+
+}  // namespace
+}  // namespace alq::app
