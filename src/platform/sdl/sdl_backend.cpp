@@ -231,6 +231,8 @@ std::optional<Key> game_key(SDL_Keycode key) {
             return Key::Space;
         case SDLK_t:
             return Key::T;
+        case SDLK_h:
+            return Key::H;
         default:
             return std::nullopt;
     }
