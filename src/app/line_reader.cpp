@@ -69,7 +69,8 @@ std::string reason(int error_number) {
 //    is refused before anything runs.
 std::optional<std::string> open_text_file(const std::string& path, const std::string& what,
                                           std::ifstream& file) {
-    const std::string named = "cannot read the " + what + " " + quoted_excerpt(path, kPathExcerptLimit);
+    const std::string named =
+        "cannot read the " + what + " " + quoted_excerpt(path, kPathExcerptLimit);
     // 1.
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {

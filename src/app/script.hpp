@@ -20,9 +20,9 @@
 //
 // "scene Menu" starts a run as the application does. A board scene's name gives its variant,
 // which the settings keep as the menu does, and its mode (a "_Face_To_Face" scene is played
-// face to face) unless face_to_face says otherwise. A script ends where the game quits. Every debug-log line is printed as it happens,
-// prefixed "log: ". A malformed line, or one longer than 64 KiB, gets a message naming its line
-// number and exit code 2.
+// face to face) unless face_to_face says otherwise. A script ends where the game quits. Every
+// debug-log line is printed as it happens, prefixed "log: ". A malformed line, or one longer
+// than 64 KiB, gets a message naming its line number and exit code 2.
 #pragma once
 
 #include <functional>

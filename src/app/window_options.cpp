@@ -88,7 +88,8 @@ std::optional<WindowCommand> parse_window_options(std::span<const std::string> w
 // 3. The folder may be written into, and a file already there may be written over.
 std::optional<std::string> check_screenshot_path(const std::string& path) {
     namespace fs = std::filesystem;
-    const std::string named = "cannot write the screenshot " + quoted_excerpt(path, kPathExcerptLimit);
+    const std::string named =
+        "cannot write the screenshot " + quoted_excerpt(path, kPathExcerptLimit);
     std::error_code error;
     // 1.
     const fs::path file(path);

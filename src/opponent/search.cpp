@@ -247,7 +247,12 @@ std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int
                                                      const StoneOf<V>* moved) const {
     constexpr const ReachMasks<V>& masks = kReachMasks<V>;
     const bool minimising = team == AI;
-    const auto [own, enemy, empty] = occupancy.side_to_move(is_white_team(-team));
+    // Plain names rather than a structured binding: the lambdas below use them, and clang 14
+    // (the browser build's) cannot capture a structured binding.
+    const SideMasks sides = occupancy.side_to_move(is_white_team(-team));
+    const std::uint64_t own = sides.own;
+    const std::uint64_t enemy = sides.enemy;
+    const std::uint64_t empty = sides.empty;
 
     // Step 1.
     std::array<std::uint64_t, kDirectionCount> step_origins{};

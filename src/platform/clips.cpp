@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/ogg_clip.hpp"
+
 #ifndef ALQ_BUILD_DATA_DIR
 #error "ALQ_BUILD_DATA_DIR names the build's data folder; the build defines it"
 #endif
@@ -309,7 +311,14 @@ ClipHandle ClipCatalogue::load(std::string_view name) const {
                text == "..") {
         why = "not a clip name";
     } else {
-        DecodedWav decoded = read_wav_file(folder_ / (text + std::string(kClipFileExtension)));
+        const std::filesystem::path wav = folder_ / (text + std::string(kClipFileExtension));
+        const std::filesystem::path ogg =
+            folder_ / (text + std::string(kCompressedClipFileExtension));
+        std::error_code error;
+        DecodedWav decoded =
+            !std::filesystem::exists(wav, error) && std::filesystem::exists(ogg, error)
+                ? read_ogg_file(ogg)
+                : read_wav_file(wav);
         if (decoded.ok()) {
             return std::make_shared<const AudioClip>(text, std::move(decoded.samples),
                                                      decoded.sample_rate);

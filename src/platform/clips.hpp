@@ -31,6 +31,9 @@ inline constexpr std::string_view kWinClip = "win";
 inline constexpr std::string_view kLossClip = "loss";
 inline constexpr std::string_view kDrawClip = "draw";
 inline constexpr std::string_view kClipFileExtension = ".wav";
+// A clip may come compressed instead (the browser build's): NAME.ogg, read when NAME.wav is not
+// there.
+inline constexpr std::string_view kCompressedClipFileExtension = ".ogg";
 // The sounds sit in this subfolder of the data folder.
 inline constexpr std::string_view kSoundsSubfolder = "sounds";
 

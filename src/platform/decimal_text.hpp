@@ -2,9 +2,10 @@
 // decimal text that reads back as the same value ("0.25", "1", "0.5").
 #pragma once
 
-#include <charconv>
 #include <string>
 #include <system_error>
+
+#include "platform/std_compat.hpp"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ namespace engine {
 template <class Number>
 std::string decimal_text(Number number) {
     char buffer[32];
-    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, number);
+    const auto [end, status] = compat::to_chars(buffer, buffer + sizeof buffer, number);
     return status == std::errc() ? std::string(buffer, end) : std::string("nan");
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 void Task::promise_type::WaitAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> handle) const noexcept {
+    compat::coroutine_handle<promise_type> handle) const noexcept {
     promise_type& promise = handle.promise();
     promise.wake_time = promise.engine->time() + seconds;
 }
@@ -23,7 +23,7 @@ void Task::begin(Engine& engine) {
 void Task::resume() {
     if (handle_ && !handle_.done()) {
         // The handle is copied first: the step may move this Task object.
-        std::coroutine_handle<promise_type> handle = handle_;
+        compat::coroutine_handle<promise_type> handle = handle_;
         handle.resume();
     }
 }

@@ -11,9 +11,10 @@
 // tasks whose wait is over after the frame's updates.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/std_compat.hpp"
 
 namespace engine {
 
@@ -32,10 +33,10 @@ public:
         double wake_time = 0.0;
 
         Task get_return_object() {
-            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Task(compat::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        compat::suspend_always initial_suspend() noexcept { return {}; }
+        compat::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
 
@@ -43,7 +44,7 @@ public:
         struct WaitAwaiter {
             double seconds;
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<promise_type> handle) const noexcept;
+            void await_suspend(compat::coroutine_handle<promise_type> handle) const noexcept;
             void await_resume() const noexcept {}
         };
         WaitAwaiter await_transform(WaitSeconds wait) noexcept { return {wait.seconds}; }
@@ -71,14 +72,14 @@ public:
     void resume();
 
 private:
-    explicit Task(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
+    explicit Task(compat::coroutine_handle<promise_type> handle) : handle_(handle) {}
     void destroy() {
         if (handle_) {
             handle_.destroy();
             handle_ = {};
         }
     }
-    std::coroutine_handle<promise_type> handle_;
+    compat::coroutine_handle<promise_type> handle_;
 };
 
 }  // namespace engine

@@ -51,7 +51,9 @@ namespace {
 // One axis of an anchored rect, in reference units: the authored span [start, start + size] of
 // a layout `layout` long, placed in a window `window` long.
 //   - Start and End keep the distance from their edge, Stretch both distances, Scale keeps
-//     the span's share of the window, and Follow its middle's share.
+//     the span's share of the window, and Follow its middle's share. A span anchored to an
+//     edge within its own half of the layout stays in that half of the window, less half the
+//     margin, and is cut short if need be: two labels at the ends of a bar never overlap.
 //   - Centre keeps the span's place from the middle while the layout fits. In a narrower
 //     window the span narrows to leave the margin at the window's edges, and by a further
 //     quarter of how much narrower than the layout it is authored, so that nested spans (a
@@ -61,9 +63,18 @@ glm::vec2 place_span(float start, float size, float layout, float window, Anchor
                      float margin) {
     switch (anchor) {
         case Anchor::Start:
+            if (start + size <= 0.5f * layout) {
+                return {start, std::clamp(0.5f * (window - margin) - start, 0.0f, size)};
+            }
             return {start, size};
-        case Anchor::End:
-            return {window - (layout - start), size};
+        case Anchor::End: {
+            const float from = window - (layout - start);
+            if (start >= 0.5f * layout) {
+                const float cut = std::clamp(0.5f * (window + margin) - from, 0.0f, size);
+                return {from + cut, size - cut};
+            }
+            return {from, size};
+        }
         case Anchor::Stretch:
             return {start, std::max(0.0f, window - (layout - size))};
         case Anchor::Scale:

@@ -351,7 +351,7 @@ void add_game_view(BoardScene<V>& scene) {
     white_count.alignment = engine::TextAlignment::Left;
     white_count.anchors = bottom_left;
     engine::Text& white_caption = add_text(*white_count.game_object(), "Caption",
-                                           {{140.0f, 1126.0f}, {400.0f, 50.0f}}, "white stones",
+                                           {{140.0f, 1116.0f}, {400.0f, 70.0f}}, "white stones",
                                            34.0f);
     white_caption.alignment = engine::TextAlignment::Left;
     white_caption.anchors = bottom_left;
@@ -360,7 +360,7 @@ void add_game_view(BoardScene<V>& scene) {
     black_count.alignment = engine::TextAlignment::Right;
     black_count.anchors = bottom_right;
     engine::Text& black_caption = add_text(*black_count.game_object(), "Caption",
-                                           {{660.0f, 1126.0f}, {400.0f, 50.0f}}, "black stones",
+                                           {{660.0f, 1116.0f}, {400.0f, 70.0f}}, "black stones",
                                            34.0f);
     black_caption.alignment = engine::TextAlignment::Right;
     black_caption.anchors = bottom_right;
@@ -395,7 +395,7 @@ void add_pause_pages(BoardScene<V>& scene) {
     scene.settings_page = &settings_page;
     add_text(settings_page, "VolumeLabel", {{250.0f, 380.0f}, {700.0f, 60.0f}}, "Volume", 48.0f);
     scene.volume_slider =
-        &ui::add_slider(settings_page, "VolumeSlider", {{250.0f, 460.0f}, {700.0f, 72.0f}}, 0.0f,
+        &ui::add_slider(settings_page, "VolumeSlider", {{350.0f, 460.0f}, {500.0f, 72.0f}}, 0.0f,
                         1.0f, false, 1.0f);
     engine::Button& view_toggle = add_button(settings_page, "ViewToggle", ui::button_row(2), "");
     view_toggle.add_call(*scene.rig, &CameraRig::toggle_view);

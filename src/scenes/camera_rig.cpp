@@ -170,10 +170,22 @@ void CameraRig::fit() {
         game_object()->set_position(centre - direction * distance);
         return fits();
     };
-    // Step 2.
-    const float farthest = std::max(1.0f, reach - glm::length(around.max - centre));
+    // Step 2. First the farthest distance at which every corner is within reach.
+    auto within_reach_at = [&](float distance) {
+        const glm::vec3 eye = centre - direction * distance;
+        return std::all_of(corners.begin(), corners.end(), [&](const glm::vec3& corner) {
+            return glm::distance(eye, corner) <= reach;
+        });
+    };
     float near = 0.5f;
-    float far = farthest;
+    float far = reach;
+    for (int step = 0; step < 40; ++step) {
+        const float middle = 0.5f * (near + far);
+        (within_reach_at(middle) ? near : far) = middle;
+    }
+    const float farthest = near;
+    near = 0.5f;
+    far = farthest;
     for (int step = 0; step < 40; ++step) {
         const float middle = 0.5f * (near + far);
         (fits_at(middle) ? far : near) = middle;

@@ -67,7 +67,7 @@ void build_menu_scene(engine::Engine& engine) {
     GameObject& options = ui::add_page(canvas, std::string(menu_scene::kOptionsMenu), "Options");
     ui::add_text(options, "VolumeLabel", {{250.0f, 380.0f}, {700.0f, 60.0f}}, "Volume", 48.0f);
     engine::Slider& volume = ui::add_slider(options, "VolumeSlider",
-                                            {{250.0f, 460.0f}, {700.0f, 72.0f}}, 0.0f, 1.0f,
+                                            {{350.0f, 460.0f}, {500.0f, 72.0f}}, 0.0f, 1.0f,
                                             false, 1.0f);
     volume.add_call(menu, &Menu::set_volume);
     add_page_change(options, "Back", ui::button_row(4), "Back", main_page);
@@ -99,7 +99,7 @@ void build_menu_scene(engine::Engine& engine) {
         ui::add_text(difficulty, "HowDifficult", {{250.0f, 330.0f}, {700.0f, 70.0f}}, "Easy",
                      56.0f);
         engine::Slider& level = ui::add_slider(difficulty, "DifficultySlider",
-                                               {{250.0f, 430.0f}, {700.0f, 72.0f}}, 1.0f, 3.0f,
+                                               {{350.0f, 430.0f}, {500.0f, 72.0f}}, 1.0f, 3.0f,
                                                true, 1.0f);
         level.add_call(menu, &Menu::set_difficulty);
         engine::Button& start = ui::add_button(difficulty, "Start", ui::button_row(1, 420.0f),
@@ -125,7 +125,7 @@ void build_menu_scene(engine::Engine& engine) {
     rules.close.add_call(menu, &Menu::rules);
     rules.close.cancel = true;
     GameObject& about = ui::add_page(canvas, "OptionsMainPage", "About");
-    ui::add_text(about, "Credits", {{150.0f, 330.0f}, {900.0f, 60.0f}},
+    ui::add_text(about, "Credits", {{150.0f, 330.0f}, {900.0f, 160.0f}},
                  "Alquerque 3D: music, sounds and board made for this game.", 34.0f);
     add_page_change(about, "Back", ui::button_row(3), "Back", options);
     add_page_change(options, "About", ui::button_row(3), "About", about);

@@ -11,8 +11,8 @@ namespace alq {
 namespace {
 
 constexpr float kStatusFontSize = 34.0f;
-constexpr float kStoneSize = 34.0f;
-constexpr float kPadding = 14.0f;
+constexpr float kStoneSize = 40.0f;
+constexpr float kPadding = 12.0f;
 
 }  // namespace
 

@@ -133,8 +133,10 @@ struct BadFile {
     std::string message_holds;
 };
 
+// A file in the temporary folder, named by the process too: other builds' runs of these tests
+// share the folder.
 std::string temp_file(const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = testing::TempDir() + std::to_string(::getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -183,8 +185,13 @@ TEST(BadFiles, EachReaderRefusesThemInOneLine) {
     for (const BadFile& bad : kBadFiles) {
         std::string skip;
         const std::string path = bad.make(skip);
+        const bool made_here =
+            path.rfind(testing::TempDir() + std::to_string(::getpid()) + "_", 0) == 0;
         if (!skip.empty()) {
             std::cout << "[ SKIPPED  ] " << bad.name << ": " << skip << '\n';
+            if (made_here) {
+                std::remove(path.c_str());
+            }
             continue;
         }
         for (const FileReader& reader : kReaders) {
@@ -202,6 +209,9 @@ TEST(BadFiles, EachReaderRefusesThemInOneLine) {
             EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
             EXPECT_NE(message.find(bad.message_holds), std::string::npos) << message;
             EXPECT_LT(seconds, 2.0);
+        }
+        if (made_here) {
+            std::remove(path.c_str());
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -185,18 +186,29 @@ TEST_P(RunEndTest, SaysWhyTheRunEnded) {
     if (!have_xvfb()) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
+    if (run_shell("command -v Xvfb xdotool >/dev/null").code != 0) {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    }
     const RunEndCase& end = GetParam();
-    const std::string folder = testing::TempDir() + "run_end_" + end.name;
+    // Named by the process too: other builds' runs of this test share the temporary folder.
+    const std::string folder =
+        testing::TempDir() + "run_end_" + end.name + "_" + std::to_string(::getpid());
     const std::string driver = folder + "_driver.sh";
     const std::string script = folder + "_script.txt";
     const std::string out = folder + "_out.txt";
     const std::string err = folder + "_err.txt";
     std::ofstream(script) << end.script;
-    // Job control keeps SIGINT reaching the game, which a background job would ignore. The
-    // action waits for the settle (or, without a script, for the window) to have begun.
+    // A display of its own, which Xvfb numbers itself (no race with other tests for a free
+    // number). Job control keeps SIGINT reaching the game, which a background job would ignore.
+    // The action waits for the settle (or, without a script, for the window) to have begun.
     std::ofstream(driver)
-        << "set -m\n"
-           "bin=$1 action=$2 out=$3 err=$4; shift 4\n"
+        << "bin=$1 action=$2 out=$3 err=$4; shift 4\n"
+           "exec 3>\"$out.display\"\n"
+           "Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &\n"
+           "xvfb=$!\n"
+           "for _ in $(seq 200); do [ -s \"$out.display\" ] && break; sleep 0.05; done\n"
+           "export DISPLAY=\":$(head -n 1 \"$out.display\")\"\n"
+           "set -m\n"
            "\"$bin\" \"$@\" >\"$out\" 2>\"$err\" &\n"
            "pid=$!\n"
            "if [ \"$action\" != none ]; then\n"
@@ -205,34 +217,42 @@ TEST_P(RunEndTest, SaysWhyTheRunEnded) {
            "    else xdotool search --pid $pid >/dev/null 2>&1 && sleep 0.5 && break; fi\n"
            "    sleep 0.05\n"
            "  done\n"
-           "  if [ \"$action\" = close ]; then " ALQ_CLOSE_WINDOW " \"$(xdotool search --pid $pid | head -1)\"\n"
+           "  if [ \"$action\" = close ]; then\n"
+           "    " ALQ_CLOSE_WINDOW " \"$(xdotool search --pid $pid | head -1)\"\n"
            "  else kill -\"$action\" $pid; fi\n"
            "fi\n"
            "wait $pid\n"
-           "echo \"code $?\"\n";
+           "code=$?\n"
+           "kill $xvfb\n"
+           "echo \"code $code\"\n";
     const std::string wait_for = *end.script != '\0' ? "MOVING STONE" : "";
     const std::string command =
         "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy "
-        "WAIT_FOR='" + wait_for + "' xvfb-run -a -s '-screen 0 1280x720x24' bash " + driver + " " +
-        kBinary + " " + end.action + " " + out + " " + err + " --stats " + end.options +
+        "WAIT_FOR='" + wait_for + "' bash " + driver + " " + kBinary + " " + end.action + " " +
+        out + " " + err + " --stats " + end.options +
         (*end.script != '\0' ? " --script " + script : std::string()) + " 2>/dev/null";
     const ShellRun run = run_shell(command);
-    EXPECT_EQ(run.out, "code " + std::to_string(end.code) + "\n");
+    std::stringstream printed;
+    printed << std::ifstream(out).rdbuf();
+    std::stringstream errors;
+    errors << std::ifstream(err).rdbuf();
+    EXPECT_EQ(run.out, "code " + std::to_string(end.code) + "\n") << errors.str();
 
-    std::ifstream err_file(err);
     std::vector<std::string> messages;
-    for (std::string line; std::getline(err_file, line);) {
+    for (std::string line; std::getline(errors, line);) {
         if (line.rfind("alquerque:", 0) == 0) {
             messages.push_back(line);
         }
     }
     EXPECT_EQ(messages, *end.message != '\0'
                             ? std::vector<std::string>{"alquerque: " + script + " " + end.message}
-                            : std::vector<std::string>{});
-    std::stringstream printed;
-    printed << std::ifstream(out).rdbuf();
+                            : std::vector<std::string>{})
+        << printed.str();
     EXPECT_NE(printed.str().find("stats frames "), std::string::npos) << printed.str();
     EXPECT_NE(printed.str().find(end.printed), std::string::npos) << printed.str();
+    for (const std::string& file : {driver, script, out, err, out + ".display"}) {
+        std::remove(file.c_str());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

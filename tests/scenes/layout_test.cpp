@@ -227,6 +227,33 @@ TEST_F(LayoutTable, TheCameraStaysWithinThePickRaysReach) {
     }
 }
 
+// The rules page covers the game's bars at every shape: an opaque backdrop over the whole
+// window, so that a tap where the pause button was reaches nothing below.
+TEST_F(LayoutTable, TheRulesPageCoversTheBars) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        load(shape, kVariants[0], false);
+        const glm::vec2 pause = rect_of("PauseButton").center();
+        for (const char* button : {"PauseButton", "Rules"}) {
+            backend_.tap(rect_of(button).center());
+            backend_.step();
+        }
+        engine::GameObject* rules = engine().find("RulesUi");
+        ASSERT_NE(rules, nullptr);
+        const auto* backdrop = rules->get_component<engine::Panel>();
+        ASSERT_NE(backdrop, nullptr);
+        EXPECT_TRUE(backdrop->blocks_pointer);
+        EXPECT_EQ(backdrop->colour.a, 1.0f) << "the bars show through";
+        const engine::Rect covered = backdrop->screen_rect(shape.pixels);
+        EXPECT_EQ(covered.position, glm::vec2(0.0f));
+        EXPECT_EQ(covered.size, shape.pixels);
+        backend_.tap(pause);
+        backend_.step();
+        EXPECT_NE(engine().find("RulesUi"), nullptr) << "the pause button took a tap";
+        EXPECT_EQ(engine().find("PausePage"), nullptr);
+    }
+}
+
 // Every text of every page, shown or hidden, in the menu and both board scenes, is at least 16
 // points high and every button at least 44, at screens from a phone to a small desktop window.
 TEST(PointSizes, EveryTextIs16PointsAndEveryButton44) {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # screenshots_test.sh: the real window's pictures of what a player sees, each from a short
 # script under Xvfb: both boards, a picked stone with its move hints, the last move marked, the
-# keyboard's cursor, the view from above (still, and halfway through the camera's move),
-# portrait, a phone's screen at 3 pixels a point (Xvfb's -dpi 288, read from the display as a
-# real screen's would be) and very wide windows. Each picture must show the board's wood (a
-# page, its buttons); the README shows copies of them.
+# computer moving (the status line says so, its capture under way), the keyboard's cursor, the
+# view from above (still, and halfway through the camera's move), portrait, a phone's screen at 3
+# pixels a point (Xvfb's -dpi 288, read from the display as a real screen's would be) and very
+# wide windows. Each picture must show the board's wood (a page, its buttons); the README shows
+# copies of them.
 #
 #   screenshots_test.sh ALQUERQUE_BINARY OUTPUT_FOLDER
 #
@@ -47,6 +48,7 @@ shoot game15 1280x720 "scene Bead_15_Face_To_Face"
 shoot hints 1280x720 "scene _SCENE_Face_To_Face face_to_face=1" "cell 3 2" "cell 2 2" settle \
     "cell 1 2"
 shoot last_move 1280x720 "seed 5" "scene _SCENE_ difficulty=2" "cell 3 2" "cell 2 2" settle
+shoot computer_moving 1280x720 "seed 4" "scene _SCENE_" "cell 3 2" "cell 2 2" "frames 30"
 shoot keyboard_cursor 1280x720 "scene _SCENE_Face_To_Face face_to_face=1" "key up" "key up" \
     "key left"
 shoot top_down 1280x720 "scene Bead_15_Face_To_Face face_to_face=1" "key t" "frames 30" \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # window_test.sh: the real window, played as a person would. Under Xvfb with Mesa's software
-# OpenGL, xdotool clicks through the menu to a 12 game against the computer, picks a white stone
+# OpenGL, xdotool checks that one button is lit at a time (the keys' focus or the mouse's, the way
+# used last), clicks through the menu to a 12 game against the computer, picks a white stone
 # and moves it into the centre, waits for the computer's answer, opens and closes the pause menu,
 # goes back to the menu, starts a 15 game face to face, and quits. Screenshots are kept in the
 # output folder; every check can fail.
@@ -89,6 +90,40 @@ sleep 0.5
 shot 01-menu
 
 menu="scene Menu"
+
+# One highlight: with the mouse resting on Play, two Tabs put the focus outline on Options and
+# Play stays unlit; the mouse moving onto Options lights it and the outline goes.
+read -r px py < <(where "$menu" Play)
+read -r ox oy < <(where "$menu" Options)
+read -r qx qy < <(where "$menu" Quit)
+face() { convert "$1" -crop "40x16+$(($2 - 150))+$(($3 - 8))" +repage -colorspace Gray \
+    -format '%[fx:mean]' info:; }
+outline() { share "$1" $(($2 - 100)) $(($3 - 40)) 200 14 'g > 0.75 && b > 0.8 && r < 0.45'; }
+differ() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { x = a - b; if (x < 0) x = -x; exit !(x >= d) }'; }
+xdotool mousemove --window "$window" "$px" "$py"
+sleep 0.3
+xdotool key --window "$window" Tab
+sleep 0.2
+xdotool key --window "$window" Tab
+sleep 0.4
+shot 01a-keys-lead
+if at_least "$(outline "$out/01a-keys-lead.png" "$ox" "$oy")" 0.2 &&
+    ! differ "$(face "$out/01a-keys-lead.png" "$px" "$py")" \
+        "$(face "$out/01a-keys-lead.png" "$qx" "$qy")" 0.02; then
+    pass "the keys lead: Options outlined, Play under the mouse unlit"
+else
+    fail "two buttons lit after Tab with the mouse on Play"
+fi
+xdotool mousemove --window "$window" "$ox" "$((oy + 4))"
+sleep 0.4
+shot 01b-mouse-leads
+if at_least 0.01 "$(outline "$out/01b-mouse-leads.png" "$ox" "$oy")" &&
+    differ "$(face "$out/01b-mouse-leads.png" "$ox" "$oy")" \
+        "$(face "$out/01b-mouse-leads.png" "$qx" "$qy")" 0.03; then
+    pass "the mouse leads: Options lit under it, no outline"
+else
+    fail "after the mouse moved, the outline stayed or Options was not lit"
+fi
 read -r x y < <(where "$menu" Play); click "$x" "$y"
 read -r x y < <(where "$menu
 click Play" Game12); click "$x" "$y"

@@ -3,7 +3,10 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+// An SDL without X11 (the browser's) has no X server to ask.
+#ifdef SDL_VIDEO_DRIVER_X11
 #include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +19,10 @@ namespace {
 
 // The X server's own idea of its horizontal DPI (its screen's pixels over its millimetres), for
 // a window on X11; 0 elsewhere or when unknown.
-float x11_screen_dpi(SDL_Window* window) {
+float x11_screen_dpi([[maybe_unused]] SDL_Window* window) {
+#ifndef SDL_VIDEO_DRIVER_X11
+    return 0.0f;
+#else
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 ||
@@ -30,20 +36,21 @@ float x11_screen_dpi(SDL_Window* window) {
                ? static_cast<float>(DisplayWidth(display, screen)) * 25.4f /
                      static_cast<float>(millimetres)
                : 0.0f;
+#endif
 }
 
 }  // namespace
 
 float scale_of_dpi(float dots_per_inch) {
-    if (!(dots_per_inch > 0.0f) || !std::isfinite(dots_per_inch)) {
+    if (!(dots_per_inch >= 120.0f) || !std::isfinite(dots_per_inch)) {
         return 1.0f;
     }
     const float quarters = std::round(dots_per_inch / 96.0f * 4.0f) / 4.0f;
-    return quarters < 1.25f ? 1.0f : std::min(quarters, 8.0f);
+    return std::clamp(quarters, 1.25f, 8.0f);
 }
 
 std::optional<float> scale_override(const char* text) {
-    if (text == nullptr || *text == '\0') {
+    if (text == nullptr || *text < '0' || *text > '9') {
         return std::nullopt;
     }
     char* end = nullptr;

@@ -8,9 +8,9 @@ struct SDL_Window;
 
 namespace engine::sdl {
 
-// Window units per point for a display of `dots_per_inch` (96 per point-inch is 1): in steps of
-// a quarter, and 1 below 1.25, since ordinary screens report from about 90 to 115. A reading
-// that is not a number, or not above 0, gives 1.
+// Window units per point for a display of `dots_per_inch` (96 is 1): in steps of a quarter
+// from 120 on, and 1 below, since ordinary screens report from about 90 to 115. A reading that
+// is not a number gives 1.
 float scale_of_dpi(float dots_per_inch);
 
 // The scale that ALQUERQUE_UI_SCALE's text names (a number from 0.5 to 8), or nothing.

@@ -60,10 +60,6 @@ PixelBoxes without_first_band(const PixelBoxes& rough, const PixelBox& band) {
     return left;
 }
 
-long band_pixels(glm::ivec2 size) {
-    return static_cast<long>(size.x) * size.y / kBackdropBandsPerWhole;
-}
-
 }  // namespace
 
 void ShownImage::keep(DrawList& draws, const glm::mat4& view_projection, ImageQuality quality) {
@@ -220,11 +216,10 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities,
     plan.backdrop_mends =
         kept.backdrop.mends(plan.still, plan.casters, scene.view_projection,
                             plan.light_view_projection, draws.bounds.min.y, size);
-    plan.backdrop_rough =
-        abilities.backdrop_multisampled && pixel_count(plan.backdrop_mends) > band_pixels(size);
-    plan.refined = PixelBox{};
+    const long band = abilities.sampled_pixels_per_frame;
+    plan.backdrop_rough = band > 0 && pixel_count(plan.backdrop_mends) > band;
     if (!plan.backdrop_rough && settling && !kept.backdrop.rough().empty()) {
-        plan.refined = first_band(kept.backdrop.rough(), band_pixels(size));
+        plan.refined = first_band(kept.backdrop.rough(), band);
         plan.backdrop_mends.add(plan.refined);
     }
     for (const std::vector<DrawItem>* items : {&std::as_const(plan.over), &draws.transparent}) {

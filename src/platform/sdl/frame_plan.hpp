@@ -144,10 +144,10 @@ struct RendererAbilities {
     bool has_backdrop = true;
     // The image has samples of its own (only where there is no backdrop to hold them).
     bool image_multisampled = false;
-    // The backdrop has samples: a mend of more than a quarter of it is drawn without them
+    // With a multisampled backdrop: a mend of more pixels than this is drawn without samples
     // first (a software rasteriser pays several times over for them), and the still frames
-    // after it draw it again with them, a quarter of the backdrop at a time.
-    bool backdrop_multisampled = false;
+    // after it draw it again with them, this many pixels a frame. 0: no limit.
+    long sampled_pixels_per_frame = 0;
     // The shadow map is mended rather than drawn whole.
     bool mends = true;
     // The share of the size drawn while the camera moves or without a backdrop.
@@ -217,9 +217,9 @@ struct FramePlan {
 void plan_frame(const FrameScene& scene, const RendererAbilities& abilities,
                 const KeptImages& kept, FramePlan& plan);
 
-// The share of the backdrop's pixels that a frame draws with samples at most when it draws a
-// large mend or the rough part of one: a quarter.
-inline constexpr int kBackdropBandsPerWhole = 4;
+// The most pixels of a multisampled backdrop that the renderer draws with samples in a frame
+// (a quarter of the window at 1280x720): about 5 ms on llvmpipe.
+inline constexpr long kSampledPixelsPerFrame = 1L << 18;
 
 // After the plan's GL work: each record keeps what its image now shows. `draws` is the frame's
 // list (swapped into the shown image).

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/engine.hpp"
+#include "platform/sdl/text_fit.hpp"
 #include "platform/widgets.hpp"
 
 namespace engine::sdl {
@@ -30,10 +31,6 @@ constexpr float kTitleFontSize = 56.0f;
 // Corner radii, in reference units.
 constexpr float kPanelRounding = 22.0f;
 constexpr float kButtonRounding = 24.0f;
-// Lines of text are this many font heights apart.
-constexpr float kLineSpacing = 1.12f;
-// Text that must shrink to fit stops at this size, in points, and wraps or runs over instead.
-constexpr float kLeastTextPoints = 16.0f;
 // The advert's text sizes, in units of its 1200-unit square.
 constexpr float kAdvertTitleSize = 84.0f;
 constexpr float kAdvertLineSize = 38.0f;
@@ -78,62 +75,6 @@ Colour muted(const Colour& colour) {
             colour.a * 0.6f};
 }
 
-// A rect in framebuffer pixels.
-struct PixelRect {
-    ImVec2 min;
-    ImVec2 max;
-
-    float width() const { return max.x - min.x; }
-    float height() const { return max.y - min.y; }
-    bool contains(ImVec2 p) const {
-        return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y;
-    }
-};
-
-// One line of a text block: a range of the text.
-struct Line {
-    const char* begin;
-    const char* end;
-};
-
-// Breaks `text` into lines no wider than `wrap_width` (explicit newlines break too). A word
-// longer than the width stands alone on its line.
-std::vector<Line> wrap_lines(const ImFont& font, float size, std::string_view text,
-                             float wrap_width) {
-    std::vector<Line> lines;
-    const char* cursor = text.data();
-    const char* const text_end = text.data() + text.size();
-    const float scale = size / font.FontSize;
-    while (cursor <= text_end) {
-        const char* paragraph_end = std::find(cursor, text_end, '\n');
-        const char* start = cursor;
-        do {
-            const char* stop = paragraph_end;
-            if (font.CalcTextSizeA(size, FLT_MAX, 0.0f, start, paragraph_end).x > wrap_width) {
-                stop = font.CalcWordWrapPositionA(scale, start, paragraph_end, wrap_width);
-                if (stop <= start) {
-                    stop = start + 1;
-                    while (stop < paragraph_end &&
-                           (static_cast<unsigned char>(*stop) & 0xC0) == 0x80) {
-                        ++stop;
-                    }
-                }
-            }
-            const char* trimmed = stop;
-            while (trimmed > start && trimmed[-1] == ' ') {
-                --trimmed;
-            }
-            lines.push_back({start, trimmed});
-            start = stop;
-            while (start < paragraph_end && *start == ' ') {
-                ++start;
-            }
-        } while (start < paragraph_end);
-        cursor = paragraph_end + 1;
-    }
-    return lines;
-}
-
 // How a block of text is set.
 struct TextStyle {
     const ImFont* font;
@@ -175,35 +116,6 @@ void draw_text_block(ImDrawList& list, const TextStyle& style, const PixelRect& 
     }
 }
 
-// The size at which `text` fits `area` (wrapped to its width, every line and the whole block
-// inside it): `pixels` when it fits there, else smaller, but never below `least`.
-float fitted_size(const ImFont& font, float pixels, float least, const PixelRect& area,
-                  std::string_view text) {
-    float size = pixels;
-    while (size > least) {
-        const std::vector<Line> lines = wrap_lines(font, size, text, area.width());
-        float widest = 0.0f;
-        for (const Line& line : lines) {
-            widest = std::max(widest, font.CalcTextSizeA(size, FLT_MAX, 0.0f, line.begin,
-                                                         line.end).x);
-        }
-        const float height = size * kLineSpacing * static_cast<float>(lines.size()) -
-                             size * (kLineSpacing - 1.0f);
-        if (widest <= area.width() && height <= area.height()) {
-            return size;
-        }
-        size = std::max(least, size * 0.94f);
-    }
-    return size;
-}
-
-// A text's area within its rect: a little in from the sides, so that the letters keep clear of
-// the edge of the panel or button that they sit on.
-PixelRect inset(const PixelRect& area, float pixels) {
-    const float side = std::min(0.25f * pixels, 0.1f * area.width());
-    return {{area.min.x + side, area.min.y}, {area.max.x - side, area.max.y}};
-}
-
 // What the painter needs to place one canvas's widgets.
 struct Placement {
     glm::vec2 screen;       // window units
@@ -237,13 +149,6 @@ void for_each_canvas_widget(const Engine& engine, glm::vec2 pixel_ratio, Visit&&
         }
         return true;
     });
-}
-
-// The part of a button's face that its label may fill, for `scale` pixels per reference unit.
-PixelRect button_label_area(const PixelRect& area, float scale) {
-    const float side = std::min(20.0f * scale, 0.1f * area.width());
-    const float rim = std::min(8.0f * scale, 0.1f * area.height());
-    return {{area.min.x + side, area.min.y + rim}, {area.max.x - side, area.max.y - rim}};
 }
 
 // The row a button's label is sized with: the buttons on one object's children with one font
@@ -406,15 +311,15 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 }
             } else if (const auto* text = dynamic_cast<const Text*>(&widget)) {
                 const float wanted = text->font_size * s;
-                const PixelRect text_area = inset(area, wanted);
+                const PixelRect text_rect = text_area(area, wanted);
                 const Face& face = text_face(text->font_size);
                 const float pixels =
                     fitted_size(*font_for(face, wanted), wanted,
-                                std::min(wanted, kLeastTextPoints * placement.point), text_area,
+                                std::min(wanted, kLeastTextPoints * placement.point), text_rect,
                                 text->text);
                 draw_text_block(list,
                                 {font_for(face, pixels), pixels, text->colour, text->alignment},
-                                text_area, text->text);
+                                text_rect, text->text);
             } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
                 const bool over = area.contains(mouse);
                 const bool pressed = pointer.held && over && area.contains(held_from);

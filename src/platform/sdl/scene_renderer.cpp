@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -24,6 +23,7 @@
 #include "platform/engine.hpp"
 #include "platform/sdl/draw_list.hpp"
 #include "platform/sdl/frame_plan.hpp"
+#include "platform/sdl/gl_dialect.hpp"
 #include "platform/sdl/meshes.hpp"
 #include "platform/sdl/shaders.hpp"
 
@@ -52,7 +52,6 @@ constexpr float kShadowDepthSteps = 2.0f;
 struct MeshRange {
     GLsizei index_count = 0;
     std::size_t first_index = 0;
-    GLint base_vertex = 0;
 };
 
 // The uniform locations of a program; -1 for those it does not use.
@@ -360,10 +359,13 @@ void SceneRenderer::State::upload_meshes() {
     for (int kind = 0; kind < kMeshKindCount; ++kind) {
         const MeshData mesh = make_mesh(static_cast<MeshKind>(kind));
         meshes[static_cast<std::size_t>(kind)] = {static_cast<GLsizei>(mesh.indices.size()),
-                                                  indices.size(),
-                                                  static_cast<GLint>(vertices.size())};
+                                                  indices.size()};
+        // The indices count from the buffer's first vertex: GLES has no base vertex to draw with.
+        const auto base = static_cast<std::uint32_t>(vertices.size());
         vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-        indices.insert(indices.end(), mesh.indices.begin(), mesh.indices.end());
+        for (const std::uint32_t index : mesh.indices) {
+            indices.push_back(base + index);
+        }
     }
     glGenVertexArrays(1, &vertex_array);
     glBindVertexArray(vertex_array);
@@ -404,7 +406,7 @@ bool SceneRenderer::State::make_shadow_map(GLenum& status) {
     glGenFramebuffers(1, &shadow_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map, 0);
-    glDrawBuffer(GL_NONE);
+    gl_dialect::draw_no_colour();
     glReadBuffer(GL_NONE);
     status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     return status == GL_FRAMEBUFFER_COMPLETE;
@@ -496,7 +498,7 @@ void SceneRenderer::State::render_scene(const std::vector<DrawItem>& opaque,
     const auto skipped = [&](const DrawItem& item) {
         return clip != nullptr && !covered_pixels(item, view.view_projection, size).overlaps(*clip);
     };
-    glEnable(GL_MULTISAMPLE);
+    gl_dialect::use_context_multisampling();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -661,9 +663,8 @@ void SceneRenderer::State::draw(const DrawItem& item, const Uniforms& uniforms) 
     glUniform1f(uniforms.inner_scale, item.inner_scale);
     glUniform4fv(uniforms.colour, 1, glm::value_ptr(item.colour));
     glUniform1i(uniforms.glows, item.glows ? 1 : 0);
-    glDrawElementsBaseVertex(
-        GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(mesh.first_index * sizeof(std::uint32_t)), mesh.base_vertex);
+    glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(mesh.first_index * sizeof(std::uint32_t)));
 }
 
 void SceneRenderer::State::release() {
@@ -690,10 +691,11 @@ SceneRenderer::~SceneRenderer() = default;
 bool SceneRenderer::init(const Engine& engine, const SceneRendererOptions& options) {
     shutdown();
     // Step 1.
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
-        engine.debug_log("scene renderer: needs desktop OpenGL 3.3, the context has " +
-                         std::to_string(epoxy_gl_version() / 10) + "." +
-                         std::to_string(epoxy_gl_version() % 10));
+    if (!gl_dialect::context_suffices()) {
+        engine.debug_log(std::string("scene renderer: needs ") + gl_dialect::kContextName +
+                         ", the context has " +
+                         std::to_string(gl_dialect::context_version() / 10) + "." +
+                         std::to_string(gl_dialect::context_version() % 10));
         return false;
     }
     GLint previous_framebuffer = 0;
@@ -745,7 +747,8 @@ bool SceneRenderer::prepare(const Engine& engine, glm::ivec2 framebuffer_size) {
     abilities.has_image = state.ensure_image(engine, framebuffer_size);
     abilities.has_backdrop = abilities.has_image && state.backdrop.framebuffer != 0;
     abilities.image_multisampled = state.image.multisampled_framebuffer != 0;
-    abilities.backdrop_multisampled = state.backdrop.multisampled_framebuffer != 0;
+    abilities.sampled_pixels_per_frame =
+        state.backdrop.multisampled_framebuffer != 0 ? kSampledPixelsPerFrame : 0;
     abilities.mends = state.options.mends;
     abilities.moving_resolution = state.options.moving_resolution;
     // Step 2.

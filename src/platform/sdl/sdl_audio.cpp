@@ -13,11 +13,11 @@ namespace engine::sdl {
 
 namespace {
 
-// The mixer mixes in the format that the game's sounds are made in (mono, 16-bit, 22050 Hz), so
-// that a clip's chunk is its samples as they are, no larger than its file; SDL converts the mixed
-// output to the sound card's format a buffer at a time as it plays.
+// The mixer mixes at the rate that the game's sounds are made at (22050 Hz), mono, in 32-bit
+// floats as the clips hold them, so that a clip plays from its own samples, with no copy; SDL
+// converts the mixed output to the sound card's format a buffer at a time as it plays.
 constexpr int kMixFrequency = 22050;
-constexpr std::uint16_t kMixFormat = AUDIO_S16SYS;
+constexpr std::uint16_t kMixFormat = AUDIO_F32SYS;
 constexpr int kMixChannels = 1;
 // Channels to start with, and the most the device grows to when all are busy.
 constexpr int kFirstChannelCount = 16;
@@ -76,9 +76,10 @@ void SdlAudioDevice::close() {
     open_ = false;
 }
 
-// A clip in the mixer's own rate becomes 16-bit samples directly. Any other goes through SDL's
-// converter from mono 32-bit float at the clip's rate, whose working buffer is then given back:
-// the cache keeps only the converted bytes.
+// A clip at the mixer's rate plays from its own samples (the mixer only reads them, and the
+// cache keeps the clip alive). Any other goes through SDL's converter from mono 32-bit float at
+// the clip's rate, whose working buffer is then given back: the cache keeps only the converted
+// bytes.
 Mix_Chunk* SdlAudioDevice::chunk_for(const ClipHandle& clip) {
     auto found = chunks_.find(clip.get());
     if (found != chunks_.end()) {
@@ -86,36 +87,35 @@ Mix_Chunk* SdlAudioDevice::chunk_for(const ClipHandle& clip) {
     }
     const std::vector<float>& samples = clip->samples();
     CachedChunk cached{clip, {}, nullptr};
-    if (clip->sample_rate() == frequency_ && format_ == AUDIO_S16SYS && channels_ == 1) {
-        cached.pcm.resize(samples.size() * sizeof(std::int16_t));
-        for (std::size_t k = 0; k < samples.size(); ++k) {
-            const float value = std::isfinite(samples[k]) ? samples[k] : 0.0f;
-            const auto sample =
-                static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-            std::memcpy(cached.pcm.data() + k * sizeof(sample), &sample, sizeof(sample));
-        }
-    } else {
-        SDL_AudioCVT converter;
-        if (SDL_BuildAudioCVT(&converter, AUDIO_F32SYS, 1, clip->sample_rate(), format_,
-                              static_cast<Uint8>(channels_), frequency_) < 0) {
-            log_->write("cannot convert the clip " + clip->name() + ": " + SDL_GetError());
-            chunks_[clip.get()] = CachedChunk{clip, {}, nullptr};
-            return nullptr;
-        }
-        const std::size_t bytes = samples.size() * sizeof(float);
-        cached.pcm.resize(bytes * static_cast<std::size_t>(std::max(converter.len_mult, 1)));
-        std::memcpy(cached.pcm.data(), samples.data(), bytes);
-        converter.buf = cached.pcm.data();
-        converter.len = static_cast<int>(bytes);
-        if (converter.needed != 0 && SDL_ConvertAudio(&converter) != 0) {
-            log_->write("cannot convert the clip " + clip->name() + ": " + SDL_GetError());
-            chunks_[clip.get()] = CachedChunk{clip, {}, nullptr};
-            return nullptr;
-        }
-        cached.pcm.resize(
-            static_cast<std::size_t>(converter.needed != 0 ? converter.len_cvt : converter.len));
-        cached.pcm.shrink_to_fit();
+    if (clip->sample_rate() == frequency_ && format_ == AUDIO_F32SYS && channels_ == 1) {
+        // SDL_mixer takes a writable pointer but neither writes nor frees a quickly loaded chunk.
+        auto* bytes = reinterpret_cast<Uint8*>(const_cast<float*>(samples.data()));
+        cached.chunk =
+            Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(samples.size() * sizeof(float)));
+        Mix_Chunk* chunk = cached.chunk;
+        chunks_[clip.get()] = std::move(cached);
+        return chunk;
     }
+    SDL_AudioCVT converter;
+    if (SDL_BuildAudioCVT(&converter, AUDIO_F32SYS, 1, clip->sample_rate(), format_,
+                          static_cast<Uint8>(channels_), frequency_) < 0) {
+        log_->write("cannot convert the clip " + clip->name() + ": " + SDL_GetError());
+        chunks_[clip.get()] = CachedChunk{clip, {}, nullptr};
+        return nullptr;
+    }
+    const std::size_t bytes = samples.size() * sizeof(float);
+    cached.pcm.resize(bytes * static_cast<std::size_t>(std::max(converter.len_mult, 1)));
+    std::memcpy(cached.pcm.data(), samples.data(), bytes);
+    converter.buf = cached.pcm.data();
+    converter.len = static_cast<int>(bytes);
+    if (converter.needed != 0 && SDL_ConvertAudio(&converter) != 0) {
+        log_->write("cannot convert the clip " + clip->name() + ": " + SDL_GetError());
+        chunks_[clip.get()] = CachedChunk{clip, {}, nullptr};
+        return nullptr;
+    }
+    cached.pcm.resize(
+        static_cast<std::size_t>(converter.needed != 0 ? converter.len_cvt : converter.len));
+    cached.pcm.shrink_to_fit();
     cached.chunk = Mix_QuickLoad_RAW(cached.pcm.data(), static_cast<Uint32>(cached.pcm.size()));
     Mix_Chunk* chunk = cached.chunk;
     chunks_[clip.get()] = std::move(cached);

@@ -1,7 +1,7 @@
 // sdl_audio.hpp: the real backend's audio device, through SDL2_mixer. Each voice plays on a
-// mixer channel of its own; a clip's mono float samples become a mixer chunk in the mixer's
-// format (that of the game's sounds: mono, 16-bit, 22050 Hz) the first time the clip plays, and
-// stay cached.
+// mixer channel of its own. The mixer mixes mono 32-bit floats at the game's sounds' rate
+// (22050 Hz), so a clip plays from its own samples; a clip at another rate is converted the first
+// time it plays, and stays cached.
 //
 //   engine::sdl::SdlAudioDevice audio;
 //   if (audio.open(log)) engine.set_audio_device(&audio);   // else the game runs silent
@@ -43,11 +43,13 @@ class SdlAudioDevice final : public AudioDevice {
     bool is_playing(Voice voice) const override;
     void set_volume(Voice voice, float volume) override;
 
-    // The bytes that the cached chunks hold: a clip at the mixer's rate takes two a sample.
+    // The bytes that the cached chunks hold besides the clips: none for a clip at the mixer's
+    // rate.
     std::size_t cached_bytes() const;
 
   private:
-    // A clip converted to the device's format. The chunk points into `pcm`.
+    // A clip's mixer chunk: it points into the clip's own samples, or into `pcm` when the clip
+    // had to be converted.
     struct CachedChunk {
         ClipHandle clip;
         std::vector<std::uint8_t> pcm;

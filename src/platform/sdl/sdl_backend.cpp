@@ -1,8 +1,6 @@
 // sdl_backend.cpp: the real backend's window, input, frame pacing, drawing and screenshots.
 #include "platform/sdl/sdl_backend.hpp"
 
-#include <epoxy/gl.h>
-
 #include <SDL2/SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -20,6 +18,7 @@
 #include "platform/camera.hpp"
 #include "platform/look.hpp"
 #include "platform/sdl/content_scale.hpp"
+#include "platform/sdl/gl_dialect.hpp"
 #include "platform/sdl/imgui_widgets.hpp"
 #include "platform/sdl/partial_present.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -200,9 +199,11 @@ std::optional<Key> game_key(SDL_Keycode key) {
     }
 }
 
-// Whether GL_RENDERER names one of Mesa's software rasterisers.
+// Whether the renderer's name is one of Mesa's software rasterisers or the browsers'
+// (SwiftShader).
 bool is_software_renderer(const std::string& renderer) {
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"}) {
         if (renderer.find(name) != std::string::npos) {
             return true;
         }
@@ -257,9 +258,11 @@ struct SdlBackend::Window {
 // (0: no multisampling), and makes the context current. False, with nothing left open, when
 // the display has no such window.
 bool SdlBackend::Window::open_gl_window(glm::ivec2 size, Uint32 flags, int samples) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl_dialect::kContextMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl_dialect::kContextMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gl_dialect::kEmbedded
+                                                         ? SDL_GL_CONTEXT_PROFILE_ES
+                                                         : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -268,7 +271,8 @@ bool SdlBackend::Window::open_gl_window(glm::ivec2 size, Uint32 flags, int sampl
     window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                               size.y, flags);
     context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr || SDL_GL_MakeCurrent(window, context) != 0 || epoxy_gl_version() < 33) {
+    if (context == nullptr || SDL_GL_MakeCurrent(window, context) != 0 ||
+        !gl_dialect::context_suffices()) {
         close_gl_window();
         return false;
     }
@@ -339,10 +343,9 @@ bool SdlBackend::start() {
     }
     if (!w.open_gl_window(config_.window_size, flags | SDL_WINDOW_HIDDEN, 0)) {
         return fail(StartFailure::NoWindow,
-                    std::string("no window with an OpenGL 3.3 core context: ") + SDL_GetError());
+                    std::string("no window with an ") + gl_dialect::kContextName + " context: " + SDL_GetError());
     }
-    const auto* renderer_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = renderer_name != nullptr ? renderer_name : "";
+    const std::string renderer = gl_dialect::renderer_name();
     if (is_software_renderer(renderer)) {
         SDL_ShowWindow(w.window);
         engine_.debug_log("window: no multisampling on the software renderer " + renderer);
@@ -356,7 +359,7 @@ bool SdlBackend::start() {
         if (!multisampled && !w.open_gl_window(config_.window_size, flags, 0)) {
             return fail(
                 StartFailure::NoWindow,
-                std::string("no window with an OpenGL 3.3 core context: ") + SDL_GetError());
+                std::string("no window with an ") + gl_dialect::kContextName + " context: " + SDL_GetError());
         }
         engine_.debug_log(multisampled ? "window: 4x multisampling" : "window: no multisampling");
     }
@@ -384,7 +387,7 @@ bool SdlBackend::start() {
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     w.imgui_sdl = ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
-    w.imgui_gl = w.imgui_sdl && ImGui_ImplOpenGL3_Init("#version 330 core");
+    w.imgui_gl = w.imgui_sdl && ImGui_ImplOpenGL3_Init(gl_dialect::kImGuiGlslVersion);
     if (!w.imgui_gl) {
         return fail(StartFailure::NoWindow, "the widget layer could not start");
     }

@@ -194,7 +194,10 @@ std::string first_log_line(GLuint object, bool is_program) {
     return line.empty() ? "no message" : line;
 }
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+// Compiles a shader written for desktop GLSL 3.30 in the context's dialect.
+GLuint compile(GLenum kind, const char* desktop_source, std::string& error) {
+    const std::string text = gl_dialect::shader_source(desktop_source);
+    const char* source = text.c_str();
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_dialect.hpp"
 
 namespace engine::sdl {
 

@@ -231,7 +231,8 @@ long pixels_in(const PixelBox& box) {
 // them, at most a quarter of it a frame, until nothing is rough; a moving frame draws none of
 // that, and a small mend keeps its samples.
 TEST_F(FramePlanTest, ALargeMendGoesWithoutSamplesAndStillFramesGiveThemBack) {
-    const RendererAbilities abilities{.backdrop_multisampled = true};
+    const long quarter = static_cast<long>(kSize.x) * kSize.y / 4;
+    const RendererAbilities abilities{.sampled_pixels_per_frame = quarter};
     frame(abilities);
     const FramePlan settling = frame(abilities);
     ASSERT_EQ(settling.work, ImageWork::Mend);
@@ -239,7 +240,6 @@ TEST_F(FramePlanTest, ALargeMendGoesWithoutSamplesAndStillFramesGiveThemBack) {
     EXPECT_TRUE(is_whole(settling.backdrop_mends));
     EXPECT_TRUE(is_whole(kept_.backdrop.rough()));
 
-    const long quarter = static_cast<long>(kSize.x) * kSize.y / 4;
     long refined = 0;
     int bands = 0;
     while (!kept_.backdrop.rough().empty() && bands < 10) {

@@ -81,26 +81,27 @@ TEST_F(SdlAudioTest, NothingToPlayIsVoiceZero) {
     EXPECT_EQ(audio_.play(tone("after close", 1.0), 1.0f), 0u);
 }
 
-// A long piece of music is kept as two bytes a sample, as its file holds it, once, however often
-// it plays; one at another rate is converted and kept at the mixer's rate. (Mixed in the sound
-// card's usual format, the chunk was four times its file and its conversion twice that again,
-// for every piece the playlist reached.)
-TEST_F(SdlAudioTest, ACachedChunkIsNoLargerThanItsSamplesAt16Bits) {
+// A long piece of music plays from its own samples, however often it plays: the device keeps no
+// copy; one at another rate is converted once and kept at the mixer's rate. (Mixed in the sound
+// card's usual format, each piece's chunk took four times its file and its conversion twice that
+// again, for every piece the playlist reached.)
+TEST_F(SdlAudioTest, AClipAtTheMixersRatePlaysFromItsOwnSamples) {
     const ClipHandle music = tone("music", 20.0);
     for (int play = 0; play < 3; ++play) {
         const AudioDevice::Voice voice = audio_.play(music, 0.5f);
         ASSERT_NE(voice, 0u);
+        EXPECT_TRUE(audio_.is_playing(voice));
         audio_.stop(voice);
     }
-    EXPECT_EQ(audio_.cached_bytes(), music->samples().size() * 2);
+    EXPECT_EQ(audio_.cached_bytes(), 0u);
 
     const ClipHandle fast = tone("fast", 2.0, 44100);
     const AudioDevice::Voice voice = audio_.play(fast, 0.5f);
     ASSERT_NE(voice, 0u);
     EXPECT_TRUE(audio_.is_playing(voice));
-    const std::size_t at_mixer_rate = fast->samples().size();  // half the samples, two bytes each
-    EXPECT_NEAR(static_cast<double>(audio_.cached_bytes() - music->samples().size() * 2),
-                static_cast<double>(at_mixer_rate), 0.01 * static_cast<double>(at_mixer_rate));
+    // Half the samples, four bytes each.
+    const double at_mixer_rate = static_cast<double>(fast->samples().size()) * 2.0;
+    EXPECT_NEAR(static_cast<double>(audio_.cached_bytes()), at_mixer_rate, 0.01 * at_mixer_rate);
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+# web_site.cmake: copies the page and the manifest into the site, and writes the service worker
+# with its cache named after the game's files (run with -DSITE=... -DPAGES=...).
+file(COPY ${PAGES}/index.html ${PAGES}/manifest.webmanifest DESTINATION ${SITE})
+set(parts "")
+foreach(name alquerque.js alquerque.wasm alquerque.data)
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND parts ${hash})
+endforeach()
+file(READ ${PAGES}/index.html page)
+file(READ ${PAGES}/manifest.webmanifest manifest)
+string(SHA256 version "${parts}${page}${manifest}")
+string(SUBSTRING ${version} 0 16 version)
+file(READ ${PAGES}/sw.js worker)
+string(REPLACE "@SITE_VERSION@" ${version} worker "${worker}")
+file(WRITE ${SITE}/sw.js "${worker}")
