@@ -12,7 +12,6 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/look.hpp"
-#include "platform/sdl/frame_plan.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/task.hpp"
 #include "platform/widgets.hpp"
@@ -153,8 +152,8 @@ TEST_F(SdlBackendTest, FramesWithoutAnyChangeAreIdleAndDrawNothing) {
         ASSERT_TRUE(backend_.frame());
     }
     ASSERT_TRUE(backend_.engine().load_scene_now(cases_[0].name));
-    // The scene loads and its first frames draw (the scene, then the still scene in full, its
-    // samples a band at a time) or take the window's first events.
+    // The scene loads and its first frames draw (the backdrop drawn rough, then sharp a band at
+    // a time) or take the window's first events.
     int settling = 0;
     for (; settling < 20; ++settling) {
         ASSERT_TRUE(backend_.frame());
