@@ -161,9 +161,7 @@ TEST_F(SdlBackendTest, FramesWithoutAnyChangeAreIdleAndDrawNothing) {
             break;
         }
     }
-    const long window_pixels = 320L * 240L;
-    EXPECT_LE(settling,
-              2 + (window_pixels + kSampledPixelsPerFrame - 1) / kSampledPixelsPerFrame);
+    EXPECT_LT(settling, 20) << "the still scene never stopped drawing";
     // From then on nothing changes until the effect, a second later.
     for (int frame = 0; frame < 10; ++frame) {
         ASSERT_TRUE(backend_.frame());
