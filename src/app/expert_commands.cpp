@@ -71,7 +71,8 @@ template <class V>
 std::string expert_move_text(expert::ExpertMove move) {
     const int from = expert::move_from(move);
     const int to = expert::move_to(move);
-    return cell_move_text({bit_row<V>(from), bit_column<V>(from), bit_row<V>(to), bit_column<V>(to)});
+    return cell_move_text(
+        {bit_row<V>(from), bit_column<V>(from), bit_row<V>(to), bit_column<V>(to)});
 }
 
 // --- think ------------------------------------------------------------------------------------
@@ -132,10 +133,9 @@ std::string think_times_text(std::vector<double> seconds) {
     }
     std::sort(seconds.begin(), seconds.end());
     const std::size_t n = seconds.size();
-    const double median =
-        n % 2 == 1 ? seconds[n / 2] : 0.5 * (seconds[n / 2 - 1] + seconds[n / 2]);
-    return "moves " + std::to_string(n) + " median_ms " + fixed_text(median * 1e3, 1) +
-           " max_ms " + fixed_text(seconds.back() * 1e3, 1);
+    const double median = n % 2 == 1 ? seconds[n / 2] : 0.5 * (seconds[n / 2 - 1] + seconds[n / 2]);
+    return "moves " + std::to_string(n) + " median_ms " + fixed_text(median * 1e3, 1) + " max_ms " +
+           fixed_text(seconds.back() * 1e3, 1);
 }
 
 // Step 1. The openings, one per pair of games.
@@ -144,13 +144,13 @@ std::string think_times_text(std::vector<double> seconds) {
 // Step 3. The summary for A (the player given as --white, who plays white in odd-numbered
 //         games and black in even-numbered ones).
 template <class V>
-int run_match(const PlayerSpec& a, const PlayerSpec& b, int games, std::uint64_t seed,
-              int jobs, std::ostream& out) {
+int run_match(const PlayerSpec& a, const PlayerSpec& b, int games, std::uint64_t seed, int jobs,
+              std::ostream& out) {
     // Step 1.
     std::vector<std::vector<CellMove>> openings;
     for (int pair = 0; pair < (games + 1) / 2; ++pair) {
-        openings.push_back(random_opening<V>(seed * 1000003ull + static_cast<std::uint64_t>(pair),
-                                             kOpeningPlies));
+        openings.push_back(
+            random_opening<V>(seed * 1000003ull + static_cast<std::uint64_t>(pair), kOpeningPlies));
     }
     // Step 2.
     std::vector<std::optional<GameRecord>> records(static_cast<std::size_t>(games));
@@ -222,11 +222,10 @@ int run_match(const PlayerSpec& a, const PlayerSpec& b, int games, std::uint64_t
         }
     }
     const MatchSummary summary = summarise(wins, draws, losses);
-    out << "summary " << a.name << " against " << b.name << " games " << games << " wins "
-        << wins << " draws " << draws << " losses " << losses << " score "
-        << fixed_text(summary.score * 100.0, 1) << "% elo " << elo_text(summary.elo)
-        << " interval " << elo_text(summary.elo_low) << " " << elo_text(summary.elo_high)
-        << '\n';
+    out << "summary " << a.name << " against " << b.name << " games " << games << " wins " << wins
+        << " draws " << draws << " losses " << losses << " score "
+        << fixed_text(summary.score * 100.0, 1) << "% elo " << elo_text(summary.elo) << " interval "
+        << elo_text(summary.elo_low) << " " << elo_text(summary.elo_high) << '\n';
     for (int p = 0; p < 2; ++p) {
         const PlayerSpec& player = p == 0 ? a : b;
         if (player.expert) {
@@ -254,8 +253,8 @@ int think_command(std::span<const std::string> words, std::ostream& out, std::os
     if (!position) {
         return bad_input(err, "--position is required");
     }
-    std::optional<std::int64_t> quiet = optional_integer(
-        *arguments, "quiet", 0, expert::kAnyDrawQuietMoves, 0, error);
+    std::optional<std::int64_t> quiet =
+        optional_integer(*arguments, "quiet", 0, expert::kAnyDrawQuietMoves, 0, error);
     if (!quiet) {
         return bad_input(err, error);
     }
@@ -271,8 +270,8 @@ int think_command(std::span<const std::string> words, std::ostream& out, std::os
 
 int match_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
     std::string error;
-    std::optional<Arguments> arguments = Arguments::parse(
-        words, {"variant", "white", "black", "games", "seed", "jobs"}, {}, error);
+    std::optional<Arguments> arguments =
+        Arguments::parse(words, {"variant", "white", "black", "games", "seed", "jobs"}, {}, error);
     if (!arguments) {
         return bad_input(err, error);
     }

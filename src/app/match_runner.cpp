@@ -64,7 +64,7 @@ void play_cells(RulesBoard<V>& board, const CellMove& move) {
 // whose colours are swapped; the rules do not tell the colours apart but by who moves first.
 template <class V>
 class SpecifiedPlayer {
-public:
+  public:
     SpecifiedPlayer(int level, bool plays_white, std::uint64_t seed)
         : position_(parse(plays_white)) {
         position_.install(board_);
@@ -92,7 +92,7 @@ public:
         return {first.from_x, first.from_z, first.to_x, first.to_z};
     }
 
-private:
+  private:
     static Position<V> parse(bool swapped) {
         std::string error;
         return *Position<V>::parse(swapped ? swapped_start_text<V>() : Position<V>::start_text(),
@@ -114,8 +114,8 @@ struct Side {
 }  // namespace
 
 std::string cell_move_text(const CellMove& move) {
-    return std::to_string(move.fx) + "," + std::to_string(move.fz) + "-" +
-           std::to_string(move.tx) + "," + std::to_string(move.tz);
+    return std::to_string(move.fx) + "," + std::to_string(move.fz) + "-" + std::to_string(move.tx) +
+           "," + std::to_string(move.tz);
 }
 
 std::optional<PlayerSpec> parse_player(std::string_view text, std::string& error) {
@@ -159,8 +159,7 @@ std::vector<CellMove> random_opening(std::uint64_t seed, int plies) {
         if (moves.empty()) {
             break;
         }
-        const int pick = std::min(moves.size() - 1,
-                                  static_cast<int>(random.next() * moves.size()));
+        const int pick = std::min(moves.size() - 1, static_cast<int>(random.next() * moves.size()));
         const MoveOf<V>& move = moves[pick];
         const CellMove cells{move.from_x, move.from_z, move.to_x, move.to_z};
         play_cells(board, cells);
@@ -221,8 +220,8 @@ GameRecord play_game(const PlayerSpec& white, const PlayerSpec& black,
             record.reason = "blocked";
             break;
         }
-        if (quiet >= expert::kAnyDrawQuietMoves || (quiet >= expert::kBareDrawQuietMoves &&
-                                                 board.check_draw())) {
+        if (quiet >= expert::kAnyDrawQuietMoves ||
+            (quiet >= expert::kBareDrawQuietMoves && board.check_draw())) {
             record.winner = 0;
             record.reason = "quiet";
             break;
@@ -234,6 +233,7 @@ GameRecord play_game(const PlayerSpec& white, const PlayerSpec& black,
             expert::SearchOptions options;
             options.node_budget = mover.spec->nodes;
             options.weights = mover.spec->weights;
+            options.contempt = mover.spec->contempt;
             mover.expert->start(expert::state_of_board(board, side_to_move, quiet), options);
             mover.expert->run();
             const expert::ExpertMove best = mover.expert->best_move();

@@ -16,11 +16,12 @@ namespace alq::app {
 // One side of a match: a specified level (easy, medium, hard), searched as the game searches it
 // with a seeded random source, or the Expert with a node budget.
 struct PlayerSpec {
-    std::string name;                        // as given on the command line
+    std::string name;  // as given on the command line
     bool expert = false;
-    int level = 0;                           // the settings level of a specified player
+    int level = 0;  // the settings level of a specified player
     std::int64_t nodes = expert::kDefaultNodeBudget;
     expert::EvalWeights weights{};
+    int contempt = 0;
 };
 
 // Reads "easy", "medium", "hard", "expert" or "expert:NODES"; nullopt and `error` otherwise.
@@ -39,9 +40,9 @@ std::string cell_move_text(const CellMove& move);
 
 // A game's record.
 struct GameRecord {
-    std::vector<CellMove> moves;        // after the opening
-    int winner = 0;                     // -1 white, +1 black, 0 a draw
-    std::string reason;                 // "captured", "blocked" or "quiet"
+    std::vector<CellMove> moves;           // after the opening
+    int winner = 0;                        // -1 white, +1 black, 0 a draw
+    std::string reason;                    // "captured", "blocked" or "quiet"
     std::vector<double> think_seconds[2];  // the Expert's time per move, [0] white, [1] black
 };
 

@@ -119,6 +119,7 @@ private:
     std::optional<ScriptFailure> slider(const std::vector<std::string>& words);
     std::optional<ScriptFailure> settle();
     std::optional<ScriptFailure> print();
+    std::optional<ScriptFailure> hint(const std::vector<std::string>& words);
     // Runs one frame of the backend; false once the backend has ended (its window closed).
     bool step();
     // Runs `count` frames.
@@ -217,6 +218,9 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
     if (command == "slider") {
         return slider(words);
     }
+    if (command == "hint") {
+        return hint(words);
+    }
     if (command == "settle" || command == "print") {
         if (words.size() != 1) {
             return ScriptFailure{command + " takes no arguments"};
@@ -255,6 +259,7 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
     // line says otherwise.
     bool face_to_face = game->mode == Mode::FaceToFace;
     std::int32_t difficulty = 1;
+    bool expert = false;
     std::vector<std::string> seen;
     for (std::size_t w = 2; w < words.size(); ++w) {
         const std::size_t equals = words[w].find('=');
@@ -268,9 +273,11 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
             face_to_face = text == "1";
         } else if (key == "difficulty" && parse_integer(text, 0, 3)) {
             difficulty = static_cast<std::int32_t>(*parse_integer(text, 0, 3));
+        } else if (key == "expert" && (text == "0" || text == "1")) {
+            expert = text == "1";
         } else {
             return ScriptFailure{"bad scene option " + quoted_excerpt(words[w]) +
-                                 " (face_to_face=0|1, difficulty=0..3)"};
+                                 " (face_to_face=0|1, difficulty=0..3, expert=0|1)"};
         }
     }
     if (!GlobalControlScript::Instance) {
@@ -280,6 +287,7 @@ std::optional<ScriptFailure> ScriptRun::scene(const std::vector<std::string>& wo
     GlobalControlScript& settings = *GlobalControlScript::Instance;
     settings.face_to_face = face_to_face;
     settings.difficulty = difficulty;
+    settings.expert = expert;
     settings.beads_12_or_15 = game->variant;
     engine.load_scene_now(name);
     step();
@@ -542,7 +550,7 @@ std::optional<ScriptFailure> ScriptRun::key(const std::vector<std::string>& word
         {"left", engine::Key::Left},     {"right", engine::Key::Right},
         {"up", engine::Key::Up},         {"down", engine::Key::Down},
         {"enter", engine::Key::Enter},   {"space", engine::Key::Space},
-        {"t", engine::Key::T},
+        {"t", engine::Key::T},           {"h", engine::Key::H},
     };
     for (const auto& [name, key] : kKeys) {
         if (words.size() == 2 && words[1] == name) {
@@ -554,7 +562,7 @@ std::optional<ScriptFailure> ScriptRun::key(const std::vector<std::string>& word
             return std::nullopt;
         }
     }
-    return ScriptFailure{"key needs one of: escape tab left right up down enter space t"};
+    return ScriptFailure{"key needs one of: escape tab left right up down enter space t h"};
 }
 
 // Moves a slider as a person would: pressed on its handle, dragged to where the value lies,
@@ -681,6 +689,7 @@ std::optional<ScriptFailure> ScriptRun::print() {
              << " volume=" << engine::decimal_text(settings->volume)
              << " beads_12_or_15=" << settings->beads_12_or_15
              << " face_to_face=" << (settings->face_to_face ? 1 : 0) << '\n';
+        out_ << "expert " << (settings->expert ? 1 : 0) << '\n';
     }
     out_ << "buttons";
     engine.for_each_object([&](engine::GameObject& object) {
@@ -695,6 +704,25 @@ std::optional<ScriptFailure> ScriptRun::print() {
     return std::nullopt;
 }
 
+
+// The Expert's suggestion for the person to move, worked out at once and marked on the board as
+// the Hint button's would be: "hint FX,FZ-TX,TZ", or "hint none" when no person is to move.
+std::optional<ScriptFailure> ScriptRun::hint(const std::vector<std::string>& words) {
+    if (words.size() != 1) {
+        return ScriptFailure{"hint takes no arguments"};
+    }
+    std::optional<std::string> text;
+    if (!with_controller([&](auto& match) {
+            if (const auto move = match.hint_now()) {
+                text = std::to_string(move->from_x) + "," + std::to_string(move->from_z) + "-" +
+                       std::to_string(move->to_x) + "," + std::to_string(move->to_z);
+            }
+        })) {
+        return ScriptFailure{"hint needs a board scene; start one with 'scene NAME'"};
+    }
+    out_ << "hint " << (text ? *text : std::string("none")) << '\n';
+    return std::nullopt;
+}
 
 ScriptSession::ScriptSession(std::ostream& out, engine::Backend* backend)
     : run_(std::make_unique<ScriptRun>(out, backend)) {}

@@ -108,6 +108,7 @@ void MatchController<V>::check_saved_data() {
     const GlobalControlScript* settings = GlobalControlScript::Instance.get();
     this->configure(settings != nullptr ? settings->difficulty : kTopLevel,
                     settings != nullptr && settings->face_to_face);
+    expert_plays = settings != nullptr && settings->expert && this->ai_player[1];
 }
 
 // Step 1. The board's first child groups the points, in row-major order.
@@ -263,7 +264,11 @@ void MatchController<V>::update() {
     const CellIndex origin = mover != nullptr ? CellIndex{mover->current_x, mover->current_z}
                                               : CellIndex{DEFAULT_POS, DEFAULT_POS};
     if (!this->is_white_turn && this->ai_player[1]) {
-        if (this->selected_stone == nullptr) {
+        if (this->selected_stone == nullptr && expert_plays) {
+            if (!expert_select()) {
+                return;
+            }
+        } else if (this->selected_stone == nullptr) {
             const MoveType move = this->select_stone_ai(1);
             if (is_no_move(move)) {
                 return;
@@ -274,6 +279,15 @@ void MatchController<V>::update() {
         }
     }
 
+    if (engine().pointer().released_on_scene()) {
+        hint_move.reset();
+        if (hint_pending_) {
+            hint_pending_ = false;
+            expert_turn().cancel();
+        }
+    } else if (hint_pending_) {
+        think_about_hint();
+    }
     if (engine().pointer().released_on_scene() && person_to_move()) {
         if (this->selected_stone == nullptr) {
             select_stone();
@@ -295,6 +309,78 @@ void MatchController<V>::update() {
         default:
             break;
     }
+}
+
+template <class V>
+ExpertTurn<V>& MatchController<V>::expert_turn() {
+    if (!expert_) {
+        expert_ = std::make_unique<ExpertTurn<V>>();
+    }
+    return *expert_;
+}
+
+// Step 1. The search begins on the turn's first frame and thinks a slice on every frame.
+// Step 2. Once it has its move, the stone is selected as the specified search's would be, and
+//         the move is played on the next frame.
+template <class V>
+bool MatchController<V>::expert_select() {
+    ExpertTurn<V>& turn = expert_turn();
+    if (hint_pending_) {
+        hint_pending_ = false;
+        turn.cancel();
+    }
+    if (!turn.thinking()) {
+        turn.begin(*this, side_to_move(), quiet_moves);
+    }
+    if (!turn.think()) {
+        return false;
+    }
+    const std::optional<MoveType> move = turn.chosen(*this);
+    if (!move) {
+        return false;
+    }
+    this->select_chosen_move(*move);
+    this->ai_move = *move;
+    return true;
+}
+
+template <class V>
+void MatchController<V>::request_hint() {
+    if (!is_settled() || !person_to_move() || hint_pending_) {
+        return;
+    }
+    hint_move.reset();
+    expert_turn().begin(*this, side_to_move(), quiet_moves);
+    hint_pending_ = true;
+}
+
+template <class V>
+void MatchController<V>::think_about_hint() {
+    ExpertTurn<V>& turn = expert_turn();
+    if (!is_settled() || !person_to_move()) {
+        hint_pending_ = false;
+        turn.cancel();
+        return;
+    }
+    if (!turn.think()) {
+        return;
+    }
+    hint_pending_ = false;
+    hint_move = turn.chosen(*this);
+}
+
+template <class V>
+std::optional<typename MatchController<V>::MoveType> MatchController<V>::hint_now() {
+    hint_pending_ = false;
+    hint_move.reset();
+    if (!is_settled() || !person_to_move()) {
+        return std::nullopt;
+    }
+    ExpertTurn<V>& turn = expert_turn();
+    turn.begin(*this, side_to_move(), quiet_moves);
+    turn.finish();
+    hint_move = turn.chosen(*this);
+    return hint_move;
 }
 
 template <class V>
@@ -521,7 +607,8 @@ TurnStatus MatchController<V>::turn_status() const {
         return {};
     }
     if (!this->is_white_turn && this->ai_player[1]) {
-        return {TurnState::ComputerMoving, false};
+        const bool thinking = expert_plays && this->selected_stone == nullptr && !this->is_moving;
+        return {thinking ? TurnState::ComputerThinking : TurnState::ComputerMoving, false};
     }
     if (this->ai_player[1]) {
         return {TurnState::YourMove, true};

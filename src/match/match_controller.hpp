@@ -9,11 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "opponent/computer_turn.hpp"
+#include "opponent/expert_turn.hpp"
 #include "platform/object.hpp"
 #include "match/turn_status.hpp"
 #include "rules/geometry.hpp"
@@ -96,6 +98,14 @@ public:
     std::optional<MoveType> gliding_move;
     std::optional<MoveType> last_move;
 
+    // --- The Expert ---
+    // The computer plays as the Expert (the settings' choice, against the computer only): it
+    // thinks over frames, a slice each, and its move is then played as the search's would be.
+    bool expert_plays = false;
+    // The Expert's suggestion for the person to move, shown until the next tap; empty while
+    // none is asked for or while it is being worked out.
+    std::optional<MoveType> hint_move;
+
     // Start-up step: the grid, the weight tables, the settings, then the board's layout.
     void start() override;
     // The turn loop, once per frame.
@@ -137,6 +147,17 @@ public:
     // the stone arrives too, as the turn passes only then.
     TurnStatus turn_status() const;
 
+    // Asks the Expert for a move for the person to move; it is worked out over the next frames
+    // and shown as hint_move. Does nothing unless a person is to move and nothing glides.
+    void request_hint();
+    // Works the hint out at once and returns it (empty when no person is to move or the side to
+    // move has no move); hint_move shows it as a requested hint would.
+    std::optional<MoveType> hint_now();
+    // True while the Expert thinks, for the computer's move or for a hint.
+    bool expert_thinking() const { return expert_ && expert_->thinking(); }
+    // The Expert's search driver (made on first use), for the frame tests.
+    ExpertTurn<V>& expert_turn();
+
     // The move that the last-move marks show: the last completed move, or, once the match has
     // ended, the move that ended it, whose glide the end cut short.
     const std::optional<MoveType>& marked_move() const {
@@ -174,6 +195,16 @@ private:
     void declare(MatchResult outcome, EndReason reason);
     // The stone-count label of one side.
     void set_count_label(const ObjectRef& holder, int count);
+    // The computer's turn as the Expert: one slice of thought, and the stone selected once the
+    // move is chosen. False while it still thinks (the frame does nothing more).
+    bool expert_select();
+    // One slice of a hint under way; the hint shows once it is worked out.
+    void think_about_hint();
+    // The side of the person to move: -1 white, +1 black.
+    std::int32_t side_to_move() const { return this->is_white_turn ? -1 : 1; }
+
+    std::unique_ptr<ExpertTurn<V>> expert_;
+    bool hint_pending_ = false;  // the Expert is working out a hint
 };
 
 // The 12 game's controller.

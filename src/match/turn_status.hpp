@@ -14,6 +14,7 @@ enum class TurnState {
     YourMove,        // against the computer, the person is to move
     SideToMove,      // face to face, the side of TurnStatus::white is to move
     ComputerMoving,  // the computer is choosing its move, or its stone glides
+    ComputerThinking,  // the Expert thinks about its move over several frames
 };
 
 // The status line's state and the colour of the side it names, whose stone shows beside it.
@@ -25,7 +26,7 @@ struct TurnStatus {
 };
 
 // The words of the status line: "Your move", "White to move", "Black to move", "The computer
-// is moving"; empty when no status line shows.
+// is moving", "The computer is thinking"; empty when no status line shows.
 constexpr std::string_view turn_status_text(TurnStatus status) {
     switch (status.state) {
         case TurnState::YourMove:
@@ -34,6 +35,8 @@ constexpr std::string_view turn_status_text(TurnStatus status) {
             return status.white ? "White to move" : "Black to move";
         case TurnState::ComputerMoving:
             return "The computer is moving";
+        case TurnState::ComputerThinking:
+            return "The computer is thinking";
         case TurnState::None:
             break;
     }

@@ -18,11 +18,16 @@ typename ComputerTurn<V>::MoveType ComputerTurn<V>::select_stone_ai(std::int32_t
     if (is_no_move(move)) {
         return move;
     }
+    select_chosen_move(move);
+    return move;
+}
+
+template <class V>
+void ComputerTurn<V>::select_chosen_move(const MoveType& move) {
     this->selected_stone = this->stones_on_board[move.from_x][move.from_z];
     if constexpr (!V::writes_search_debug_lines) {
         this->log_sink->write(std::string(opponent_log::kAiSelected) + this->selected_stone->name);
     }
-    return move;
 }
 
 // Step 1. A stone that went out of play since it was selected: start the turn again.

@@ -30,6 +30,9 @@ public:
     // move starts from. Returns the no-move record, selecting nothing, when the search chose
     // nothing.
     MoveType select_stone_ai(std::int32_t ai_or_player);
+    // Selects the stone that a chosen move starts from, as select_stone_ai does once its search
+    // has chosen (the 15 game names the stone in the log).
+    void select_chosen_move(const MoveType& move);
     // Carries out `move` for the stone selected on the previous frame: only its target is read.
     // Stops without moving when the selected stone is out of play (the selection is cleared) or
     // the jump is not valid (the stone stays selected).

@@ -12,12 +12,30 @@ namespace alq::expert {
 // The weights of the evaluation's terms, in hundredths of a stone. The defaults were chosen by
 // matches of the Expert against itself with other weights (README, "match").
 struct EvalWeights {
-    int stone = 100;      // each stone on the board
-    int mobility = 4;     // each move more than the enemy has
-    int threat = 24;      // each enemy stone that the side to move can capture now
-    int hanging = 12;     // each own stone that the enemy could capture, were it to move
-    int centre = 3;       // each stone on a point with eight lines through it
+    int stone = 100;   // each stone on the board
+    int mobility = 4;  // each move more than the enemy has
+    int threat = 24;   // each enemy stone that the side to move can capture now
+    int hanging = 12;  // each own stone that the enemy could capture, were it to move
+    int centre = 3;    // each stone on a point with eight lines through it
+    int advance = 6;   // each row a stone stands beyond its own side's back row
 };
+
+// The mask of one row's cells.
+template <class V>
+constexpr std::uint64_t row_mask(int x) {
+    return ((std::uint64_t{1} << V::columns) - 1) << cell_bit<V>(x, 0);
+}
+
+// How far a side's stones stand from its back row, summed: white's back row is the last row,
+// black's the first.
+template <class V>
+int advancement(std::uint64_t stones, bool white) {
+    int total = 0;
+    for (int x = 1; x < V::rows; ++x) {
+        total += x * std::popcount(stones & row_mask<V>(white ? V::rows - 1 - x : x));
+    }
+    return total;
+}
 
 // Points joined to eight neighbours: the strong points of the board.
 template <class V>
@@ -51,6 +69,10 @@ int evaluate_with(const ExpertState& state, const SideFacts& mine, const SideFac
     score += weights.threat * std::popcount(mine.victims);
     score -= weights.hanging * std::popcount(theirs.victims);
     score += weights.centre * (std::popcount(own & hubs) - std::popcount(enemy & hubs));
+    if (weights.advance != 0) {
+        score += weights.advance * (advancement<V>(own, state.white_to_move) -
+                                    advancement<V>(enemy, !state.white_to_move));
+    }
     return score;
 }
 

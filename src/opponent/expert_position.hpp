@@ -27,9 +27,15 @@ constexpr ExpertMove make_expert_move(int from, int to, bool capture) {
     return static_cast<ExpertMove>((from & 63) | ((to & 63) << 6) | (capture ? 1 << 12 : 0) |
                                    (1 << 13));
 }
-constexpr int move_from(ExpertMove move) { return move & 63; }
-constexpr int move_to(ExpertMove move) { return (move >> 6) & 63; }
-constexpr bool move_captures(ExpertMove move) { return (move & (1 << 12)) != 0; }
+constexpr int move_from(ExpertMove move) {
+    return move & 63;
+}
+constexpr int move_to(ExpertMove move) {
+    return (move >> 6) & 63;
+}
+constexpr bool move_captures(ExpertMove move) {
+    return (move & (1 << 12)) != 0;
+}
 
 // The mask whose bit p is bit p + shift of `bits`: "the cell `shift` bits further on".
 constexpr std::uint64_t bits_beyond(std::uint64_t bits, int shift) {
@@ -62,8 +68,8 @@ SideFacts side_facts(std::uint64_t own, std::uint64_t enemy) {
     for (int d = 0; d < kDirectionCount; ++d) {
         const int shift = masks.shift[d];
         const std::uint64_t steps = own & masks.step_from[d] & bits_beyond(empty, shift);
-        const std::uint64_t jumps = own & masks.jump_from[d] & bits_beyond(enemy, shift) &
-                                    bits_beyond(empty, 2 * shift);
+        const std::uint64_t jumps =
+            own & masks.jump_from[d] & bits_beyond(enemy, shift) & bits_beyond(empty, 2 * shift);
         facts.moves += std::popcount(steps) + std::popcount(jumps);
         facts.victims |= bits_beyond(jumps, -shift);
     }
@@ -98,8 +104,8 @@ void list_expert_moves(const ExpertState& state, bool captures_only, List& moves
     }
     for (int d = 0; d < kDirectionCount; ++d) {
         const int shift = masks.shift[d];
-        for (std::uint64_t steps = own & masks.step_from[d] & bits_beyond(empty, shift);
-             steps != 0; steps &= steps - 1) {
+        for (std::uint64_t steps = own & masks.step_from[d] & bits_beyond(empty, shift); steps != 0;
+             steps &= steps - 1) {
             const int from = std::countr_zero(steps);
             moves.push(make_expert_move(from, from + shift, false));
         }

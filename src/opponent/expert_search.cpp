@@ -81,7 +81,7 @@ std::string score_text(int score) {
 template <class V>
 struct ExpertSearch<V>::Frame {
     ExpertState state;
-    int depth = 0;          // plies still to search; 0 and below search captures only
+    int depth = 0;  // plies still to search; 0 and below search captures only
     int alpha = 0;
     int beta = 0;
     int original_alpha = 0;
@@ -151,8 +151,8 @@ void ExpertSearch<V>::start(const ExpertState& root, const SearchOptions& option
     std::fill(history_.begin(), history_.end(), 0);
 
     const SideFacts mine = side_facts<V>(root.own(), root.enemy());
-    const bool drawn = root.quiet >= draw_count(std::popcount(root.own()),
-                                                std::popcount(root.enemy()));
+    const bool drawn =
+        root.quiet >= draw_count(std::popcount(root.own()), std::popcount(root.enemy()));
     if (mine.moves == 0 || drawn) {
         finished_ = true;
         return;
@@ -170,8 +170,7 @@ void ExpertSearch<V>::run() {
 }
 
 template <class V>
-void ExpertSearch<V>::push(const ExpertState& state, int depth, int alpha, int beta,
-                           bool pv_node) {
+void ExpertSearch<V>::push(const ExpertState& state, int depth, int alpha, int beta, bool pv_node) {
     Frame& frame = frames_[static_cast<std::size_t>(++top_)];
     frame.state = state;
     frame.depth = depth;
@@ -238,8 +237,8 @@ const typename ExpertSearch<V>::TableEntry* ExpertSearch<V>::probe(std::uint64_t
 }
 
 template <class V>
-void ExpertSearch<V>::store(std::uint64_t key, int depth, int score, int ply, int alpha,
-                            int beta, ExpertMove move) {
+void ExpertSearch<V>::store(std::uint64_t key, int depth, int score, int ply, int alpha, int beta,
+                            ExpertMove move) {
     TableEntry& entry = table_[static_cast<std::size_t>(key & table_mask_)];
     entry.key = key;
     entry.score = static_cast<std::int16_t>(score_to_table(score, ply));
@@ -269,7 +268,8 @@ void ExpertSearch<V>::enter(Frame& frame) {
     }
     // Step 2.
     if (state.quiet >= draw_count(std::popcount(state.own()), std::popcount(state.enemy()))) {
-        give_back(0);
+        give_back(state.white_to_move == root_.white_to_move ? -options_.contempt
+                                                               : options_.contempt);
         return;
     }
     frame.count = 0;
@@ -362,7 +362,8 @@ void ExpertSearch<V>::next_move(Frame& frame) {
     // Step 2.
     int pick = frame.next;
     for (int i = frame.next + 1; i < frame.count; ++i) {
-        if (frame.order[static_cast<std::size_t>(i)] > frame.order[static_cast<std::size_t>(pick)]) {
+        if (frame.order[static_cast<std::size_t>(i)] >
+            frame.order[static_cast<std::size_t>(pick)]) {
             pick = i;
         }
     }
@@ -393,8 +394,8 @@ void ExpertSearch<V>::after_child(Frame& frame) {
     if (!frame.researching && frame.next > 0 && frame.beta - frame.alpha > 1 &&
         score > frame.alpha && score < frame.beta) {
         frame.researching = true;
-        push(play_expert_move(frame.state, frame.tried), frame.depth - 1, -frame.beta,
-             -frame.alpha, frame.pv_node);
+        push(play_expert_move(frame.state, frame.tried), frame.depth - 1, -frame.beta, -frame.alpha,
+             frame.pv_node);
         return;
     }
     // Step 2.
@@ -427,8 +428,8 @@ void ExpertSearch<V>::after_child(Frame& frame) {
             killers[0] = frame.tried;
         }
         const int side = frame.state.white_to_move ? 0 : 1;
-        int& history = history_[static_cast<std::size_t>(
-            (side * 64 + move_from(frame.tried)) * 64 + move_to(frame.tried))];
+        int& history = history_[static_cast<std::size_t>((side * 64 + move_from(frame.tried)) * 64 +
+                                                         move_to(frame.tried))];
         history = std::min(history + frame.depth * frame.depth, kHistoryCap);
     }
     frame.next = frame.count;

@@ -51,6 +51,9 @@ struct SearchOptions {
     int max_depth = 64;                             // deepest iteration
     bool use_table = true;                          // the transposition table
     EvalWeights weights{};
+    // What a draw costs the side that searches (and gains its opponent), in hundredths of a
+    // stone: above 0, it plays on rather than settle for a draw.
+    int contempt = 0;
 };
 
 // What one completed depth found: the root's score for the side to move, the nodes searched
@@ -66,7 +69,7 @@ struct DepthReport {
 // (entries of earlier searches count as empty).
 template <class V>
 class ExpertSearch {
-public:
+  public:
     // A table of 2^table_bits entries.
     explicit ExpertSearch(int table_bits = 19);
     ~ExpertSearch();
@@ -89,7 +92,7 @@ public:
     const std::vector<DepthReport>& reports() const { return reports_; }
     std::int64_t nodes() const { return nodes_; }
 
-private:
+  private:
     struct Frame;
     struct TableEntry;
     // Where a node of the stack stands: not yet entered, about to try its next move, or

@@ -11,7 +11,7 @@ namespace engine {
 
 // The keys that the game understands. Escape is the way back: it presses the topmost shown
 // button marked as its page's cancel button.
-enum class Key { Escape, Tab, Left, Right, Up, Down, Enter, Space, T };
+enum class Key { Escape, Tab, Left, Right, Up, Down, Enter, Space, T, H };
 
 // Screen coordinates are in pixels, origin at the top left, y growing downward.
 struct PointerState {

@@ -26,6 +26,7 @@ constexpr Colour kTakenColour{0.90f, 0.15f, 0.10f, 0.95f};
 constexpr Colour kLastFromColour{0.30f, 0.60f, 1.00f, 0.30f};
 constexpr Colour kLastToColour{0.30f, 0.60f, 1.00f, 0.55f};
 constexpr Colour kLastTakenColour{0.95f, 0.25f, 0.15f, 0.60f};
+constexpr Colour kSuggestedColour{0.75f, 0.35f, 0.95f, 0.95f};
 
 // Hides every mark from the `shown`-th on.
 template <std::size_t N>
@@ -41,7 +42,8 @@ void hide_from(const std::array<engine::Ref<engine::GameObject>, N>& marks, std:
 
 // Step 1. The move hints, while a person has picked a stone that is not gliding.
 // Step 2. The last completed move.
-// Step 3. The fade of a stone that a move has just captured.
+// Step 3. The Expert's suggestion.
+// Step 4. The fade of a stone that a move has just captured.
 template <class V>
 void BoardMarks<V>::update() {
     const MatchController<V>* match = controller.get();
@@ -50,7 +52,23 @@ void BoardMarks<V>::update() {
     }
     show_hints(*match);
     show_last_move(*match);
+    show_suggestion(*match);
     fade_capture(*match);
+}
+
+template <class V>
+void BoardMarks<V>::show_suggestion(const MatchController<V>& match) {
+    const std::optional<MoveOf<V>>& move = match.hint_move;
+    if (!move || !match.is_settled()) {
+        for (const ObjectRef* mark : {&suggested_from, &suggested_to}) {
+            if (engine::GameObject* object = mark->get()) {
+                object->set_active(false);
+            }
+        }
+        return;
+    }
+    place(suggested_from, move->from_x, move->from_z);
+    place(suggested_to, move->to_x, move->to_z);
 }
 
 // Every board point is asked of the controller's own test of a tap, so a mark stands exactly
@@ -175,6 +193,10 @@ BoardMarks<V>& add_board_marks(engine::GameObject& board, MatchController<V>& co
                              kLastToColour, 0.012f);
     marks.last_taken = add_mark(board_marks::kLastTaken, Shape::Ring, {0.80f, 0.02f, 0.56f},
                                 kLastTakenColour, 0.014f);
+    marks.suggested_from = add_mark(board_marks::kSuggestedFrom, Shape::Ring,
+                                    {0.90f, 0.03f, 0.70f}, kSuggestedColour, 0.024f);
+    marks.suggested_to = add_mark(board_marks::kSuggestedTo, Shape::Ring, {0.70f, 0.03f, 0.50f},
+                                  kSuggestedColour, 0.024f);
     for (auto& mark : marks.step_marks) {
         mark = add_mark(board_marks::kHintStep, Shape::Cylinder, {0.26f, 0.01f, 0.26f},
                         kStepColour, 0.02f);

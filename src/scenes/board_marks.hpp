@@ -1,6 +1,7 @@
 // board_marks.hpp: the marks on a board that help a person read the match: while a person has
 // a stone picked, every point it can move to (a dot for a step, a ring for a capture, and a red
-// ring under the stone the capture would take); after each completed move, its origin, its
+// ring under the stone the capture would take); the Expert's suggested move, when a person asks
+// for a hint; after each completed move, its origin, its
 // target and, for a capture, the point the captured stone was taken from; and a brief fade of
 // a captured stone as it goes to its tray.
 #pragma once
@@ -23,6 +24,9 @@ inline constexpr std::string_view kHintTaken = "HintTaken";
 inline constexpr std::string_view kLastFrom = "LastFrom";
 inline constexpr std::string_view kLastTo = "LastTo";
 inline constexpr std::string_view kLastTaken = "LastTaken";
+// The Expert's suggested move (the Hint button, the H key): its origin and its target.
+inline constexpr std::string_view kSuggestedFrom = "SuggestedFrom";
+inline constexpr std::string_view kSuggestedTo = "SuggestedTo";
 
 // The captured stone's fade: its alpha goes from 1 down to kFadeLowestAlpha and back to 1 over
 // kFadeSeconds.
@@ -45,6 +49,7 @@ public:
     std::array<ObjectRef, kMaxJumpTargets> capture_marks;
     std::array<ObjectRef, kMaxJumpTargets> taken_marks;
     ObjectRef last_from, last_to, last_taken;
+    ObjectRef suggested_from, suggested_to;
 
     void update() override;
 
@@ -53,6 +58,8 @@ private:
     void show_hints(const MatchController<V>& match);
     // Shows the origin and target of the last completed move, and where it captured.
     void show_last_move(const MatchController<V>& match);
+    // Shows the origin and target of the Expert's suggestion while there is one.
+    void show_suggestion(const MatchController<V>& match);
     // Starts the fade of a newly captured stone and runs the fade under way.
     void fade_capture(const MatchController<V>& match);
     // Stands `mark` on the surface at cell (x, z) and shows it.

@@ -78,6 +78,34 @@ struct SceneTraits<Game15> {
     static constexpr const char* title = "Alquerque 15";
 };
 
+// The game view's way to the Expert's hint: the Hint button shows while the match goes on and
+// the board shows, and the H key asks for a hint as the button does.
+template <class V>
+class HintControl : public engine::Behaviour {
+public:
+    engine::Ref<MatchController<V>> controller;
+    engine::Ref<GameObject> button;
+
+    void update() override {
+        MatchController<V>* match = controller.get();
+        GameObject* shown = button.get();
+        if (match == nullptr || shown == nullptr) {
+            return;
+        }
+        const GameObject* board = match->the_board.get();
+        const bool playing = match->result == MatchResult::None && board != nullptr &&
+                             board->active_in_hierarchy();
+        if (shown->active_self() != playing) {
+            shown->set_active(playing);
+        }
+        for (const engine::Key key : engine().keys_this_frame()) {
+            if (key == engine::Key::H && playing) {
+                match->request_hint();
+            }
+        }
+    }
+};
+
 // Shows a ring under the stone that the side to move has picked, while it is picked.
 template <class V>
 class PickMarker : public engine::Behaviour {
@@ -367,6 +395,14 @@ void add_game_view(BoardScene<V>& scene) {
     engine::Button& pause_button =
         add_button(hud, "PauseButton", {{1088.0f, 4.0f}, {96.0f, 88.0f}}, "II");
     pause_button.anchors = {engine::Anchor::End, engine::Anchor::Start};
+    engine::Button& hint_button = add_button(hud, std::string(board_scene::kHintButton),
+                                             {{984.0f, 4.0f}, {96.0f, 88.0f}}, "Hint");
+    hint_button.anchors = {engine::Anchor::End, engine::Anchor::Start};
+    hint_button.add_call(static_cast<MatchController<V>&>(*scene.controller),
+                         &MatchController<V>::request_hint);
+    HintControl<V>& hint_control = hud.add_component<HintControl<V>>();
+    hint_control.controller = engine::Ref<MatchController<V>>(scene.controller);
+    hint_control.button = engine::Ref<GameObject>(hint_button.game_object());
     scene.pause_button = &pause_button;
     scene.rig->bars = {engine::Ref<engine::Widget>(title_tiles.get_component<engine::Panel>()),
                        engine::Ref<engine::Widget>(&pause_button),

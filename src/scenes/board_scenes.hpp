@@ -22,6 +22,8 @@ inline constexpr std::string_view kDrawMenu = "DrawMenu";
 inline constexpr std::string_view kPlayer1Win = "Player1Win";
 inline constexpr std::string_view kPlayer2Win = "Player2Win";
 inline constexpr std::string_view kPickMarker = "PickMarker";
+// The game view's button that asks the Expert for a hint.
+inline constexpr std::string_view kHintButton = "HintButton";
 }  // namespace board_scene
 
 // Registers the four board scenes with the engine.

@@ -7,6 +7,7 @@
 #include "platform/audio.hpp"
 #include "platform/engine.hpp"
 #include "scenes/board_scenes.hpp"
+#include "scenes/expert_choice.hpp"
 #include "scenes/hints_toggle.hpp"
 #include "scenes/rules_pages.hpp"
 #include "scenes/ui_parts.hpp"
@@ -96,10 +97,11 @@ void build_menu_scene(engine::Engine& engine) {
         const Variant& variant = variants[v];
         GameObject& difficulty = ui::add_page(canvas, "ChangeDifficulty" + variant.number,
                                               "How strong is the computer?");
-        ui::add_text(difficulty, "HowDifficult", {{250.0f, 330.0f}, {700.0f, 70.0f}}, "Easy",
-                     56.0f);
+        engine::Text& level_label = ui::add_text(
+            difficulty, "HowDifficult", {{250.0f, 330.0f}, {700.0f, 70.0f}}, "Easy", 56.0f);
+        // The slider's three levels, and the Expert beside them.
         engine::Slider& level = ui::add_slider(difficulty, "DifficultySlider",
-                                               {{350.0f, 430.0f}, {500.0f, 72.0f}}, 1.0f, 3.0f,
+                                               {{350.0f, 430.0f}, {340.0f, 72.0f}}, 1.0f, 3.0f,
                                                true, 1.0f);
         level.add_call(menu, &Menu::set_difficulty);
         engine::Button& start = ui::add_button(difficulty, "Start", ui::button_row(1, 420.0f),
@@ -107,6 +109,8 @@ void build_menu_scene(engine::Engine& engine) {
         start.add_call(menu, &Menu::against_computer);
         start.add_call(menu, variant.start);
         add_page_change(difficulty, "Back", ui::button_row(2, 420.0f), "Back", *mode_pages[v]);
+        // Beside the slider, last in the page's key order.
+        add_expert_choice(difficulty, {{705.0f, 422.0f}, {145.0f, 88.0f}}, level_label, level);
         difficulty_pages[v] = &difficulty;
 
         GameObject& mode = *mode_pages[v];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cli.hpp"
+#include "app/script.hpp"
 #include "opponent/weights.hpp"
 #include "rules/notation.hpp"
 
@@ -111,7 +112,8 @@ const ForcedWin kForcedWins[] = {
 TEST(Think, FindsForcedWinsByCaptureAndByBlocking) {
     for (const ForcedWin& win : kForcedWins) {
         const std::string variant = std::to_string(win.variant);
-        const CommandRun think = run({"think", "--variant", variant, "--position", std::string(win.position)});
+        const CommandRun think =
+            run({"think", "--variant", variant, "--position", std::string(win.position)});
         ASSERT_EQ(think.code, 0) << think.err;
         EXPECT_EQ(last_score(think), "win " + std::to_string(win.plies)) << win.position;
         const std::string move = best_move(think);
@@ -131,13 +133,12 @@ TEST(Think, FindsForcedWinsByCaptureAndByBlocking) {
 
 TEST(Think, PrintsEachDepthThenTheBestMove) {
     const CommandRun think = run({"think", "--variant", "12", "--position",
-                           "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w", "--nodes", "20000"});
+                                  "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w", "--nodes", "20000"});
     ASSERT_EQ(think.code, 0);
     const std::vector<std::string> lines = think.lines();
     ASSERT_GE(lines.size(), 4u);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        EXPECT_TRUE(lines[i].starts_with("depth " + std::to_string(i + 1) + " score "))
-            << lines[i];
+        EXPECT_TRUE(lines[i].starts_with("depth " + std::to_string(i + 1) + " score ")) << lines[i];
         EXPECT_NE(lines[i].find(" nodes "), std::string::npos);
         EXPECT_NE(lines[i].find(" pv "), std::string::npos);
     }
@@ -149,16 +150,18 @@ TEST(Think, PrintsEachDepthThenTheBestMove) {
 
 TEST(Think, ScoresAWinThatTheQuietCountCutsShortAsADraw) {
     const std::string position = "B..../...../..W../.W.W./..... w";
-    const CommandRun fresh = run({"think", "--variant", "12", "--position", position, "--nodes", "50000"});
+    const CommandRun fresh =
+        run({"think", "--variant", "12", "--position", position, "--nodes", "50000"});
     EXPECT_NE(last_score(fresh), "0");
-    const CommandRun late = run({"think", "--variant", "12", "--position", position, "--quiet", "99"});
+    const CommandRun late =
+        run({"think", "--variant", "12", "--position", position, "--quiet", "99"});
     EXPECT_EQ(last_score(late), "0");
 }
 
 TEST(Match, TheSameSeedPlaysTheSameGamesOnAnyNumberOfThreads) {
-    const std::vector<std::string> words = {"match", "--variant", "15", "--white",
-                                            "expert:3000", "--black", "medium", "--games", "4",
-                                            "--seed", "11"};
+    const std::vector<std::string> words = {"match",       "--variant", "15",     "--white",
+                                            "expert:3000", "--black",   "medium", "--games",
+                                            "4",           "--seed",    "11"};
     std::vector<std::string> threaded = words;
     threaded.insert(threaded.end(), {"--jobs", "3"});
     const CommandRun one = run(words);
@@ -181,8 +184,59 @@ TEST(Match, TheSameSeedPlaysTheSameGamesOnAnyNumberOfThreads) {
     EXPECT_EQ(opening(lines[0]), opening(lines[1]));
     EXPECT_TRUE(lines[4].starts_with("summary expert:3000 against medium games 4 wins "));
     const CommandRun other = run({"match", "--variant", "15", "--white", "expert:3000", "--black",
-                           "medium", "--games", "4", "--seed", "12"});
+                                  "medium", "--games", "4", "--seed", "12"});
     EXPECT_NE(other.lines()[0], lines[0]);
+}
+
+CommandRun run_lines(const std::string& lines) {
+    std::istringstream in(lines);
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandRun result;
+    result.code = run_script(in, "test", out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+bool has_line(const CommandRun& run, const std::string& line) {
+    const std::vector<std::string> lines = run.lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The difficulty page's Expert choice is stored for the run, and the slider chooses a level
+// instead; the match then plays against the Expert, and print says so.
+TEST(ExpertScript, TheMenusExpertChoiceGoesIntoTheSettingsAndTheMatch) {
+    const CommandRun chosen = run_lines(
+        "scene Menu\nclick Play\nclick Game15\nclick AgainstComputer\nclick ExpertChoice\n"
+        "print\nclick Start\ncell 4 2\ncell 3 2\nsettle\nprint\n");
+    ASSERT_EQ(chosen.code, 0) << chosen.err;
+    EXPECT_TRUE(has_line(chosen, "expert 1")) << chosen.out;
+    EXPECT_FALSE(has_line(chosen, "expert 0")) << chosen.out;
+    EXPECT_NE(chosen.out.find("log: AI SELCETED"), std::string::npos) << chosen.out;
+    const CommandRun undone = run_lines(
+        "scene Menu\nclick Play\nclick Game12\nclick AgainstComputer\nclick ExpertChoice\n"
+        "slider DifficultySlider 2\nprint\n");
+    ASSERT_EQ(undone.code, 0) << undone.err;
+    EXPECT_TRUE(has_line(undone, "expert 0")) << undone.out;
+}
+
+// hint prints the Expert's move for the person to move, face to face and against the computer,
+// and none once no person is to move.
+TEST(ExpertScript, HintPrintsTheExpertsMoveForThePersonToMove) {
+    const std::string start = "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w";
+    const CommandRun think = run({"think", "--variant", "12", "--position", start});
+    const std::string expected = "hint " + best_move(think);
+    const CommandRun face = run_lines("scene _SCENE_Face_To_Face\nhint\nprint\n");
+    ASSERT_EQ(face.code, 0) << face.err;
+    EXPECT_TRUE(has_line(face, expected)) << face.out;
+    EXPECT_TRUE(has_line(face, "expert 0")) << face.out;
+    const CommandRun computer = run_lines("scene _SCENE_ expert=1\nhint\nprint\n");
+    ASSERT_EQ(computer.code, 0) << computer.err;
+    EXPECT_TRUE(has_line(computer, expected)) << computer.out;
+    EXPECT_TRUE(has_line(computer, "expert 1")) << computer.out;
+    const CommandRun menu = run_lines("scene Menu\nhint\n");
+    EXPECT_EQ(menu.code, 2);
 }
 
 TEST(ExpertCommands, BadInputGetsOneLineAndExitCode2) {
@@ -201,8 +255,8 @@ TEST(ExpertCommands, BadInputGetsOneLineAndExitCode2) {
         {"match", "--variant", "12", "--white", "expert:", "--black", "hard", "--games", "2"},
         {"match", "--variant", "12", "--white", "expert:-5", "--black", "hard", "--games", "2"},
         {"match", "--variant", "12", "--white", "easy", "--black", "hard", "--games", "0"},
-        {"match", "--variant", "12", "--white", "easy", "--black", "hard", "--games", "2",
-         "--jobs", "0"},
+        {"match", "--variant", "12", "--white", "easy", "--black", "hard", "--games", "2", "--jobs",
+         "0"},
         {"match", "--variant", "12", "--black", "hard", "--games", "2"},
     };
     for (const std::vector<std::string>& words : bad) {

@@ -84,6 +84,7 @@ inline engine::RandomFactory constant_factory(double value) {
 struct MatchSetup {
     bool face_to_face = true;       // the settings' mode; it also picks the scene of that mode
     std::int32_t difficulty = 1;    // the settings' level, 0 to 3
+    bool expert = false;            // the settings' Expert choice
     bool with_settings = true;      // false: no settings object and no audio manager at all
     double time_step = 1.0 / 60.0;  // seconds per frame
     glm::vec2 screen{1280.0f, 720.0f};  // the window, in pixels
@@ -127,6 +128,7 @@ public:
             GlobalControlScript& settings = *GlobalControlScript::Instance;
             settings.face_to_face = setup.face_to_face;
             settings.difficulty = setup.difficulty;
+            settings.expert = setup.expert;
         }
         load_board();
     }

@@ -131,9 +131,9 @@ void expect_same_moves(const std::string& text) {
     }
     std::vector<std::pair<int, int>> rules_moves;
     for (const MoveOf<V>& move : on.board.all_moves(on.side)) {
-        rules_moves.emplace_back(cell_bit<V>(move.from_x, move.from_z) * 64 +
-                                     cell_bit<V>(move.to_x, move.to_z),
-                                 move.removed_stone != nullptr);
+        rules_moves.emplace_back(
+            cell_bit<V>(move.from_x, move.from_z) * 64 + cell_bit<V>(move.to_x, move.to_z),
+            move.removed_stone != nullptr);
     }
     std::sort(expert_moves.begin(), expert_moves.end());
     std::sort(rules_moves.begin(), rules_moves.end());
@@ -252,10 +252,10 @@ TEST(ExpertSearch, APausedSearchPlaysAsOneThatNeverPaused) {
 TEST(ExpertSearch, AGameThatIsOverGivesNoMove) {
     ExpertSearch<Game12> search(12);
     for (const auto& [text, quiet] : std::vector<std::pair<std::string_view, int>>{
-             {"BWW../WW.../W.W../...../..... b", 0},   // black is blocked
-             {"...../...../..W../...../..... b", 0},   // black has no stone
-             {"...../.W.B./...../.B.W./..... w", 20},  // the short count
-             {"B.B.B/.WBW./BW.WB/.BWB./W.W.W w", 100}, // the long count
+             {"BWW../WW.../W.W../...../..... b", 0},    // black is blocked
+             {"...../...../..W../...../..... b", 0},    // black has no stone
+             {"...../.W.B./...../.B.W./..... w", 20},   // the short count
+             {"B.B.B/.WBW./BW.WB/.BWB./W.W.W w", 100},  // the long count
          }) {
         BoardOn<Game12> on(text, quiet);
         search.start(on.state(), SearchOptions{});

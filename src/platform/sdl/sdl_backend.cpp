@@ -40,6 +40,11 @@ constexpr int kIdleFramesBeforeWaiting = 30;
 constexpr int kIdleWaitMilliseconds = 100;
 // The frame rate kept when vsync does not pace the frames.
 constexpr double kCappedFramesPerSecond = 60.0;
+// The scene renderer readies a board's drawing (see SceneRenderer::warm_up) for this long once
+// the first frame is shown, and, if that was not enough, for this long in each frame after it
+// while no scene is drawn.
+constexpr double kFirstFrameWarmUpSeconds = 0.5;
+constexpr double kWarmUpSecondsPerFrame = 0.004;
 // How long the demo advert stays up unless the player closes it first.
 constexpr double kAdvertSeconds = 5.0;
 
@@ -226,6 +231,8 @@ std::optional<Key> game_key(SDL_Keycode key) {
             return Key::Space;
         case SDLK_t:
             return Key::T;
+        case SDLK_h:
+            return Key::H;
         default:
             return std::nullopt;
     }
@@ -799,9 +806,11 @@ void SdlBackend::draw() {
 //         pointer what this frame may take.
 // Step 3. Step the engine at the window's size, by the wall time since the last step, at most
 //         0.1 s.
-// Step 4. While the menu shows, ready the scene renderer for a board. Prepare the frame: the
-//         widgets' draw data and the scene renderer's plan say whether anything visible changed. The frame is idle when nothing came in and nothing visible
-//         changed. Draw and present when something visible changed or the window needs it.
+// Step 4. While the menu shows, ready the scene renderer for a board (the first frame does most
+//         of it, once it is shown). Prepare the frame: the widgets' draw data and the scene
+//         renderer's plan say whether anything visible changed. The frame is idle when nothing
+//         came in and nothing visible changed. Draw and present when something visible changed
+//         or the window needs it.
 // Step 5. Keep to the frame-rate cap.
 bool SdlBackend::frame() {
     if (!window_) {
@@ -854,17 +863,11 @@ bool SdlBackend::frame() {
     engine_.step(dt);
     settled_pointer_ = engine_.pointer();
 
-    // Step 4. Once the window shows, the frames without a scene to draw (the menu's) first ready
-    // the scene renderer for a board, a few steps a frame, so that a game starts without a stall.
+    // Step 4.
     const bool warming = w.presented && w.renderer_started && !w.renderer.warmed_up() &&
                          main_camera(engine_) == nullptr;
     if (warming) {
-        int pixels_wide = 0;
-        int pixels_high = 0;
-        SDL_GL_GetDrawableSize(w.window, &pixels_wide, &pixels_high);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        w.needs_whole_frame =
-            w.renderer.warm_up(engine_, {pixels_wide, pixels_high}) || w.needs_whole_frame;
+        warm_up_renderer(kWarmUpSecondsPerFrame);
     }
     const bool visible_change = prepare_frame();
     const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
@@ -883,6 +886,11 @@ bool SdlBackend::frame() {
             if (audio_.open(engine_.log())) {
                 engine_.set_audio_device(&audio_);
             }
+            // The menu shows: the scene renderer readies a board's drawing now, the rest (on a
+            // slow machine) in the frames that follow.
+            if (w.renderer_started && main_camera(engine_) == nullptr) {
+                warm_up_renderer(kFirstFrameWarmUpSeconds);
+            }
         }
     }
 
@@ -898,6 +906,17 @@ bool SdlBackend::frame() {
     const double frame_end = now_seconds();
     last_frame_ = {frame_end - frame_begin - waited - capped, frame_end - frame_begin, idle, drawn};
     return !close_requested_ && !engine_.quit_requested();
+}
+
+void SdlBackend::warm_up_renderer(double seconds) {
+    Window& w = *window_;
+    int pixels_wide = 0;
+    int pixels_high = 0;
+    SDL_GL_GetDrawableSize(w.window, &pixels_wide, &pixels_high);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (w.renderer.warm_up(engine_, {pixels_wide, pixels_high}, seconds)) {
+        w.needs_whole_frame = true;
+    }
 }
 
 void SdlBackend::draw_whole_frame() {

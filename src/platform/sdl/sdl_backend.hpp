@@ -134,6 +134,9 @@ class SdlBackend final : public Backend {
     // widgets changed, when the window can show parts of a frame and the widgets keep their
     // layout.
     void draw();
+    // Lets the scene renderer ready a board's drawing for about `seconds`; the next frame is
+    // then drawn whole.
+    void warm_up_renderer(double seconds);
 
     SdlConfig config_;
     // Declared before the engine so that they outlive it (outputs stop their voices as the

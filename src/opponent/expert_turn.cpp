@@ -1,0 +1,87 @@
+// expert_turn.cpp: the Expert's search driven a slice at a time.
+#include "opponent/expert_turn.hpp"
+
+#include <algorithm>
+
+#include <time.h>
+
+namespace alq {
+
+namespace {
+
+// Nodes searched between two looks at the clock: a few tens of microseconds natively.
+constexpr std::int64_t kNodesPerLook = 128;
+// A slice stops this long before its limit, for the nodes after the last look.
+constexpr std::chrono::microseconds kSliceMargin{600};
+
+// The processor time of the calling thread, where the system tells it; the wall clock elsewhere.
+std::chrono::microseconds thread_time() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0) {
+        return std::chrono::seconds(now.tv_sec) +
+               std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::nanoseconds(now.tv_nsec));
+    }
+#endif
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+}  // namespace
+
+template <class V>
+ExpertTurn<V>::ExpertTurn() : search_(std::make_unique<expert::ExpertSearch<V>>()) {}
+
+template <class V>
+void ExpertTurn<V>::begin(const RulesBoard<V>& board, std::int32_t side, int quiet_moves,
+                          std::int64_t node_budget) {
+    expert::SearchOptions options;
+    options.node_budget = node_budget;
+    search_->start(expert::state_of_board(board, side, quiet_moves), options);
+    thinking_ = true;
+}
+
+template <class V>
+bool ExpertTurn<V>::think(std::chrono::microseconds slice) {
+    if (!thinking_) {
+        return true;
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point begin = Clock::now();
+    const std::chrono::microseconds processor_begin = thread_time();
+    const std::chrono::microseconds stop_after = std::max(slice - kSliceMargin, slice / 2);
+    bool done = false;
+    while (!done) {
+        done = search_->step(kNodesPerLook);
+        if (Clock::now() - begin >= stop_after) {
+            break;
+        }
+    }
+    longest_slice_ = std::max(longest_slice_, thread_time() - processor_begin);
+    ++slices_;
+    thinking_ = !done;
+    return done;
+}
+
+template <class V>
+void ExpertTurn<V>::finish() {
+    if (thinking_) {
+        search_->run();
+        thinking_ = false;
+    }
+}
+
+template <class V>
+std::optional<typename ExpertTurn<V>::MoveType> ExpertTurn<V>::chosen(
+    const RulesBoard<V>& board) const {
+    if (!search_->finished() || search_->best_move() == expert::kNoExpertMove) {
+        return std::nullopt;
+    }
+    return expert::board_move_of(board, search_->best_move());
+}
+
+template class ExpertTurn<Game12>;
+template class ExpertTurn<Game15>;
+
+}  // namespace alq

@@ -1,0 +1,60 @@
+// expert_turn.hpp: the Expert thinking over many frames: a search of the rules board's position
+// that runs in slices of a few milliseconds, one slice a frame, so that the game never freezes
+// while it thinks. The move it chooses does not depend on the slices: it is the move of one
+// whole search of the same position and budget.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "opponent/expert_search.hpp"
+#include "rules/board.hpp"
+
+namespace alq {
+
+// The longest slice of a frame that the Expert thinks in.
+inline constexpr std::chrono::microseconds kExpertSliceLimit{4000};
+
+// One search at a time on a rules board: begun for a side, the quiet moves played and a
+// budget, then driven a slice per frame until it has its move.
+template <class V>
+class ExpertTurn {
+  public:
+    using MoveType = MoveOf<V>;
+
+    ExpertTurn();
+
+    // Begins thinking about the board's position for `side` (+1 black, -1 white).
+    void begin(const RulesBoard<V>& board, std::int32_t side, int quiet_moves,
+               std::int64_t node_budget = expert::kDefaultNodeBudget);
+    // Thinks for at most `slice` of wall-clock time. True once the search has finished.
+    bool think(std::chrono::microseconds slice = kExpertSliceLimit);
+    // Thinks to the end at once.
+    void finish();
+    // Forgets the search under way.
+    void cancel() { thinking_ = false; }
+
+    // True from begin until the search has finished.
+    bool thinking() const { return thinking_; }
+    // The finished search's move as a record of the board it was begun on (which must hold the
+    // same position), or nothing when the side had no move.
+    std::optional<MoveType> chosen(const RulesBoard<V>& board) const;
+
+    // The most processor time that one slice took so far (wall-clock time would count the
+    // time that others took the processor), and the slices taken, for the frame tests.
+    std::chrono::microseconds longest_slice() const { return longest_slice_; }
+    std::int64_t slices() const { return slices_; }
+
+  private:
+    std::unique_ptr<expert::ExpertSearch<V>> search_;
+    bool thinking_ = false;
+    std::chrono::microseconds longest_slice_{0};
+    std::int64_t slices_ = 0;
+};
+
+extern template class ExpertTurn<Game12>;
+extern template class ExpertTurn<Game15>;
+
+}  // namespace alq

@@ -1,0 +1,41 @@
+// expert_choice.hpp: the difficulty page's "Expert" choice beside the level slider. Chosen, the
+// computer plays as the Expert for the run (the settings' `expert`), and the page's level label
+// says "Expert"; moving the slider chooses that level instead.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/object.hpp"
+#include "platform/widgets.hpp"
+
+namespace alq {
+
+// The choice's object name, its label, and its colour while chosen.
+inline constexpr std::string_view kExpertChoice = "ExpertChoice";
+inline constexpr std::string_view kExpertLabel = "Expert";
+
+// Sits on the choice's button.
+class ExpertChoice : public engine::Behaviour {
+  public:
+    engine::Ref<engine::Text> level_label;  // the page's label of the chosen level
+
+    // Shows the stored choice as the page first appears.
+    void start() override;
+    // The button's handler: chooses the Expert, or, when it is chosen, the slider's level again.
+    void toggle();
+    // The slider's listener: a level is chosen, so the Expert is not.
+    void level_chosen(float value);
+
+  private:
+    void show_state();
+
+    std::string level_text_;  // the label's text before the Expert was chosen
+};
+
+// Adds the choice button, named kExpertChoice, to `page`, beside the level slider whose label
+// is `level_label`.
+engine::Button& add_expert_choice(engine::GameObject& page, engine::Rect rect,
+                                  engine::Text& level_label, engine::Slider& slider);
+
+}  // namespace alq

@@ -1,0 +1,158 @@
+// expert_play_test.cpp: the Expert in the game: a whole game against it on the headless backend,
+// its thinking in slices that stay within a frame's share, the status line while it thinks, the
+// move of a whole search, and the hint for the person to move (the button's, the H key's).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "live_match.hpp"
+#include "opponent/expert_search.hpp"
+#include "scenes/board_scenes.hpp"
+
+namespace alq {
+namespace {
+
+using testing::LiveMatch;
+using testing::MatchSetup;
+
+MatchSetup against_the_expert() {
+    MatchSetup setup;
+    setup.face_to_face = false;
+    setup.expert = true;
+    return setup;
+}
+
+// The move that one whole search of the match's position finds for the side to move.
+template <class V>
+expert::ExpertMove whole_search_move(const MatchController<V>& match) {
+    auto search = std::make_unique<expert::ExpertSearch<V>>();
+    search->start(expert::state_of_board(match, match.is_white_turn ? -1 : 1, match.quiet_moves),
+                  expert::SearchOptions{});
+    search->run();
+    return search->best_move();
+}
+
+template <class V>
+expert::ExpertMove expert_move_of(const MoveOf<V>& move) {
+    return expert::make_expert_move(cell_bit<V>(move.from_x, move.from_z),
+                                    cell_bit<V>(move.to_x, move.to_z),
+                                    move.removed_stone != nullptr);
+}
+
+// White plays its first listed move every turn; the Expert plays black. Every frame's slice of
+// thought stays within the limit, the status line says the computer is thinking while it thinks,
+// and each of its moves is the move of one whole search of the same position.
+template <class V>
+void play_a_whole_game() {
+    LiveMatch<V> live(against_the_expert());
+    MatchController<V>& match = live.match();
+    ASSERT_TRUE(match.expert_plays);
+    int expert_moves = 0;
+    int thinking_frames = 0;
+    for (int turn = 0; turn < 400 && match.result == MatchResult::None; ++turn) {
+        ASSERT_GE(live.settle(), 0);
+        if (match.result != MatchResult::None) {
+            break;
+        }
+        const MoveList<V> moves = match.all_moves(-1);
+        ASSERT_FALSE(moves.empty());
+        live.tap_cell(moves[0].from_x, moves[0].from_z);
+        live.tap_cell(moves[0].to_x, moves[0].to_z);
+        // The glide, then the Expert's turn from its first frame.
+        while (match.result == MatchResult::None && match.is_white_turn) {
+            live.step();
+        }
+        if (match.result != MatchResult::None) {
+            break;
+        }
+        const expert::ExpertMove expected = whole_search_move(match);
+        while (match.result == MatchResult::None && match.selected_stone == nullptr) {
+            live.step();
+            if (match.expert_thinking()) {
+                ++thinking_frames;
+                EXPECT_EQ(match.turn_status().state, TurnState::ComputerThinking);
+            }
+        }
+        if (match.selected_stone != nullptr && match.ai_move) {
+            EXPECT_EQ(expert_move_of<V>(*match.ai_move), expected);
+            ++expert_moves;
+        }
+    }
+    EXPECT_EQ(match.result, MatchResult::Black) << live.board_text();
+    EXPECT_GE(expert_moves, 3);
+    EXPECT_GT(thinking_frames, 0);
+    EXPECT_GT(match.expert_turn().slices(), expert_moves);
+    EXPECT_LE(match.expert_turn().longest_slice(), kExpertSliceLimit);
+}
+
+TEST(ExpertPlay, AWholeGameAgainstTheExpertPlaysHeadlessWithinTheSlice12) {
+    play_a_whole_game<Game12>();
+}
+
+TEST(ExpertPlay, AWholeGameAgainstTheExpertPlaysHeadlessWithinTheSlice15) {
+    play_a_whole_game<Game15>();
+}
+
+TEST(ExpertPlay, WithoutTheChoiceTheComputerSearchesAsItsLevelSays) {
+    LiveMatch<Game12> live(MatchSetup{false, 2});
+    EXPECT_FALSE(live.match().expert_plays);
+    MatchSetup face_to_face;
+    face_to_face.expert = true;
+    LiveMatch<Game15> other(face_to_face);
+    EXPECT_FALSE(other.match().expert_plays);
+}
+
+// A hint asked for by the button's handler and by the H key is worked out over frames, marked at
+// its origin and target, and is the whole search's move; the next tap takes the marks away.
+TEST(ExpertPlay, TheHintMarksTheExpertsMoveUntilTheNextTap) {
+    MatchSetup face_to_face;
+    LiveMatch<Game12> live(face_to_face);
+    MatchController<Game12>& match = live.match();
+    live.settle();
+    const expert::ExpertMove expected = whole_search_move(match);
+    match.request_hint();
+    int frames = 0;
+    while (!match.hint_move && frames < 2000) {
+        live.step();
+        ++frames;
+    }
+    ASSERT_TRUE(match.hint_move.has_value());
+    EXPECT_EQ(expert_move_of<Game12>(*match.hint_move), expected);
+    const CellIndex from{match.hint_move->from_x, match.hint_move->from_z};
+    const CellIndex to{match.hint_move->to_x, match.hint_move->to_z};
+    EXPECT_EQ(live.marked_cells(board_marks::kSuggestedFrom), std::vector<CellIndex>{from});
+    EXPECT_EQ(live.marked_cells(board_marks::kSuggestedTo), std::vector<CellIndex>{to});
+    live.tap_cell(from);
+    EXPECT_FALSE(match.hint_move.has_value());
+    EXPECT_TRUE(live.marked_cells(board_marks::kSuggestedFrom).empty());
+    // Black's turn, face to face: the H key asks for black's hint.
+    live.tap_cell(to);
+    live.settle();
+    ASSERT_FALSE(match.is_white_turn);
+    live.engine().key_pressed(engine::Key::H);
+    frames = 0;
+    while (!match.hint_move && frames < 2000) {
+        live.step();
+        ++frames;
+    }
+    ASSERT_TRUE(match.hint_move.has_value());
+    const StoneOf<Game12>* stone =
+        match.stones_on_board[match.hint_move->from_x][match.hint_move->from_z];
+    ASSERT_NE(stone, nullptr);
+    EXPECT_FALSE(stone->is_white);
+}
+
+TEST(ExpertPlay, NoHintWhileTheComputerIsToMove) {
+    LiveMatch<Game15> live(against_the_expert());
+    MatchController<Game15>& match = live.match();
+    live.settle();
+    live.play({4, 2}, {3, 2});
+    EXPECT_TRUE(match.is_white_turn);
+    match.is_white_turn = false;
+    EXPECT_FALSE(match.hint_now().has_value());
+}
+
+}  // namespace
+}  // namespace alq
