@@ -122,13 +122,18 @@ if [ "$manager" = window-manager ]; then
     openbox >"$out/openbox.log" 2>&1 &
     openbox_pid=$!
     sleep 1.5
-    printf '%s\n' "scene _SCENE_Face_To_Face face_to_face=1" "frames 100000" >"$out/board.txt"
-    # The first picture as soon as the window shows, then one once the window manager has had
+    printf '%s\n' "scene _SCENE_Face_To_Face face_to_face=1" print "frames 100000" \
+        >"$out/managed.txt"
+    # The first picture as soon as the board shows, then one once the window manager has had
     # time: both the whole screen, drawn.
-    "$game" --fullscreen --size "$windowed" --script "$out/board.txt" --log \
+    "$game" --fullscreen --size "$windowed" --script "$out/managed.txt" --log \
         >"$out/managed.out" 2>"$out/managed.log" &
     game_pid=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --name "Alquerque 3D" | head -n 1)
+    for _ in $(seq 300); do
+        grep -q '^board ' "$out/managed.out" && break
+        sleep 0.1
+    done
     sleep 0.3
     check managed-at-once "$screen" wood
     sleep 1.5
