@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #include "app/cli.hpp"
 #include "app/line_reader.hpp"
@@ -33,6 +34,14 @@ double milliseconds_since(ProcessClock::time_point start) {
 bool set_in_environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && value[0] != '\0';
+}
+
+// Set (to anything but nothing or 0), every frame is drawn whole and swapped, as on a GPU, even
+// where the window could show only what changed: the tests run both ways.
+constexpr const char* kWholeFramesVariable = "ALQUERQUE_WHOLE_FRAMES";
+bool whole_frames_asked() {
+    const char* value = std::getenv(kWholeFramesVariable);
+    return value != nullptr && value[0] != '\0' && std::string_view(value) != "0";
 }
 
 // The stop signal that arrived, set by the handler.
@@ -209,15 +218,27 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
         err << kNoDisplayMessage << '\n';
         return kExitBadInput;
     }
+    // The backend calls it from inside the display's library, and the process ends after it.
+    MeasuredBackend* measured = nullptr;
+    const auto display_lost = [&out, &err, &options, &measured] {
+        err << "alquerque: lost the connection to the display" << std::endl;
+        if (options.stats && measured != nullptr) {
+            measured->stats().print(out, peak_rss_megabytes());
+        }
+        out.flush();
+    };
     engine::sdl::SdlBackend window({.window_size = options.size,
                                     .fullscreen = options.fullscreen,
                                     .demo_ads = options.demo_ads,
                                     .log_to_stderr = options.log,
                                     .keep_last_frame = options.screenshot.has_value(),
+                                    .whole_frames = whole_frames_asked(),
+                                    .on_display_lost = display_lost,
                                     .ui_scale = std::nullopt});
     register_all_scenes(window.engine());
     const StopSignals stop_signals;
     MeasuredBackend backend(window, options.frames, process_start);
+    measured = &backend;
     if (!backend.start()) {
         if (window.start_failure() == engine::sdl::StartFailure::NoDisplay) {
             err << kNoDisplayMessage << '\n';

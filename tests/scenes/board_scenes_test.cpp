@@ -1,5 +1,5 @@
 // board_scenes_test.cpp: the four board scenes: their named parts, what each object looks like,
-// and a camera that frames board and trays so that every point can be tapped at any window
+// the game view that the controller and the pause menu share, and a camera that frames board and trays so that every point can be tapped at any window
 // shape, in both views.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include "platform/physics.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/board_scenes.hpp"
+#include "shell/PauseMenu.hpp"
+#include "shell/game_view.hpp"
 #include "scenes/camera_rig.hpp"
 #include "window_shapes.hpp"
 
@@ -22,13 +24,14 @@ struct SceneCase {
     const char* name;
     const char* scene;
     bool fifteen;
+    bool face_to_face;
 };
 
 const SceneCase kScenes[] = {
-    {"Game12", "_SCENE_", false},
-    {"Game12FaceToFace", "_SCENE_Face_To_Face", false},
-    {"Game15", "Bead_15", true},
-    {"Game15FaceToFace", "Bead_15_Face_To_Face", true},
+    {"Game12", "_SCENE_", false, false},
+    {"Game12FaceToFace", "_SCENE_Face_To_Face", false, true},
+    {"Game15", "Bead_15", true, false},
+    {"Game15FaceToFace", "Bead_15_Face_To_Face", true, true},
 };
 
 class BoardSceneTest : public ::testing::TestWithParam<SceneCase> {
@@ -116,6 +119,31 @@ void BoardSceneTest::check_parts() {
           &match.player_2_remain, &match.title_block, &match.title_block2, &match.title_tiles,
           &match.title_tiles2}) {
         EXPECT_TRUE(static_cast<bool>(*reference));
+    }
+
+    // The pause menu of the scene's mode holds the same game view as the controller.
+    const engine::GameObject* pause_object = engine.find("PauseMenu");
+    ASSERT_NE(pause_object, nullptr);
+    const auto* pause = pause_object->get_component<PauseMenuBase>();
+    ASSERT_NE(pause, nullptr);
+    const auto* face_to_face = dynamic_cast<const PauseFaceToFace*>(pause);
+    EXPECT_EQ(face_to_face != nullptr, GetParam().face_to_face);
+    using ViewRef = engine::Ref<engine::GameObject> GameView::*;
+    for (const ViewRef field :
+         {&GameView::win_menu, &GameView::loss_menu, &GameView::draw_menu,
+          &GameView::player_1_stones, &GameView::player_2_stones, &GameView::the_board,
+          &GameView::player_1_remain, &GameView::player_2_remain, &GameView::title_block2,
+          &GameView::title_tiles, &GameView::title_block, &GameView::declaration,
+          &GameView::outside_tiles}) {
+        EXPECT_EQ((pause->*field).get(), (match.*field).get());
+    }
+    if (face_to_face != nullptr) {
+        using FaceToFaceRef = engine::Ref<engine::GameObject> FaceToFaceView::*;
+        for (const FaceToFaceRef field : {&FaceToFaceView::title_tiles2,
+                                          &FaceToFaceView::player_1_win,
+                                          &FaceToFaceView::player_2_win}) {
+            EXPECT_EQ((face_to_face->*field).get(), (match.*field).get());
+        }
     }
 }
 

@@ -176,6 +176,37 @@ TEST_F(LayoutTable, TheBoardAndTraysFillTheAreaBetweenTheBars) {
     }
 }
 
+// No shape shows the table's edge: the ray through each corner of the screen meets the table's
+// top, and well inside it.
+TEST_F(LayoutTable, TheTableReachesEveryCornerOfTheScreen) {
+    for (const Shape& shape : kShapes) {
+        for (const Variant& variant : kVariants) {
+            for (const bool top_down : {false, true}) {
+                SCOPED_TRACE(std::string(shape.name) + " " + variant.scene +
+                             (top_down ? " from above" : " in 3-D"));
+                load(shape, variant, top_down);
+                const engine::GameObject& table = *engine().find("Table");
+                const auto& look = *table.get_component<engine::Look>();
+                const glm::vec3 low = table.position() - 0.5f * look.size;
+                const glm::vec3 high = table.position() + 0.5f * look.size;
+                const engine::Camera& camera = *engine::main_camera(engine());
+                for (const glm::vec2 corner : {glm::vec2(0.0f), glm::vec2(shape.pixels.x, 0.0f),
+                                               glm::vec2(0.0f, shape.pixels.y), shape.pixels}) {
+                    const engine::Ray ray = camera.screen_point_to_ray(engine(), corner);
+                    ASSERT_LT(ray.direction.y, 0.0f) << "the corner looks over the horizon";
+                    const float along = (high.y - ray.origin.y) / ray.direction.y;
+                    const glm::vec3 hit = ray.point_at(along);
+                    EXPECT_LT(along, camera.far_plane);
+                    EXPECT_GT(hit.x, low.x + 1.0f);
+                    EXPECT_LT(hit.x, high.x - 1.0f);
+                    EXPECT_GT(hit.z, low.z + 1.0f);
+                    EXPECT_LT(hit.z, high.z - 1.0f);
+                }
+            }
+        }
+    }
+}
+
 // While the camera moves between the views, every frame keeps the box between the bars.
 TEST_F(LayoutTable, TheSwitchBetweenTheViewsKeepsTheBoxBetweenTheBars) {
     for (const Shape& shape : {kShapes[0], kShapes[3], kShapes[6]}) {

@@ -10,10 +10,13 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <string_view>
 #include <utility>
 
+#include "platform/clips.hpp"
 #include "platform/engine.hpp"
+#include "platform/sdl/font_check.hpp"
 #include "platform/sdl/text_fit.hpp"
 #include "platform/widgets.hpp"
 
@@ -54,6 +57,44 @@ ImVec2 im(glm::vec2 v) {
 ImU32 to_u32(const Colour& colour, float alpha = 1.0f) {
     return ImGui::ColorConvertFloat4ToU32(
         {colour.r, colour.g, colour.b, std::clamp(colour.a * alpha, 0.0f, 1.0f)});
+}
+
+// A corner radius that ImGui draws safely for a rect from `a` to `b`. ImGui 1.86 clamps the
+// radius to the rect (half its smaller side, less a pixel) and then divides by zero for a radius
+// between 0 and about 1e-6, which a rect barely two pixels across gets: corners under half a
+// pixel are drawn square.
+float safe_rounding(ImVec2 a, ImVec2 b, float rounding) {
+    const float fit = std::min(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) * 0.5f - 1.0f;
+    const float radius = std::min(rounding, fit);
+    return std::isfinite(radius) && radius >= 0.5f ? radius : 0.0f;
+}
+
+bool finite(ImVec2 a, ImVec2 b) {
+    return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
+}
+
+// A filled rect with rounded corners, whatever its size (a window can be squeezed to a pixel).
+void fill_rect(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 colour, float rounding = 0.0f) {
+    if (finite(a, b)) {
+        list.AddRectFilled(a, b, colour, safe_rounding(a, b, rounding));
+    }
+}
+
+// A rect's outline with rounded corners, whatever its size. ImGui draws it half a pixel inside.
+void outline_rect(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 colour, float rounding, int flags,
+                  float thickness) {
+    if (finite(a, b) && std::isfinite(thickness)) {
+        const float radius =
+            safe_rounding({a.x + 0.5f, a.y + 0.5f}, {b.x - 0.5f, b.y - 0.5f}, rounding);
+        list.AddRect(a, b, colour, radius, flags, thickness);
+    }
+}
+
+// A filled circle; one under half a pixel across is not drawn.
+void fill_circle(ImDrawList& list, ImVec2 centre, float radius, ImU32 colour) {
+    if (finite(centre, centre) && std::isfinite(radius) && radius >= 0.5f) {
+        list.AddCircleFilled(centre, radius, colour);
+    }
 }
 
 // Towards white by `amount` (0..1), keeping alpha.
@@ -167,31 +208,78 @@ float advert_unit(glm::vec2 framebuffer_size) {
 
 namespace {
 
-// A font file's bytes; empty when it cannot be read.
-std::vector<unsigned char> read_font_file(const std::filesystem::path& file) {
+// Larger font files are not read: DejaVu Sans is under 1 MB.
+constexpr std::uintmax_t kLargestFontFile = 32u << 20;
+
+// A font file's bytes, or why there are none.
+std::vector<unsigned char> read_font_file(const std::filesystem::path& file, std::string& why) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        why = std::filesystem::exists(file, error) ? "not a file" : "missing";
+        return {};
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > kLargestFontFile) {
+        why = error ? "unreadable" : "too large";
+        return {};
+    }
     std::ifstream stream(file, std::ios::binary);
     std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(stream),
                                      std::istreambuf_iterator<char>()};
-    return stream.bad() ? std::vector<unsigned char>{} : bytes;
+    if (!stream || bytes.empty()) {
+        why = bytes.empty() ? "empty or unreadable" : "unreadable";
+        return {};
+    }
+    return bytes;
 }
 
 }  // namespace
 
-void WidgetPainter::load_fonts(Log& log) {
+FontFolders default_font_folders() {
+    return {default_data_folder() / kFontsSubfolder, std::filesystem::path(kSystemFontsFolder)};
+}
+
+// Step 1. For each face, the first of its files (data folder, then system) that reads and passes
+//         the check; each one that does not is logged.
+// Step 2. No usable file: ImGui's own font, logged.
+// Step 3. The atlas is never empty: the smallest rung of the regular face is always there.
+void WidgetPainter::load_fonts(Log& log, const FontFolders& folders) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
-    const std::pair<const std::filesystem::path*, Face*> faces[] = {{&kRegularFontFile, &regular_},
-                                                                    {&kBoldFontFile, &bold_}};
-    for (const auto& [file, face] : faces) {
+    const std::pair<std::string_view, Face*> faces[] = {{engine::kTextFontFile, &regular_},
+                                                        {engine::kBoldFontFile, &bold_}};
+    for (const auto& [name, face] : faces) {
         face->rungs.clear();
         face->fallback = nullptr;
-        face->file = read_font_file(*file);
+        face->file.clear();
+        // Step 1. The data folder need not ship fonts: its missing file is not worth a line.
+        std::string problem;
+        for (const std::filesystem::path& folder : {folders.data, folders.system}) {
+            const std::filesystem::path file = folder / name;
+            std::string why;
+            std::vector<unsigned char> bytes = read_font_file(file, why);
+            if (!bytes.empty()) {
+                why = font_problem(bytes, kGlyphRanges);
+            }
+            if (why.empty()) {
+                if (!problem.empty()) {
+                    log.write(problem + ", using " + file.string());
+                }
+                face->file = std::move(bytes);
+                break;
+            }
+            if (problem.empty() && (folder != folders.data || why != "missing")) {
+                problem = "font file " + file.string() + " unusable (" + why + ")";
+            }
+        }
+        // Step 2.
         if (face->file.empty()) {
-            log.write("font file missing, using ImGui's default font: " + file->string());
+            log.write((problem.empty() ? "no font file " + std::string(name) : problem) +
+                      ", using ImGui's default font");
             face->fallback = atlas.AddFontDefault();
         }
     }
-    // The atlas is never empty: the smallest rung of the regular face is always there.
+    // Step 3.
     bool changed = false;
     want(regular_, kFontRungs.front(), changed);
 }
@@ -284,8 +372,8 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 const bool backdrop = panel->rect.position == glm::vec2(0.0f) &&
                                       panel->rect.size == placement.reference;
                 if (backdrop) {
-                    list.AddRectFilled({0.0f, 0.0f}, im(placement.screen * pixel_ratio),
-                                       to_u32(panel->colour));
+                    fill_rect(list, {0.0f, 0.0f}, im(placement.screen * pixel_ratio),
+                              to_u32(panel->colour));
                 } else if (panel->disc) {
                     // A stone's mark: a disc with a light rim that shows on dark and light
                     // alike, and a small highlight.
@@ -301,13 +389,14 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                                              to_u32(lighter(panel->colour, 0.5f), 0.6f), 16);
                     }
                 } else {
-                    list.AddRectFilled(
-                        {area.min.x, area.min.y + 6.0f * s}, {area.max.x, area.max.y + 6.0f * s},
-                        to_u32({0.0f, 0.0f, 0.0f, 0.30f}, panel->colour.a), kPanelRounding * s);
-                    list.AddRectFilled(area.min, area.max, to_u32(panel->colour),
-                                       kPanelRounding * s);
-                    list.AddRect(area.min, area.max, to_u32(lighter(panel->colour, 0.25f), 0.5f),
-                                 kPanelRounding * s, 0, std::max(1.0f, 2.0f * s));
+                    fill_rect(list, {area.min.x, area.min.y + 6.0f * s},
+                              {area.max.x, area.max.y + 6.0f * s},
+                              to_u32({0.0f, 0.0f, 0.0f, 0.30f}, panel->colour.a),
+                              kPanelRounding * s);
+                    fill_rect(list, area.min, area.max, to_u32(panel->colour), kPanelRounding * s);
+                    outline_rect(list, area.min, area.max,
+                                 to_u32(lighter(panel->colour, 0.25f), 0.5f), kPanelRounding * s, 0,
+                                 std::max(1.0f, 2.0f * s));
                 }
             } else if (const auto* text = dynamic_cast<const Text*>(&widget)) {
                 const float wanted = text->font_size * s;
@@ -340,15 +429,15 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 const float sink = pressed ? 4.0f * s : 0.0f;
                 const ImVec2 top{area.min.x, area.min.y + sink};
                 const ImVec2 bottom{area.max.x, area.max.y + sink};
-                list.AddRectFilled({area.min.x, area.min.y + lift}, {area.max.x, area.max.y + lift},
-                                   to_u32(darker(face_colour, 0.55f)), rounding);
-                list.AddRectFilled(top, bottom, to_u32(face_colour), rounding);
-                list.AddRect(top, bottom, to_u32(lighter(face_colour, 0.35f), 0.6f), rounding, 0,
-                             std::max(1.0f, 2.0f * s));
+                fill_rect(list, {area.min.x, area.min.y + lift}, {area.max.x, area.max.y + lift},
+                          to_u32(darker(face_colour, 0.55f)), rounding);
+                fill_rect(list, top, bottom, to_u32(face_colour), rounding);
+                outline_rect(list, top, bottom, to_u32(lighter(face_colour, 0.35f), 0.6f), rounding,
+                             0, std::max(1.0f, 2.0f * s));
                 // The keyboard's focus: a bright outline just outside the button.
                 if (button->has_focus()) {
                     const float gap = std::max(2.0f, 5.0f * s);
-                    list.AddRect({top.x - gap, top.y - gap}, {bottom.x + gap, bottom.y + gap},
+                    outline_rect(list, {top.x - gap, top.y - gap}, {bottom.x + gap, bottom.y + gap},
                                  to_u32(kFocusColour), rounding + gap, 0, std::max(2.0f, 5.0f * s));
                 }
                 // The label shrinks to fit a narrow button rather than run over its edges, as
@@ -370,18 +459,17 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 const float handle_x = area.min.x + t * area.width();
                 const bool active = pointer.held && area.contains(held_from);
                 const float radius = area.height() * (active ? 0.44f : 0.38f);
-                list.AddRectFilled({area.min.x, middle - track_half},
-                                   {area.max.x, middle + track_half}, to_u32(slider->track_colour),
-                                   track_half);
-                list.AddRectFilled({area.min.x, middle - track_half},
-                                   {handle_x, middle + track_half}, to_u32(slider->fill_colour),
-                                   track_half);
-                list.AddCircleFilled({handle_x, middle + 3.0f * s}, radius,
-                                     to_u32({0.0f, 0.0f, 0.0f, 0.35f}));
-                list.AddCircleFilled({handle_x, middle}, radius,
-                                     to_u32(darker(slider->fill_colour, 0.35f)));
-                list.AddCircleFilled({handle_x, middle}, radius * 0.82f,
-                                     to_u32(lighter(slider->fill_colour, 0.55f)));
+                fill_rect(list, {area.min.x, middle - track_half},
+                          {area.max.x, middle + track_half}, to_u32(slider->track_colour),
+                          track_half);
+                fill_rect(list, {area.min.x, middle - track_half}, {handle_x, middle + track_half},
+                          to_u32(slider->fill_colour), track_half);
+                fill_circle(list, {handle_x, middle + 3.0f * s}, radius,
+                            to_u32({0.0f, 0.0f, 0.0f, 0.35f}));
+                fill_circle(list, {handle_x, middle}, radius,
+                            to_u32(darker(slider->fill_colour, 0.35f)));
+                fill_circle(list, {handle_x, middle}, radius * 0.82f,
+                            to_u32(lighter(slider->fill_colour, 0.55f)));
             }
         });
 }
@@ -391,13 +479,13 @@ void WidgetPainter::draw_advert(glm::vec2 framebuffer_size, int seconds_left) {
     // Laid out on a 1200-unit square fitted into the framebuffer, as the canvases are.
     const float s = advert_unit(framebuffer_size);
     const ImVec2 centre = im(framebuffer_size * 0.5f);
-    list.AddRectFilled({0.0f, 0.0f}, im(framebuffer_size), to_u32({0.02f, 0.02f, 0.03f, 0.92f}));
+    fill_rect(list, {0.0f, 0.0f}, im(framebuffer_size), to_u32({0.02f, 0.02f, 0.03f, 0.92f}));
     const PixelRect card{{centre.x - 480.0f * s, centre.y - 300.0f * s},
                          {centre.x + 480.0f * s, centre.y + 300.0f * s}};
     const Colour card_colour{0.18f, 0.13f, 0.09f, 1.0f};
-    list.AddRectFilled(card.min, card.max, to_u32(card_colour), kPanelRounding * s);
-    list.AddRect(card.min, card.max, to_u32(lighter(card_colour, 0.3f)), kPanelRounding * s, 0,
-                 3.0f * s);
+    fill_rect(list, card.min, card.max, to_u32(card_colour), kPanelRounding * s);
+    outline_rect(list, card.min, card.max, to_u32(lighter(card_colour, 0.3f)), kPanelRounding * s,
+                 0, 3.0f * s);
     const Colour cream{0.98f, 0.92f, 0.80f, 1.0f};
     const auto band = [&](float top, float height) {
         return PixelRect{{card.min.x + 40.0f * s, card.min.y + top * s},
@@ -416,9 +504,9 @@ void WidgetPainter::draw_advert(glm::vec2 framebuffer_size, int seconds_left) {
     const PixelRect close{{centre.x - 150.0f * s, card.max.y - 150.0f * s},
                           {centre.x + 150.0f * s, card.max.y - 54.0f * s}};
     const Colour close_colour{0.55f, 0.36f, 0.18f, 1.0f};
-    list.AddRectFilled({close.min.x, close.min.y + 6.0f * s}, {close.max.x, close.max.y + 6.0f * s},
-                       to_u32(darker(close_colour, 0.55f)), kButtonRounding * s);
-    list.AddRectFilled(close.min, close.max, to_u32(close_colour), kButtonRounding * s);
+    fill_rect(list, {close.min.x, close.min.y + 6.0f * s}, {close.max.x, close.max.y + 6.0f * s},
+              to_u32(darker(close_colour, 0.55f)), kButtonRounding * s);
+    fill_rect(list, close.min, close.max, to_u32(close_colour), kButtonRounding * s);
     draw_text_block(list, style(bold_, kAdvertButtonSize, cream), close, "Close");
 }
 

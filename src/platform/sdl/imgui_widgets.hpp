@@ -27,7 +27,15 @@ class Engine;
 
 namespace engine::sdl {
 
-// The regular and bold faces of the game's font.
+// Where the game's font files are looked for, in order: the data folder's fonts/ (an installed
+// game ships them there), then the system's (Debian's fonts-dejavu-core).
+struct FontFolders {
+    std::filesystem::path data;
+    std::filesystem::path system;
+};
+// The folders of the running game.
+FontFolders default_font_folders();
+// The system's copies of the regular and bold faces.
 inline const std::filesystem::path kRegularFontFile =
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline const std::filesystem::path kBoldFontFile =
@@ -48,9 +56,11 @@ struct PointerLook {
 // needs it, so the atlas holds what the window's size calls for and little else.
 class WidgetPainter {
   public:
-    // Reads the two faces. A face whose file is missing falls back on ImGui's own font, with
-    // one line in `log`. Call after ImGui::CreateContext.
-    void load_fonts(Log& log);
+    // Reads the two faces from the first folder whose file is usable (read and checked in
+    // full before ImGui sees it). A face with no usable file falls back on ImGui's own font.
+    // Each file that is missing or damaged, and each fallback, is one line in `log`. Call after
+    // ImGui::CreateContext.
+    void load_fonts(Log& log, const FontFolders& folders = default_font_folders());
 
     // Adds to the atlas the sizes that the coming frame will draw: the widgets' texts and, when
     // `advert_framebuffer` is given, the advert's. True when the atlas changed and its texture

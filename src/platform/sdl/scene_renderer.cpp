@@ -222,13 +222,11 @@ void set_scissor(const PixelBox& box) {
 constexpr int kWarmedLayers = 4;
 // The warm-up's made-up draws: one of each finish at each warmed layer.
 constexpr int kWarmUpItems = static_cast<int>(kFinishCount) * kWarmedLayers;
-// The warm-up's steps: the buffers; the shadow map; four blits (the backdrop's resolve and its
-// copy into the image, colour and depth); each made-up draw into the multisampled backdrop, into
-// the image and, blended, into the image; the image's copy into the target.
+// The warm-up's steps: the buffers; the shadow map; four blits (the backdrop's copy into the
+// image and its resolve, colour and depth); each made-up draw into the multisampled backdrop,
+// into the image and, blended, into the image; the image's copy into the target.
 constexpr int kFirstWarmUpDraw = 6;
 constexpr int kWarmUpSteps = kFirstWarmUpDraw + 3 * kWarmUpItems + 1;
-// A warm-up call runs steps until it has taken this long (at least one).
-constexpr double kWarmUpSecondsPerCall = 0.004;
 
 // The warm-up's made-up scene: a small box of each finish at each warmed layer, at the origin,
 // seen by a camera three units away and lit as a frame lights its scene: a few pixels of a
@@ -591,11 +589,12 @@ void SceneRenderer::State::draw_over_backdrop() {
 // Each step takes a path that a frame takes, with the made-up scene's draws:
 //   0: the image and the backdrop at the target's size;
 //   1: the shadow map;
-//   2 to 5: the backdrop's samples resolved, colour and depth, and the backdrop copied into
-//      the image, colour and depth (a driver makes each blit on its own), as a frame restores
-//      the image from it;
+//   2 to 5: the backdrop copied into the image, colour and depth, as a frame restores the
+//      image from it, and the backdrop's samples resolved, colour and depth (a driver makes
+//      each blit on its own);
 //   then each made-up draw: into the multisampled backdrop; into the image, as what moves is
-//      drawn; into the image semi-transparent, blended.
+//      drawn; into the image semi-transparent, blended; each after a box of the backdrop is
+//      cleared, with samples and without.
 void SceneRenderer::State::warm_up_step(int step, const Engine& engine, glm::ivec2 size) {
     if (step == 0) {
         ensure_image(engine, size);
@@ -616,8 +615,9 @@ void SceneRenderer::State::warm_up_step(int step, const Engine& engine, glm::ive
         plan.shadow_mends.add(scene.light_texels);
         render_shadow_map();
     } else if (step < kFirstWarmUpDraw && backdrop.framebuffer != 0) {
+        // The plain copies first: the first blit also readies what every blit needs.
         const int blit = step - 2;
-        const bool resolve = blit < 2;
+        const bool resolve = blit >= 2;
         if (!resolve || backdrop.multisampled_framebuffer != 0) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER,
                               resolve ? backdrop.multisampled_framebuffer : backdrop.framebuffer);
@@ -637,10 +637,15 @@ void SceneRenderer::State::warm_up_step(int step, const Engine& engine, glm::ive
         const GLuint backdrop_target = backdrop.multisampled_framebuffer != 0
                                            ? backdrop.multisampled_framebuffer
                                            : backdrop.framebuffer;
-        glBindFramebuffer(GL_FRAMEBUFFER, pass == 0 ? backdrop_target : image.framebuffer);
         glViewport(0, 0, size.x, size.y);
         glEnable(GL_SCISSOR_TEST);
         set_scissor(box);
+        // A box is cleared before the backdrop's draws, with or without samples.
+        glBindFramebuffer(GL_FRAMEBUFFER, pass == 1 ? backdrop.framebuffer : backdrop_target);
+        glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, pass == 0 ? backdrop_target : image.framebuffer);
         if (pass == 2) {
             item.colour.a = 0.5f;
             render_scene({}, {item}, scene.view, &box);
@@ -865,7 +870,7 @@ bool SceneRenderer::wants_another_frame() const {
                                  !state_->kept.backdrop.rough().empty());
 }
 
-bool SceneRenderer::warm_up(const Engine& engine, glm::ivec2 framebuffer_size) {
+bool SceneRenderer::warm_up(const Engine& engine, glm::ivec2 framebuffer_size, double seconds) {
     if (warmed_up() || main_camera(engine) != nullptr || framebuffer_size.x <= 0 ||
         framebuffer_size.y <= 0) {
         return false;
@@ -888,7 +893,7 @@ bool SceneRenderer::warm_up(const Engine& engine, glm::ivec2 framebuffer_size) {
         state.prepared = false;
     } while (!warmed_up() &&
              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() <
-                 kWarmUpSecondsPerCall);
+                 seconds);
     return true;
 }
 

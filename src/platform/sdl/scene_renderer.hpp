@@ -70,14 +70,15 @@ public:
     // the next frame draws again, though nothing moves any more, so that the still scene shows
     // in full. prepare() says so too.
     bool wants_another_frame() const;
-    // Readies, a few steps a call, what the first frames of a scene would otherwise stop for:
-    // the kept images at `framebuffer_size`, and every program drawn once in each way that a
-    // frame draws it, so that a driver that compiles its shaders on first use (Mesa's llvmpipe)
-    // does it now. The steps draw a few small made-up things into the renderer's own images and
-    // the last one pixel of the framebuffer bound now; the next frame must be drawn whole (the
-    // kept images are forgotten). It waits while the engine has a main camera (a scene shows:
-    // its own frames ready everything). True when a step ran.
-    bool warm_up(const Engine& engine, glm::ivec2 framebuffer_size);
+    // Readies, in steps, what the first frames of a scene would otherwise stop for: the kept
+    // images at `framebuffer_size`, and every program drawn once in each way that a frame draws
+    // it, so that a driver that compiles its shaders on first use (Mesa's llvmpipe) does it now.
+    // Runs steps until `seconds` have passed (at least one). The steps draw a few small made-up
+    // things into the renderer's own images and the last one pixel of the framebuffer bound
+    // now; the next frame must be drawn whole (the kept images are forgotten). It waits while
+    // the engine has a main camera (a scene shows: its own frames ready everything). True when
+    // a step ran.
+    bool warm_up(const Engine& engine, glm::ivec2 framebuffer_size, double seconds);
     // Every step of the warm-up has run (or there is no renderer to warm).
     bool warmed_up() const;
     // Frees the GL objects; safe without init. Call it while the context is current: the

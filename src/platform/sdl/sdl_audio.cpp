@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <alsa/error.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,11 @@ constexpr int kMostChannels = 64;
 // Sample frames per mixing buffer: about 23 ms.
 constexpr int kMixBufferFrames = 512;
 
+// ALSA's library prints every step of a failed device search to stderr (eight lines on a machine
+// without a sound card). SDL loads the same library: its messages are dropped, and the one
+// line that says the game runs silent goes to the debug log.
+void drop_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
 // 0..1 to the mixer's 0..128.
 int mixer_volume(float volume) {
     const float clamped = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
@@ -42,6 +48,7 @@ bool SdlAudioDevice::open(Log& log) {
     if (open_) {
         return true;
     }
+    snd_lib_error_set_handler(drop_alsa_message);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.write(std::string("no audio device, the game runs silent: ") + SDL_GetError());
         return false;

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/camera.hpp"
@@ -22,6 +24,7 @@
 #include "platform/sdl/imgui_widgets.hpp"
 #include "platform/sdl/partial_present.hpp"
 #include "platform/sdl/scene_renderer.hpp"
+#include "platform/sdl/x11_window.hpp"
 
 namespace engine::sdl {
 
@@ -37,6 +40,11 @@ constexpr int kIdleFramesBeforeWaiting = 30;
 constexpr int kIdleWaitMilliseconds = 100;
 // The frame rate kept when vsync does not pace the frames.
 constexpr double kCappedFramesPerSecond = 60.0;
+// The scene renderer readies a board's drawing (see SceneRenderer::warm_up) for this long once
+// the first frame is shown, and, if that was not enough, for this long in each frame after it
+// while no scene is drawn.
+constexpr double kFirstFrameWarmUpSeconds = 0.5;
+constexpr double kWarmUpSecondsPerFrame = 0.004;
 // How long the demo advert stays up unless the player closes it first.
 constexpr double kAdvertSeconds = 5.0;
 
@@ -171,6 +179,35 @@ void render_draw_data_in(ImDrawData& data, const PixelBox& box, int framebuffer_
     }
 }
 
+// SDL tries every video driver it has, down to an offscreen one that shows nothing, and trying
+// Wayland without a Wayland display prints to stderr. Unless the environment chooses, only the
+// displays that the environment names are tried: X11 first, as SDL would.
+void choose_video_driver() {
+    const auto named = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    if (named("SDL_VIDEODRIVER")) {
+        return;
+    }
+    std::string drivers;
+    if (named("DISPLAY")) {
+        drivers = "x11";
+    }
+    if (named("WAYLAND_DISPLAY")) {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    if (!drivers.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+}
+
+// The engine's screen size for a window's size: never empty, so that layouts never divide by
+// zero (a window can be squeezed to nothing).
+glm::vec2 screen_size_of(glm::ivec2 window_size) {
+    return glm::max(glm::vec2(window_size), glm::vec2(1.0f));
+}
+
 // The game's key for an SDL key; Android's back key is Escape, the way back.
 std::optional<Key> game_key(SDL_Keycode key) {
     switch (key) {
@@ -251,10 +288,36 @@ struct SdlBackend::Window {
     // The prepared frame: the framebuffer's size and how its widgets differ from those shown.
     glm::ivec2 drawable_size{0};
     WidgetChanges widget_changes;
+    // The back buffer may not match the window (an X error lost a present): the next frame is
+    // swapped before it is drawn, and drawn whole.
+    bool buffer_stale = false;
+    // The X11 window behind SDL's, when there is one, and the X errors already seen.
+    X11Window x11;
+    std::uint64_t x_errors = 0;
+    // The window covers its display by itself (fullscreen where no window manager runs), and
+    // where it was before.
+    bool covering = false;
+    SDL_Rect windowed{0, 0, 0, 0};
+    // The window's size (window units) that the engine was last stepped at.
+    glm::ivec2 stepped_size{0};
 
     bool open_gl_window(glm::ivec2 size, Uint32 flags, int samples);
     void close_gl_window();
+    // The window's size in window units as the display has it now: the X server's where there
+    // is one (SDL's own runs ahead of it while a fullscreen request waits for the window
+    // manager, and stays wrong where none runs), else SDL's.
+    glm::ivec2 size_now() const;
 };
+
+glm::ivec2 SdlBackend::Window::size_now() const {
+    if (const std::optional<glm::ivec2> size = x11.size()) {
+        return *size;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return {width, height};
+}
 
 // Opens a window of `flags` with an OpenGL 3.3 core context of `samples` samples a pixel
 // (0: no multisampling), and makes the context current. False, with nothing left open, when
@@ -311,7 +374,8 @@ SdlBackend::~SdlBackend() {
     stop();
 }
 
-// Step 1. SDL's video: without it there is no display.
+// Step 1. SDL's video, on the display that the environment names: without it there is no
+//         display. X errors are logged from here on.
 // Step 2. The window and its OpenGL 3.3 core context, with 4x multisampling if the display
 //         offers it, else without. A software renderer gets none: there it would double the
 //         time to the first frame and the cost of every frame. Which renderer it is shows
@@ -333,28 +397,26 @@ bool SdlBackend::start() {
     // Step 1.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    choose_video_driver();
+    // Before SDL's video starts too: SDL's own handler, put in place as it starts, passes errors
+    // on to the one it found.
+    install_x11_error_handlers(&engine_.log(), config_.on_display_lost);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         return fail(StartFailure::NoDisplay, std::string("no display: ") + SDL_GetError());
     }
     w.sdl_started = true;
+    install_x11_error_handlers(&engine_.log(), config_.on_display_lost);
 
     // Step 2.
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config_.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
-    if (!w.open_gl_window(config_.window_size, flags | SDL_WINDOW_HIDDEN, 0)) {
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         SDL_WINDOW_HIDDEN;
+    if (!w.open_gl_window(config_.window_size, flags, 0)) {
         return fail(StartFailure::NoWindow,
                     std::string("no window with an ") + gl_dialect::kContextName + " context: " + SDL_GetError());
     }
     const std::string renderer = gl_dialect::renderer_name();
     if (is_software_renderer(renderer)) {
-        SDL_ShowWindow(w.window);
         engine_.debug_log("window: no multisampling on the software renderer " + renderer);
-        // A software rasteriser pays for every pixel it copies: show only what changed.
-        if (w.presenter.start(w.window)) {
-            engine_.debug_log("window: frames show only what changed (GLX_MESA_copy_sub_buffer)");
-        }
     } else {
         w.close_gl_window();
         const bool multisampled = w.open_gl_window(config_.window_size, flags, 4);
@@ -365,6 +427,20 @@ bool SdlBackend::start() {
         }
         engine_.debug_log(multisampled ? "window: 4x multisampling" : "window: no multisampling");
     }
+    if (w.x11.attach(w.window)) {
+        // The window's ConfigureNotify events carry its size as the X server has it.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+    if (config_.whole_frames) {
+        engine_.debug_log("window: every frame is drawn whole and swapped");
+    } else if (is_software_renderer(renderer) && w.presenter.start(w.window)) {
+        // A software rasteriser pays for every pixel it copies: show only what changed.
+        engine_.debug_log("window: frames show only what changed (GLX_MESA_copy_sub_buffer)");
+    }
+    if (config_.fullscreen) {
+        set_fullscreen(true);
+    }
+    SDL_ShowWindow(w.window);
 
     // Step 3.
     if (SDL_GL_SetSwapInterval(1) == 0) {
@@ -399,11 +475,10 @@ bool SdlBackend::start() {
     }
     w.renderer_started = true;
 
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(w.window, &width, &height);
-    engine_.set_screen_size({static_cast<float>(width), static_cast<float>(height)});
+    w.stepped_size = w.size_now();
+    engine_.set_screen_size(screen_size_of(w.stepped_size));
     engine_.set_ui_scale(window_units_per_point(w.window, config_.ui_scale));
+    w.x_errors = x11_errors_seen();
     start_failure_ = StartFailure::None;
     start_error_.clear();
     idle_streak_ = 0;
@@ -435,9 +510,11 @@ void SdlBackend::stop() {
         ImGui::DestroyContext();
     }
     w.close_gl_window();
+    w.x11.detach();
     if (w.sdl_started) {
         SDL_Quit();
     }
+    release_x11_error_handlers();
     window_.reset();
 }
 
@@ -456,6 +533,9 @@ void SdlBackend::handle_event(const void* raw) {
         case SDL_QUIT:
             close_requested_ = true;
             break;
+        case SDL_SYSWMEVENT:
+            w.x11.note_event(event.syswm.msg);
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 close_requested_ = true;
@@ -471,8 +551,9 @@ void SdlBackend::handle_event(const void* raw) {
                 break;
             }
             if (event.key.keysym.sym == SDLK_F11) {
-                const bool fullscreen = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN) != 0;
-                SDL_SetWindowFullscreen(w.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                const bool fullscreen =
+                    w.covering || (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN) != 0;
+                set_fullscreen(!fullscreen);
             } else if (const std::optional<Key> key = game_key(event.key.keysym.sym)) {
                 engine_.key_pressed(*key);
             }
@@ -535,6 +616,49 @@ void SdlBackend::handle_event(const void* raw) {
     }
 }
 
+// Step 1. Putting the window back from covering its display: where it was.
+// Step 2. Where no window manager runs (or only one that does not offer fullscreen, such as
+//         twm), covering the display: the window moves to the display's corner and takes its
+//         size.
+// Step 3. Elsewhere, SDL's fullscreen request; the window manager resizes the window when it
+//         acts on it, and the frames follow the window's own size until then.
+void SdlBackend::set_fullscreen(bool fullscreen) {
+    Window& w = *window_;
+    w.needs_whole_frame = true;
+    // Step 1.
+    if (w.covering) {
+        if (!fullscreen) {
+            SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+            SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+            w.covering = false;
+            engine_.debug_log("window: back from covering the display");
+        }
+        return;
+    }
+    // Step 2.
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(w.window);
+    if (w.x11.attached() && !w.x11.window_manager_running() && display >= 0 &&
+        SDL_GetDisplayBounds(display, &bounds) == 0) {
+        if (fullscreen) {
+            SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+            SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+            SDL_SetWindowPosition(w.window, bounds.x, bounds.y);
+            SDL_SetWindowSize(w.window, bounds.w, bounds.h);
+            SDL_RaiseWindow(w.window);
+            w.covering = true;
+            engine_.debug_log(
+                "window: no window manager offers fullscreen, the window covers the display (" +
+                std::to_string(bounds.w) + "x" + std::to_string(bounds.h) + ")");
+        }
+        return;
+    }
+    // Step 3.
+    if (SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine_.debug_log(std::string("window: fullscreen failed: ") + SDL_GetError());
+    }
+}
+
 int SdlBackend::advert_seconds_left() {
     if (!config_.demo_ads || !demo_ads_.interstitial_showing()) {
         return 0;
@@ -552,27 +676,34 @@ int SdlBackend::advert_seconds_left() {
     return static_cast<int>(std::ceil(left));
 }
 
-// Step 1. The widgets and the advert become ImGui's draw data (nothing is drawn yet), compared
+// Step 1. The frame's size: the window's own (see Window::size_now) in framebuffer pixels. A
+//         window squeezed to nothing prepares nothing, and draws nothing.
+// Step 2. The widgets and the advert become ImGui's draw data (nothing is drawn yet), compared
 //         with what the back buffer shows.
-// Step 2. The scene renderer gathers its draws and plans the frame against its kept images.
+// Step 3. The scene renderer gathers its draws and plans the frame against its kept images.
 bool SdlBackend::prepare_frame() {
     Window& w = *window_;
-    int window_width = 0;
-    int window_height = 0;
-    int pixels_wide = 0;
-    int pixels_high = 0;
-    SDL_GetWindowSize(w.window, &window_width, &window_height);
-    SDL_GL_GetDrawableSize(w.window, &pixels_wide, &pixels_high);
-    const glm::ivec2 size(pixels_wide, pixels_high);
+    // Step 1.
+    int sdl_width = 0;
+    int sdl_height = 0;
+    int sdl_pixels_wide = 0;
+    int sdl_pixels_high = 0;
+    SDL_GetWindowSize(w.window, &sdl_width, &sdl_height);
+    SDL_GL_GetDrawableSize(w.window, &sdl_pixels_wide, &sdl_pixels_high);
     const glm::vec2 pixel_ratio =
-        window_width > 0 && window_height > 0
-            ? glm::vec2(static_cast<float>(pixels_wide) / static_cast<float>(window_width),
-                        static_cast<float>(pixels_high) / static_cast<float>(window_height))
+        sdl_width > 0 && sdl_height > 0 && sdl_pixels_wide > 0 && sdl_pixels_high > 0
+            ? glm::vec2(static_cast<float>(sdl_pixels_wide) / static_cast<float>(sdl_width),
+                        static_cast<float>(sdl_pixels_high) / static_cast<float>(sdl_height))
             : glm::vec2(1.0f);
-    const glm::vec2 framebuffer{static_cast<float>(pixels_wide), static_cast<float>(pixels_high)};
+    const glm::ivec2 size(glm::round(glm::vec2(w.size_now()) * pixel_ratio));
+    w.drawable_size = size;
+    if (size.x < 1 || size.y < 1) {
+        return false;
+    }
+    const glm::vec2 framebuffer{static_cast<float>(size.x), static_cast<float>(size.y)};
     const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
 
-    // Step 1. The first call makes ImGui's GL objects, the font texture among them.
+    // Step 2. The first call makes ImGui's GL objects, the font texture among them.
     ImGui_ImplOpenGL3_NewFrame();
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     if (w.painter.prepare_fonts(engine_, pixel_ratio,
@@ -597,29 +728,40 @@ bool SdlBackend::prepare_frame() {
     }
     ImGui::Render();
     w.widget_changes = w.widgets_shown.changes(*ImGui::GetDrawData(), size);
-    w.drawable_size = size;
 
-    // Step 2.
+    // Step 3.
     const bool scene_changes = w.renderer_started && w.renderer.prepare(engine_, size);
     return scene_changes || w.widget_changes.any();
 }
 
 // Step 1. The frame is drawn and shown whole unless the window shows parts of frames, the back
-//         buffer holds the last frame at this size and the widgets keep their layout.
+//         buffer holds the last frame at this size and the widgets keep their layout. At a new
+//         size, or after an X error, a swap first lets the GL driver take up the window's size
+//         (copying parts of a back buffer of another size fails with an X error), so that the
+//         first frame at it is drawn whole into a back buffer of its size.
 // Step 2. The scene renderer brings its image up to date. What changed is where it did, joined
 //         with where the widgets did: the scene image is copied there and the widgets are drawn
 //         over it, clipped to it.
-// Step 3. Keep the frame for a screenshot, then show it: what changed, or a swap (always after a
-//         resize).
+// Step 3. Keep the frame for a screenshot, then show it: what changed, or a swap.
 void SdlBackend::draw() {
     Window& w = *window_;
     const glm::ivec2 size = w.drawable_size;
+    if (size.x < 1 || size.y < 1) {
+        w.needs_whole_frame = true;
+        return;
+    }
     ImDrawData& widgets = *ImGui::GetDrawData();
 
     // Step 1.
     const bool resized = size != w.shown_size;
+    if (w.presenter.active() && (resized || w.buffer_stale)) {
+        // Shows the last frame again (or nothing, the first time); the back buffer it leaves
+        // holds nothing to build on.
+        SDL_GL_SwapWindow(w.window);
+    }
     const bool whole = !w.presenter.active() || w.needs_whole_frame || resized ||
-                       w.widget_changes.layout_changed;
+                       w.buffer_stale || w.widget_changes.layout_changed;
+    w.buffer_stale = false;
 
     // Step 2. Without a scene image the renderer draws straight into the window's framebuffer.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -643,7 +785,7 @@ void SdlBackend::draw() {
     w.widgets_shown.keep(widgets);
 
     // Step 3.
-    if (config_.keep_last_frame && size.x > 0 && size.y > 0) {
+    if (config_.keep_last_frame) {
         last_frame_size_ = size;
         last_frame_pixels_.resize(static_cast<std::size_t>(size.x) *
                                   static_cast<std::size_t>(size.y) * 3);
@@ -652,23 +794,23 @@ void SdlBackend::draw() {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, last_frame_pixels_.data());
     }
-    if (w.presenter.active() && !resized) {
+    if (w.presenter.active()) {
         w.presenter.present(changed.boxes());
     } else {
-        // Only a swap lets the GL driver take up a new window size; the back buffer it leaves
-        // holds nothing to build on, so the next frame is drawn whole too.
         SDL_GL_SwapWindow(w.window);
-        w.needs_whole_frame = w.presenter.active();
     }
 }
 
 // Step 1. Wait for events (at most 100 ms) once nothing has happened for a while.
 // Step 2. Gather the window's events (key presses go to the engine as they come); hand the
 //         pointer what this frame may take.
-// Step 3. Step the engine by the wall time since the last step, at most 0.1 s.
-// Step 4. While the menu shows, ready the scene renderer for a board. Prepare the frame: the
-//         widgets' draw data and the scene renderer's plan say whether anything visible changed. The frame is idle when nothing came in and nothing visible
-//         changed. Draw and present when something visible changed or the window needs it.
+// Step 3. Step the engine at the window's size, by the wall time since the last step, at most
+//         0.1 s.
+// Step 4. While the menu shows, ready the scene renderer for a board (the first frame does most
+//         of it, once it is shown). Prepare the frame: the widgets' draw data and the scene
+//         renderer's plan say whether anything visible changed. The frame is idle when nothing
+//         came in and nothing visible changed. Draw and present when something visible changed
+//         or the window needs it.
 // Step 5. Keep to the frame-rate cap.
 bool SdlBackend::frame() {
     if (!window_) {
@@ -688,7 +830,8 @@ bool SdlBackend::frame() {
     bool had_event = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        had_event = true;
+        // The X server's own events (SDL_SYSWMEVENT) count only through the size they carry.
+        had_event = had_event || event.type != SDL_SYSWMEVENT;
         handle_event(&event);
     }
     feed_.apply_frame(engine_.pointer());
@@ -696,11 +839,19 @@ bool SdlBackend::frame() {
     // from elsewhere (a script) counts too.
     const bool pointer_changed = pointer_differs(settled_pointer_, engine_.pointer());
 
-    // Step 3.
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(w.window, &width, &height);
-    engine_.set_screen_size({static_cast<float>(width), static_cast<float>(height)});
+    // Step 3. Errors that earlier presents caused came in with the events: such a frame asks
+    // the X server for the window's size again and is drawn again whole.
+    const bool x_error = x11_errors_seen() != w.x_errors;
+    if (x_error) {
+        w.x_errors = x11_errors_seen();
+        w.buffer_stale = true;
+        w.needs_whole_frame = true;
+        w.x11.refresh();
+    }
+    const glm::ivec2 window_size = w.size_now();
+    const bool size_changed = window_size != w.stepped_size;
+    w.stepped_size = window_size;
+    engine_.set_screen_size(screen_size_of(window_size));
     engine_.set_ui_scale(window_units_per_point(w.window, config_.ui_scale));
     const double step_time = now_seconds();
     const double dt = previous_step_time_ < 0.0
@@ -712,23 +863,17 @@ bool SdlBackend::frame() {
     engine_.step(dt);
     settled_pointer_ = engine_.pointer();
 
-    // Step 4. Once the window shows, the frames without a scene to draw (the menu's) first ready
-    // the scene renderer for a board, a few steps a frame, so that a game starts without a stall.
+    // Step 4.
     const bool warming = w.presented && w.renderer_started && !w.renderer.warmed_up() &&
                          main_camera(engine_) == nullptr;
     if (warming) {
-        int pixels_wide = 0;
-        int pixels_high = 0;
-        SDL_GL_GetDrawableSize(w.window, &pixels_wide, &pixels_high);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        w.needs_whole_frame =
-            w.renderer.warm_up(engine_, {pixels_wide, pixels_high}) || w.needs_whole_frame;
+        warm_up_renderer(kWarmUpSecondsPerFrame);
     }
     const bool visible_change = prepare_frame();
     const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
-    const bool idle = !had_event && !pointer_changed && feed_.empty() &&
-                      engine_.keys_this_frame().empty() && !visible_change && !advert_up &&
-                      engine_.scene_load_count() == loads_before && !warming;
+    const bool idle = !had_event && !size_changed && !x_error && !pointer_changed &&
+                      feed_.empty() && engine_.keys_this_frame().empty() && !visible_change &&
+                      !advert_up && engine_.scene_load_count() == loads_before && !warming;
     // A frame without a visible change would draw what the window already shows.
     const bool drawn = visible_change || w.needs_whole_frame ||
                        w.drawable_size != w.shown_size || !w.presented;
@@ -740,6 +885,11 @@ bool SdlBackend::frame() {
             w.presented = true;
             if (audio_.open(engine_.log())) {
                 engine_.set_audio_device(&audio_);
+            }
+            // The menu shows: the scene renderer readies a board's drawing now, the rest (on a
+            // slow machine) in the frames that follow.
+            if (w.renderer_started && main_camera(engine_) == nullptr) {
+                warm_up_renderer(kFirstFrameWarmUpSeconds);
             }
         }
     }
@@ -756,6 +906,17 @@ bool SdlBackend::frame() {
     const double frame_end = now_seconds();
     last_frame_ = {frame_end - frame_begin - waited - capped, frame_end - frame_begin, idle, drawn};
     return !close_requested_ && !engine_.quit_requested();
+}
+
+void SdlBackend::warm_up_renderer(double seconds) {
+    Window& w = *window_;
+    int pixels_wide = 0;
+    int pixels_high = 0;
+    SDL_GL_GetDrawableSize(w.window, &pixels_wide, &pixels_high);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (w.renderer.warm_up(engine_, {pixels_wide, pixels_high}, seconds)) {
+        w.needs_whole_frame = true;
+    }
 }
 
 void SdlBackend::draw_whole_frame() {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,12 @@ struct SdlConfig {
     bool log_to_stderr = false;
     // Keeps a copy of every frame drawn, for write_last_frame_png().
     bool keep_last_frame = false;
+    // Every frame is drawn whole and swapped, as on a GPU, even where the window could show
+    // only the changed parts of a frame.
+    bool whole_frames = false;
+    // Runs when the connection to the display is lost (the X server ended), just before the
+    // process exits with code 1: nothing of the window can be used any more.
+    std::function<void()> on_display_lost = nullptr;
     // The window's units per point, which sizes the widgets; by default the environment's
     // ALQUERQUE_UI_SCALE (from 0.5 to 8), else read from the display (content_scale.hpp).
     std::optional<float> ui_scale = std::nullopt;
@@ -114,6 +121,9 @@ class SdlBackend final : public Backend {
     // Handles one SDL event: the pointer, the keys (F11 toggles fullscreen, the game's keys go
     // to the engine), the window closing.
     void handle_event(const void* event);
+    // Makes the window fullscreen or puts it back. Where no window manager runs, nothing would
+    // act on SDL's fullscreen request, so the window itself covers its display.
+    void set_fullscreen(bool fullscreen);
     // The demo advert: its countdown, and its dismissal once the time is up.
     int advert_seconds_left();
     // Builds the frame's widgets and advert and plans its scene, without drawing; true when
@@ -124,6 +134,9 @@ class SdlBackend final : public Backend {
     // widgets changed, when the window can show parts of a frame and the widgets keep their
     // layout.
     void draw();
+    // Lets the scene renderer ready a board's drawing for about `seconds`; the next frame is
+    // then drawn whole.
+    void warm_up_renderer(double seconds);
 
     SdlConfig config_;
     // Declared before the engine so that they outlive it (outputs stop their voices as the

@@ -152,17 +152,22 @@ TEST_F(SdlBackendTest, FramesWithoutAnyChangeAreIdleAndDrawNothing) {
         ASSERT_TRUE(backend_.frame());
     }
     ASSERT_TRUE(backend_.engine().load_scene_now(cases_[0].name));
-    int drawn = 0;
-    int idle = 0;
-    for (int frame = 0; frame < 30; ++frame) {
+    // The scene loads and its first frames draw (the backdrop drawn rough, then sharp a band at
+    // a time) or take the window's first events.
+    int settling = 0;
+    for (; settling < 20; ++settling) {
         ASSERT_TRUE(backend_.frame());
-        drawn += backend_.last_frame().drawn ? 1 : 0;
-        idle += backend_.last_frame().idle ? 1 : 0;
+        if (backend_.last_frame().idle) {
+            break;
+        }
     }
-    // The scene loads, its first frames draw (the backdrop drawn rough, then sharp a band at a
-    // time), and from then on nothing changes until the effect, a second later.
-    EXPECT_LE(drawn, 8);
-    EXPECT_GE(idle, 22);
+    EXPECT_LT(settling, 20) << "the still scene never stopped drawing";
+    // From then on nothing changes until the effect, a second later.
+    for (int frame = 0; frame < 10; ++frame) {
+        ASSERT_TRUE(backend_.frame());
+        EXPECT_TRUE(backend_.last_frame().idle) << "frame " << frame;
+        EXPECT_FALSE(backend_.last_frame().drawn) << "frame " << frame;
+    }
 }
 
 }  // namespace

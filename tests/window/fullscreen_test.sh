@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# fullscreen_test.sh: fullscreen where no window manager runs (bare Xvfb, as in a kiosk). F11 is
+# pressed four times on the menu and four times on a board, then the game starts with
+# --fullscreen, on a board and on the menu. The game must live through it all, fullscreen must
+# cover the whole screen and windowed must give the window back its size, and every screenshot
+# must show the whole screen (or window) drawn: no black band, no cropped corner. A plain run
+# prints nothing on stderr.
+#
+#   fullscreen_test.sh ALQUERQUE_BINARY OUTPUT_FOLDER
+set -euo pipefail
+
+game=$1
+out=$2
+if [ "${3:-}" != "--inside" ]; then
+    mkdir -p "$out"
+    rm -f "$out"/*.png "$out"/*.log
+    # -br: a black root window, which no drawn pixel of the game matches.
+    exec xvfb-run -a -s "-screen 0 1600x900x24 -br -nolisten tcp" \
+        bash "$0" "$game" "$out" --inside
+fi
+export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+screen=1600x900
+windowed=1280x720
+
+failures=0
+fail() {
+    echo "fullscreen test: FAILED: $*" >&2
+    failures=$((failures + 1))
+}
+pass() { echo "fullscreen test: ok: $*"; }
+
+game_pid=
+cleanup() { [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+# The cells of a 4x4 grid over a picture that are black: none, where the picture is drawn whole.
+black_cells() {
+    convert "$1" -scale '4x4!' -depth 8 txt:- | tail -n +2 |
+        awk -F'[(),]' '{ if ($4 + 0 < 4 && $5 + 0 < 4 && $6 + 0 < 4) n++ } END { print n + 0 }'
+}
+# The share of a picture's middle third that is the board's wood.
+wood_share() {
+    convert "$1" -gravity center -crop 33%x33%+0+0 +repage -sample 25% \
+        -fx '(r > 0.35 && r > g && g > b && r - b > 0.15) ? 1 : 0' -format '%[fx:mean]' info:
+}
+window_size() {
+    { xdotool getwindowgeometry "$window" 2>/dev/null || true; } | awk '/Geometry:/ { print $2 }'
+}
+alive() { kill -0 "$game_pid" 2>/dev/null; }
+
+# check NAME EXPECTED_SIZE [wood]: the game lives, its window has the size, and a screenshot of
+# the screen (fullscreen) or of the window shows it drawn whole.
+check() {
+    local name=$1 expected=$2 board=${3:-}
+    if ! alive; then
+        fail "$name: the game ended"
+        return
+    fi
+    local size
+    size=$(window_size)
+    if [ "$size" != "$expected" ]; then
+        fail "$name: the window is $size, not $expected"
+    fi
+    if [ "$expected" = "$screen" ]; then
+        import -window root "$out/$name.png" || true
+    else
+        import -window "$window" "$out/$name.png" || true
+    fi
+    local black
+    black=$(black_cells "$out/$name.png" 2>/dev/null || echo 16)
+    if [ "$black" -ne 0 ]; then
+        fail "$name: $black of 16 cells of the picture are black"
+    elif [ -n "$board" ] &&
+        ! awk -v w="$(wood_share "$out/$name.png")" 'BEGIN { exit !(w >= 0.2) }'; then
+        fail "$name: the board does not fill the middle of the picture"
+    else
+        pass "$name: $size, drawn whole"
+    fi
+}
+
+# toggle PREFIX [wood]: F11 four times, checked after each.
+toggle() {
+    local prefix=$1 board=${2:-}
+    for press in 1 2 3 4; do
+        xdotool key --window "$window" F11 || true
+        sleep 1.5
+        if [ $((press % 2)) -eq 1 ]; then
+            check "$prefix-$press-fullscreen" "$screen" "$board"
+        else
+            check "$prefix-$press-windowed" "$windowed" "$board"
+        fi
+    done
+}
+
+start() {
+    "$game" "$@" &
+    game_pid=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "Alquerque 3D" | head -n 1)
+    sleep 1.5
+}
+
+# A run that would go on is ended from outside.
+stop() {
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+}
+
+# 1. The menu.
+start --size "$windowed" --log 2>"$out/menu.log"
+check menu-0-windowed "$windowed"
+toggle menu
+stop
+
+# 2. A board, held by a script while F11 is pressed (a still frame waits up to 0.1 s for
+# events, so the frames last long enough).
+printf '%s\n' "scene _SCENE_Face_To_Face face_to_face=1" "frames 100000" >"$out/board.txt"
+start --size "$windowed" --script "$out/board.txt" --log >"$out/board.out" 2>"$out/board.log"
+check board-0-windowed "$windowed" wood
+toggle board wood
+stop
+
+# 3. Started fullscreen.
+start --fullscreen --size "$windowed" --script "$out/board.txt" --log >"$out/started.out" \
+    2>"$out/started.log"
+check started-fullscreen "$screen" wood
+stop
+
+# 4. Started fullscreen for a few frames, without --log and with SDL's own choice of sound
+# output (none on a machine without a sound card): its last frame fills the screen, it ends with
+# exit code 0 and prints nothing on stderr.
+status=0
+env -u SDL_AUDIODRIVER "$game" --fullscreen --size "$windowed" --frames 30 \
+    --screenshot "$out/plain-last.png" \
+    >"$out/plain.out" 2>"$out/plain.err" || status=$?
+last=$(identify -format '%wx%h' "$out/plain-last.png" 2>/dev/null || echo none)
+if [ "$status" -eq 0 ] && [ "$last" = "$screen" ]; then
+    pass "a plain fullscreen run ends with exit code 0, its last frame $last"
+else
+    fail "a plain fullscreen run: exit code $status, its last frame $last"
+fi
+if [ -s "$out/plain.err" ]; then
+    fail "a plain run printed on stderr: $(head -n 3 "$out/plain.err")"
+elif [ "$(black_cells "$out/plain-last.png")" -ne 0 ]; then
+    fail "a plain run's last frame is not drawn whole"
+else
+    pass "a plain run prints nothing on stderr and draws the whole screen"
+fi
+
+if [ "$failures" -gt 0 ]; then
+    echo "fullscreen test: $failures check(s) failed; pictures in $out" >&2
+    exit 1
+fi
+echo "fullscreen test: all checks passed; pictures in $out"
