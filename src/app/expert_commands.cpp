@@ -144,7 +144,7 @@ std::string think_times_text(std::vector<double> seconds) {
 // Step 3. The summary for A (the player given as --white, who plays white in odd-numbered
 //         games and black in even-numbered ones).
 template <class V>
-int run_match(const PlayerSpec& a, const PlayerSpec& b, int games, std::uint64_t seed, int jobs,
+int run_match(const MatchPlayer& a, const MatchPlayer& b, int games, std::uint64_t seed, int jobs,
               std::ostream& out) {
     // Step 1.
     std::vector<std::vector<CellMove>> openings;
@@ -227,7 +227,7 @@ int run_match(const PlayerSpec& a, const PlayerSpec& b, int games, std::uint64_t
         << fixed_text(summary.score * 100.0, 1) << "% elo " << elo_text(summary.elo) << " interval "
         << elo_text(summary.elo_low) << " " << elo_text(summary.elo_high) << '\n';
     for (int p = 0; p < 2; ++p) {
-        const PlayerSpec& player = p == 0 ? a : b;
+        const MatchPlayer& player = p == 0 ? a : b;
         if (player.expert) {
             out << "think " << (p == 0 ? "A " : "B ") << player.name << ' '
                 << think_times_text(think[p]) << '\n';
@@ -279,7 +279,7 @@ int match_command(std::span<const std::string> words, std::ostream& out, std::os
     if (!variant) {
         return bad_input(err, error);
     }
-    std::optional<PlayerSpec> players[2];
+    std::optional<MatchPlayer> players[2];
     for (int p = 0; p < 2; ++p) {
         const std::string_view option = p == 0 ? "white" : "black";
         std::optional<std::string> text = arguments->value(option);

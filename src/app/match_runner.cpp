@@ -18,7 +18,7 @@ namespace alq::app {
 
 namespace {
 
-// The most searches a specified player may take over one move: its search returns no move when
+// The most searches a level's player may take over one move: its search returns no move when
 // every acceptance draw fails, and the game's turn then simply searches again.
 constexpr int kMaxSearchesPerMove = 1000;
 // The largest node budget that expert:NODES accepts.
@@ -60,13 +60,13 @@ void play_cells(RulesBoard<V>& board, const CellMove& move) {
     mover->set_position(move.tx, move.tz);
 }
 
-// A specified player. Its search always plays black, so a player of white searches a board
-// whose colours are swapped; the rules do not tell the colours apart but by who moves first.
+// A player of one of the game's levels. Its search always plays black, so a player of white
+// searches a board whose colours are swapped; the rules do not tell the colours apart but by who
+// moves first.
 template <class V>
-class SpecifiedPlayer {
+class LevelPlayer {
   public:
-    SpecifiedPlayer(int level, bool plays_white, std::uint64_t seed)
-        : position_(parse(plays_white)) {
+    LevelPlayer(int level, bool plays_white, std::uint64_t seed) : position_(parse(plays_white)) {
         position_.install(board_);
         board_.set_difficulty(level);
         board_.ai_player[1] = true;
@@ -103,12 +103,12 @@ class SpecifiedPlayer {
     ComputerOpponent<V> board_;
 };
 
-// One side of a game: a specified player or the Expert.
+// One side of a game: a level's player or the Expert.
 template <class V>
 struct Side {
-    std::unique_ptr<SpecifiedPlayer<V>> specified;
+    std::unique_ptr<LevelPlayer<V>> level;
     std::unique_ptr<expert::ExpertSearch<V>> expert;
-    const PlayerSpec* spec = nullptr;
+    const MatchPlayer* player = nullptr;
 };
 
 }  // namespace
@@ -118,16 +118,16 @@ std::string cell_move_text(const CellMove& move) {
            "," + std::to_string(move.tz);
 }
 
-std::optional<PlayerSpec> parse_player(std::string_view text, std::string& error) {
-    PlayerSpec spec;
-    spec.name = std::string(text);
+std::optional<MatchPlayer> parse_player(std::string_view text, std::string& error) {
+    MatchPlayer player;
+    player.name = std::string(text);
     if (text == "easy" || text == "medium" || text == "hard") {
-        spec.level = text == "easy" ? 1 : text == "medium" ? 2 : kTopLevel;
-        return spec;
+        player.level = text == "easy" ? 1 : text == "medium" ? 2 : kTopLevel;
+        return player;
     }
     if (text == "expert") {
-        spec.expert = true;
-        return spec;
+        player.expert = true;
+        return player;
     }
     if (text.starts_with("expert:")) {
         std::optional<std::int64_t> nodes =
@@ -135,9 +135,9 @@ std::optional<PlayerSpec> parse_player(std::string_view text, std::string& error
         if (!nodes) {
             return std::nullopt;
         }
-        spec.expert = true;
-        spec.nodes = *nodes;
-        return spec;
+        player.expert = true;
+        player.nodes = *nodes;
+        return player;
     }
     error = "a player is easy, medium, hard, expert or expert:NODES, not " + quoted_excerpt(text);
     return std::nullopt;
@@ -175,7 +175,7 @@ std::vector<CellMove> random_opening(std::uint64_t seed, int plies) {
 //         move loses; then the quiet counts draw; then the side to move chooses and plays,
 //         and a side left without stones has lost.
 template <class V>
-GameRecord play_game(const PlayerSpec& white, const PlayerSpec& black,
+GameRecord play_game(const MatchPlayer& white, const MatchPlayer& black,
                      const std::vector<CellMove>& opening, std::uint64_t seed) {
     // Step 1.
     const WeightTable<V> weights = WeightTables<V>::default_table;
@@ -186,20 +186,20 @@ GameRecord play_game(const PlayerSpec& white, const PlayerSpec& black,
     position.install(board);
     Side<V> sides[2];
     for (int s = 0; s < 2; ++s) {
-        const PlayerSpec& spec = s == 0 ? white : black;
-        sides[s].spec = &spec;
-        if (spec.expert) {
+        const MatchPlayer& player = s == 0 ? white : black;
+        sides[s].player = &player;
+        if (player.expert) {
             sides[s].expert = std::make_unique<expert::ExpertSearch<V>>();
         } else {
-            sides[s].specified =
-                std::make_unique<SpecifiedPlayer<V>>(spec.level, s == 0, mix_seed(seed, s));
+            sides[s].level =
+                std::make_unique<LevelPlayer<V>>(player.level, s == 0, mix_seed(seed, s));
         }
     }
     auto play_everywhere = [&](const CellMove& move) {
         play_cells(board, move);
         for (Side<V>& side : sides) {
-            if (side.specified) {
-                side.specified->play(move);
+            if (side.level) {
+                side.level->play(move);
             }
         }
     };
@@ -231,8 +231,8 @@ GameRecord play_game(const PlayerSpec& white, const PlayerSpec& black,
         if (mover.expert) {
             const auto begin = std::chrono::steady_clock::now();
             expert::SearchOptions options;
-            options.node_budget = mover.spec->nodes;
-            options.weights = mover.spec->weights;
+            options.node_budget = mover.player->nodes;
+            options.weights = mover.player->weights;
             mover.expert->start(expert::state_of_board(board, side_to_move, quiet), options);
             mover.expert->run();
             const expert::ExpertMove best = mover.expert->best_move();
@@ -242,7 +242,7 @@ GameRecord play_game(const PlayerSpec& white, const PlayerSpec& black,
             const int to = expert::move_to(best);
             move = {bit_row<V>(from), bit_column<V>(from), bit_row<V>(to), bit_column<V>(to)};
         } else {
-            move = mover.specified->choose();
+            move = mover.level->choose();
         }
         const bool capture = is_jump_distance(move.fx, move.fz, move.tx, move.tz);
         play_everywhere(move);
@@ -290,9 +290,9 @@ MatchSummary summarise(int wins, int draws, int losses) {
 
 template std::vector<CellMove> random_opening<Game12>(std::uint64_t, int);
 template std::vector<CellMove> random_opening<Game15>(std::uint64_t, int);
-template GameRecord play_game<Game12>(const PlayerSpec&, const PlayerSpec&,
+template GameRecord play_game<Game12>(const MatchPlayer&, const MatchPlayer&,
                                       const std::vector<CellMove>&, std::uint64_t);
-template GameRecord play_game<Game15>(const PlayerSpec&, const PlayerSpec&,
+template GameRecord play_game<Game15>(const MatchPlayer&, const MatchPlayer&,
                                       const std::vector<CellMove>&, std::uint64_t);
 
 }  // namespace alq::app

@@ -13,18 +13,18 @@
 
 namespace alq::app {
 
-// One side of a match: a specified level (easy, medium, hard), searched as the game searches it
-// with a seeded random source, or the Expert with a node budget.
-struct PlayerSpec {
+// One side of a match: one of the game's levels (easy, medium, hard), searched as the game
+// searches it with a seeded random source, or the Expert with a node budget.
+struct MatchPlayer {
     std::string name;  // as given on the command line
     bool expert = false;
-    int level = 0;  // the settings level of a specified player
+    int level = 0;     // the settings level, for a level's player
     std::int64_t nodes = expert::kDefaultNodeBudget;
     expert::EvalWeights weights{};
 };
 
 // Reads "easy", "medium", "hard", "expert" or "expert:NODES"; nullopt and `error` otherwise.
-std::optional<PlayerSpec> parse_player(std::string_view text, std::string& error);
+std::optional<MatchPlayer> parse_player(std::string_view text, std::string& error);
 
 // A move by its cells: from (fx, fz) to (tx, tz).
 struct CellMove {
@@ -49,10 +49,10 @@ struct GameRecord {
 template <class V>
 std::vector<CellMove> random_opening(std::uint64_t seed, int plies);
 
-// Plays one game from the start through `opening`. `seed` seeds the specified players' random
+// Plays one game from the start through `opening`. `seed` seeds the levels' random
 // sources, so the same arguments give the same game.
 template <class V>
-GameRecord play_game(const PlayerSpec& white, const PlayerSpec& black,
+GameRecord play_game(const MatchPlayer& white, const MatchPlayer& black,
                      const std::vector<CellMove>& opening, std::uint64_t seed);
 
 // A match's result for one player from its wins, draws and losses: the score in [0, 1] and

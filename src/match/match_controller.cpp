@@ -320,7 +320,7 @@ ExpertTurn<V>& MatchController<V>::expert_turn() {
 }
 
 // Step 1. The search begins on the turn's first frame and thinks a slice on every frame.
-// Step 2. Once it has its move, the stone is selected as the specified search's would be, and
+// Step 2. Once it has its move, the stone is selected as the levels' search would select it, and
 //         the move is played on the next frame.
 template <class V>
 bool MatchController<V>::expert_select() {

@@ -79,7 +79,8 @@ struct SceneTraits<Game15> {
 };
 
 // The game view's way to the Expert's hint: the Hint button shows while the match goes on and
-// the board shows, and the H key asks for a hint as the button does.
+// the board shows (pressable on a person's turn), and the H key asks for a hint as the button
+// does.
 template <class V>
 class HintControl : public engine::Behaviour {
 public:
@@ -97,6 +98,10 @@ public:
                              board->active_in_hierarchy();
         if (shown->active_self() != playing) {
             shown->set_active(playing);
+        }
+        // The computer's turn has no hint to give.
+        if (auto* hint_button = shown->get_component<engine::Button>()) {
+            hint_button->interactable = match->person_to_move();
         }
         for (const engine::Key key : engine().keys_this_frame()) {
             if (key == engine::Key::H && playing) {
