@@ -233,7 +233,6 @@ GameRecord play_game(const PlayerSpec& white, const PlayerSpec& black,
             expert::SearchOptions options;
             options.node_budget = mover.spec->nodes;
             options.weights = mover.spec->weights;
-            options.contempt = mover.spec->contempt;
             mover.expert->start(expert::state_of_board(board, side_to_move, quiet), options);
             mover.expert->run();
             const expert::ExpertMove best = mover.expert->best_move();

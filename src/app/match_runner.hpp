@@ -21,7 +21,6 @@ struct PlayerSpec {
     int level = 0;  // the settings level of a specified player
     std::int64_t nodes = expert::kDefaultNodeBudget;
     expert::EvalWeights weights{};
-    int contempt = 0;
 };
 
 // Reads "easy", "medium", "hard", "expert" or "expert:NODES"; nullopt and `error` otherwise.

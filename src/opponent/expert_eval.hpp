@@ -18,6 +18,9 @@ struct EvalWeights {
     int hanging = 12;  // each own stone that the enemy could capture, were it to move
     int centre = 3;    // each stone on a point with eight lines through it
     int advance = 6;   // each row a stone stands beyond its own side's back row
+    // The score shrinks toward a draw as the quiet moves near the draw count: 0 keeps it whole,
+    // 100 takes it to 0 at the count.
+    int quiet_fade = 100;
 };
 
 // The mask of one row's cells.
@@ -72,6 +75,11 @@ int evaluate_with(const ExpertState& state, const SideFacts& mine, const SideFac
     if (weights.advance != 0) {
         score += weights.advance * (advancement<V>(own, state.white_to_move) -
                                     advancement<V>(enemy, !state.white_to_move));
+    }
+    if (weights.quiet_fade != 0) {
+        const int limit = draw_count(std::popcount(own), std::popcount(enemy));
+        const int quiet = state.quiet < limit ? state.quiet : limit;
+        score -= score * weights.quiet_fade * quiet / (100 * limit);
     }
     return score;
 }

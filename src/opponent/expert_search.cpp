@@ -221,10 +221,11 @@ std::uint64_t ExpertSearch<V>::key_of(const ExpertState& state, int depth) const
     for (std::uint64_t bits = state.black; bits != 0; bits &= bits - 1) {
         key ^= kKeys.stone[1][static_cast<std::size_t>(std::countr_zero(bits))];
     }
-    // The quiet count changes a score only where a draw can come within the depth searched:
-    // quiet moves keep the stone counts, and a capture starts the count again.
+    // The quiet count changes a score only where a draw can come within the depth searched
+    // (quiet moves keep the stone counts, and a capture starts the count again), or where the
+    // evaluation fades with it.
     const int limit = draw_count(std::popcount(state.own()), std::popcount(state.enemy()));
-    if (state.quiet + std::max(depth, 0) >= limit) {
+    if (options_.weights.quiet_fade != 0 || state.quiet + std::max(depth, 0) >= limit) {
         key ^= kKeys.quiet[static_cast<std::size_t>(std::min(state.quiet, kAnyDrawQuietMoves))];
     }
     return key;
@@ -268,8 +269,7 @@ void ExpertSearch<V>::enter(Frame& frame) {
     }
     // Step 2.
     if (state.quiet >= draw_count(std::popcount(state.own()), std::popcount(state.enemy()))) {
-        give_back(state.white_to_move == root_.white_to_move ? -options_.contempt
-                                                               : options_.contempt);
+        give_back(0);
         return;
     }
     frame.count = 0;

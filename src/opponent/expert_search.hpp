@@ -51,9 +51,6 @@ struct SearchOptions {
     int max_depth = 64;                             // deepest iteration
     bool use_table = true;                          // the transposition table
     EvalWeights weights{};
-    // What a draw costs the side that searches (and gains its opponent), in hundredths of a
-    // stone: above 0, it plays on rather than settle for a draw.
-    int contempt = 0;
 };
 
 // What one completed depth found: the root's score for the side to move, the nodes searched

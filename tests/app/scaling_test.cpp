@@ -4,8 +4,10 @@
 // high and lies inside the screen; on a phone the main menu's buttons span most of its width.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/script.hpp"
@@ -146,6 +148,40 @@ TEST(Scaling, BadScreenAndRectLinesAreRefused) {
         std::ostringstream err;
         EXPECT_EQ(run_script(in, "bad.txt", out, err), 2);
         EXPECT_NE(err.str().find("bad.txt line "), std::string::npos) << err.str();
+    }
+}
+
+// No two shown buttons overlap on any page of the way, on any of the screens, nor on short
+// landscape ones, where a page's column of buttons draws together.
+TEST(Scaling, NoTwoButtonsOverlap) {
+    std::vector<Screen> screens(std::begin(kScreens), std::end(kScreens));
+    screens.push_back({"landscape phone", 2532, 1170, "3", 3.0f});
+    screens.push_back({"short window", 1280, 560, "1", 1.0f});
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        Session session;
+        session.run("scene Menu");
+        session.run("screen " + std::to_string(screen.width) + " " +
+                    std::to_string(screen.height) + " " + screen.scale);
+        for (const char* click : kWay) {
+            if (click != nullptr) {
+                session.run(std::string("click ") + click);
+            }
+            SCOPED_TRACE(click != nullptr ? std::string("after ") + click : "main menu");
+            std::vector<std::pair<std::string, PixelRect>> shown;
+            for (const std::string& name : session.shown_buttons()) {
+                shown.emplace_back(name, session.rect(name));
+            }
+            for (std::size_t a = 0; a < shown.size(); ++a) {
+                for (std::size_t b = a + 1; b < shown.size(); ++b) {
+                    const PixelRect& one = shown[a].second;
+                    const PixelRect& two = shown[b].second;
+                    const bool apart = one.x + one.width <= two.x || two.x + two.width <= one.x ||
+                                       one.y + one.height <= two.y || two.y + two.height <= one.y;
+                    EXPECT_TRUE(apart) << shown[a].first << " and " << shown[b].first;
+                }
+            }
+        }
     }
 }
 

@@ -427,7 +427,10 @@ bool SdlBackend::start() {
         }
         engine_.debug_log(multisampled ? "window: 4x multisampling" : "window: no multisampling");
     }
-    w.x11.attach(w.window);
+    if (w.x11.attach(w.window)) {
+        // The window's ConfigureNotify events carry its size as the X server has it.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
     if (config_.whole_frames) {
         engine_.debug_log("window: every frame is drawn whole and swapped");
     } else if (is_software_renderer(renderer) && w.presenter.start(w.window)) {
@@ -529,6 +532,9 @@ void SdlBackend::handle_event(const void* raw) {
     switch (event.type) {
         case SDL_QUIT:
             close_requested_ = true;
+            break;
+        case SDL_SYSWMEVENT:
+            w.x11.note_event(event.syswm.msg);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -824,7 +830,8 @@ bool SdlBackend::frame() {
     bool had_event = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        had_event = true;
+        // The X server's own events (SDL_SYSWMEVENT) count only through the size they carry.
+        had_event = had_event || event.type != SDL_SYSWMEVENT;
         handle_event(&event);
     }
     feed_.apply_frame(engine_.pointer());
@@ -832,19 +839,20 @@ bool SdlBackend::frame() {
     // from elsewhere (a script) counts too.
     const bool pointer_changed = pointer_differs(settled_pointer_, engine_.pointer());
 
-    // Step 3. The size asks the X server, which also hands over any errors that earlier
-    // presents caused: such a frame is drawn again whole.
-    const glm::ivec2 window_size = w.size_now();
-    const bool size_changed = window_size != w.stepped_size;
-    w.stepped_size = window_size;
-    engine_.set_screen_size(screen_size_of(window_size));
-    engine_.set_ui_scale(window_units_per_point(w.window, config_.ui_scale));
+    // Step 3. Errors that earlier presents caused came in with the events: such a frame asks
+    // the X server for the window's size again and is drawn again whole.
     const bool x_error = x11_errors_seen() != w.x_errors;
     if (x_error) {
         w.x_errors = x11_errors_seen();
         w.buffer_stale = true;
         w.needs_whole_frame = true;
+        w.x11.refresh();
     }
+    const glm::ivec2 window_size = w.size_now();
+    const bool size_changed = window_size != w.stepped_size;
+    w.stepped_size = window_size;
+    engine_.set_screen_size(screen_size_of(window_size));
+    engine_.set_ui_scale(window_units_per_point(w.window, config_.ui_scale));
     const double step_time = now_seconds();
     const double dt = previous_step_time_ < 0.0
                           ? 1.0 / kCappedFramesPerSecond

@@ -76,17 +76,19 @@ bool X11Window::attach(SDL_Window* window) {
     }
     display_ = info.info.x11.display;
     window_ = info.info.x11.window;
+    refresh();
     return true;
 }
 
 void X11Window::detach() {
     display_ = nullptr;
     window_ = 0;
+    size_.reset();
 }
 
-std::optional<glm::ivec2> X11Window::size() const {
+void X11Window::refresh() {
     if (display_ == nullptr) {
-        return std::nullopt;
+        return;
     }
     ::Window root = 0;
     int x = 0;
@@ -96,10 +98,24 @@ std::optional<glm::ivec2> X11Window::size() const {
     unsigned border = 0;
     unsigned depth = 0;
     if (XGetGeometry(static_cast<Display*>(display_), window_, &root, &x, &y, &width, &height,
-                     &border, &depth) == 0) {
-        return std::nullopt;
+                     &border, &depth) != 0) {
+        size_ = glm::ivec2(static_cast<int>(width), static_cast<int>(height));
     }
-    return glm::ivec2(static_cast<int>(width), static_cast<int>(height));
+}
+
+bool X11Window::note_event(const void* message) {
+    const auto* wm = static_cast<const SDL_SysWMmsg*>(message);
+    if (display_ == nullptr || wm == nullptr || wm->subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    const XEvent& event = wm->msg.x11.event;
+    if (event.type != ConfigureNotify || event.xconfigure.window != window_) {
+        return false;
+    }
+    const glm::ivec2 size(event.xconfigure.width, event.xconfigure.height);
+    const bool changed = size_ != size;
+    size_ = size;
+    return changed;
 }
 
 bool X11Window::window_manager_running() const {

@@ -28,10 +28,17 @@ class X11Window {
     void detach();
     bool attached() const { return display_ != nullptr; }
 
-    // The window's size as the X server has it now; nullopt when not attached or the server
-    // cannot tell. SDL's own size can run ahead of it: a fullscreen request changes SDL's size at
-    // once, and the window follows only when (and if) a window manager acts on it.
-    std::optional<glm::ivec2> size() const;
+    // The window's size as the X server last said: asked when attached and on refresh(), then
+    // followed through the window's ConfigureNotify events (see note_event), so a frame costs no
+    // round trip. nullopt when not attached. SDL's own size can run ahead of it: a fullscreen
+    // request changes SDL's size at once, and the window follows only when (and if) a window
+    // manager acts on it.
+    std::optional<glm::ivec2> size() const { return size_; }
+    // Asks the X server for the window's size now.
+    void refresh();
+    // Takes the size from an SDL_SysWMmsg (SDL_SYSWMEVENT, which the caller enables) when it is
+    // the window's ConfigureNotify; true when the size changed.
+    bool note_event(const void* message);
     // A window manager runs on the window's screen (one that would act on a fullscreen
     // request): the root window names a live check window that names itself.
     bool window_manager_running() const;
@@ -39,6 +46,7 @@ class X11Window {
   private:
     void* display_ = nullptr;
     unsigned long window_ = 0;
+    std::optional<glm::ivec2> size_;
 };
 
 // Installs the process's X error handlers. An X error becomes one line in `log` and counts in
