@@ -12,10 +12,13 @@ bool X11Window::attach(SDL_Window*) {
 void X11Window::detach() {
     display_ = nullptr;
     window_ = 0;
+    size_.reset();
 }
 
-std::optional<glm::ivec2> X11Window::size() const {
-    return std::nullopt;
+void X11Window::refresh() {}
+
+bool X11Window::note_event(const void*) {
+    return false;
 }
 
 bool X11Window::window_manager_running() const {
