@@ -30,9 +30,10 @@ add_subdirectory(src/opponent)
 add_subdirectory(src/match)
 add_subdirectory(src/scenes)
 
-# The window backend: every source of its folder but the X11 partial present.
+# The window backend: every source of its folder but its X11 side (the partial present and the
+# window's X11 view), which have stand-ins without X11 (*_none.cpp).
 file(GLOB ALQ_SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl/*.cpp)
-list(FILTER ALQ_SDL_SOURCES EXCLUDE REGEX "/partial_present\\.cpp$")
+list(FILTER ALQ_SDL_SOURCES EXCLUDE REGEX "/(partial_present|x11_window)\\.cpp$")
 add_library(alq_platform_sdl ${ALQ_SDL_SOURCES})
 target_include_directories(alq_platform_sdl SYSTEM PRIVATE ${ALQ_WEB_DEPS}/include
   ${ALQ_WEB_DEPS}/include/SDL2 ${ALQ_WEB_DEPS}/include/imgui ${ALQ_WEB_DEPS}/include/imgui/backends
@@ -70,7 +71,7 @@ add_custom_command(
 # The game: its blocking frame loop runs as it is under Asyncify, which lets SDL give the browser
 # its turn in every buffer swap and delay.
 add_executable(alquerque_web ${PROJECT_SOURCE_DIR}/web/main_web.cpp
-  ${PROJECT_SOURCE_DIR}/web/stb_image_write.cpp)
+  ${PROJECT_SOURCE_DIR}/web/stb_libraries.cpp)
 target_link_libraries(alquerque_web PRIVATE alq_window)
 set_target_properties(alquerque_web PROPERTIES OUTPUT_NAME alquerque SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${ALQ_WEB_SITE})

@@ -6,17 +6,26 @@
 # must show the whole screen (or window) drawn: no black band, no cropped corner. A plain run
 # prints nothing on stderr.
 #
-#   fullscreen_test.sh ALQUERQUE_BINARY OUTPUT_FOLDER
+# With `window-manager`, the same under openbox, a window manager that acts on fullscreen
+# requests: --fullscreen must show the whole screen drawn at once, not a window-sized corner
+# until the pointer moves. Without openbox that run is skipped (exit code 77).
+#
+#   fullscreen_test.sh ALQUERQUE_BINARY OUTPUT_FOLDER [window-manager]
 set -euo pipefail
 
 game=$1
 out=$2
-if [ "${3:-}" != "--inside" ]; then
+manager=${3:-}
+if [ "${4:-}" != "--inside" ]; then
+    if [ "$manager" = window-manager ] && ! command -v openbox >/dev/null; then
+        echo "fullscreen test: skipped: openbox is not installed"
+        exit 77
+    fi
     mkdir -p "$out"
     rm -f "$out"/*.png "$out"/*.log
     # -br: a black root window, which no drawn pixel of the game matches.
     exec xvfb-run -a -s "-screen 0 1600x900x24 -br -nolisten tcp" \
-        bash "$0" "$game" "$out" --inside
+        bash "$0" "$game" "$out" "$manager" --inside
 fi
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 screen=1600x900
@@ -60,6 +69,7 @@ check() {
     size=$(window_size)
     if [ "$size" != "$expected" ]; then
         fail "$name: the window is $size, not $expected"
+        return
     fi
     if [ "$expected" = "$screen" ]; then
         import -window root "$out/$name.png" || true
@@ -78,13 +88,15 @@ check() {
     fi
 }
 
-# toggle PREFIX [wood]: F11 four times, checked after each.
+# toggle PREFIX [wood]: F11 four times from windowed (from fullscreen when `from_fullscreen`
+# is set), checked after each.
 toggle() {
-    local prefix=$1 board=${2:-}
+    local prefix=$1 board=${2:-} first=1
+    [ -n "${from_fullscreen:-}" ] && first=0
     for press in 1 2 3 4; do
         xdotool key --window "$window" F11 || true
         sleep 1.5
-        if [ $((press % 2)) -eq 1 ]; then
+        if [ $((press % 2)) -eq "$first" ]; then
             check "$prefix-$press-fullscreen" "$screen" "$board"
         else
             check "$prefix-$press-windowed" "$windowed" "$board"
@@ -105,6 +117,37 @@ stop() {
     wait "$game_pid" 2>/dev/null || true
     game_pid=
 }
+
+if [ "$manager" = window-manager ]; then
+    openbox >"$out/openbox.log" 2>&1 &
+    openbox_pid=$!
+    sleep 1.5
+    printf '%s\n' "scene _SCENE_Face_To_Face face_to_face=1" print "frames 100000" \
+        >"$out/managed.txt"
+    # The first picture as soon as the board shows, then one once the window manager has had
+    # time: both the whole screen, drawn.
+    "$game" --fullscreen --size "$windowed" --script "$out/managed.txt" --log \
+        >"$out/managed.out" 2>"$out/managed.log" &
+    game_pid=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "Alquerque 3D" | head -n 1)
+    for _ in $(seq 300); do
+        grep -q '^board ' "$out/managed.out" && break
+        sleep 0.1
+    done
+    sleep 0.3
+    check managed-at-once "$screen" wood
+    sleep 1.5
+    check managed-later "$screen" wood
+    from_fullscreen=1 toggle managed wood
+    stop
+    kill "$openbox_pid" 2>/dev/null || true
+    if [ "$failures" -gt 0 ]; then
+        echo "fullscreen test: $failures check(s) failed under openbox; pictures in $out" >&2
+        exit 1
+    fi
+    echo "fullscreen test: all checks passed under openbox; pictures in $out"
+    exit 0
+fi
 
 # 1. The menu.
 start --size "$windowed" --log 2>"$out/menu.log"

@@ -65,6 +65,13 @@ game_pid=
 start --size 1000x700 --script "$out/played.txt" --screenshot "$out/last.png" --log \
     >"$out/played.out" 2>"$out/played.log"
 boards() { grep -c '^board ' "$1" || true; }
+# The squeezing starts once the board is up (the script prints it): a press on the menu's buttons while the window is
+# a sliver may miss them, and the script would then have no board to play on.
+for _ in $(seq 300); do
+    [ "$(boards "$out/played.out")" -ge 1 ] && break
+    alive || break
+    sleep 0.1
+done
 sizes=("1000 25" "400 25" "1 1" "25 25" "1 500" "900 1" "640 480" "1 1" "1000 700")
 squeezes=0
 while alive && [ "$(boards "$out/played.out")" -lt "$(boards "$out/headless.txt")" ] &&

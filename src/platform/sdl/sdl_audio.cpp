@@ -3,7 +3,10 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+// An SDL without ALSA (the browser's) has no ALSA messages to drop.
+#ifdef SDL_AUDIO_DRIVER_ALSA
 #include <alsa/error.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +32,9 @@ constexpr int kMixBufferFrames = 512;
 // ALSA's library prints every step of a failed device search to stderr (eight lines on a machine
 // without a sound card). SDL loads the same library: its messages are dropped, and the one
 // line that says the game runs silent goes to the debug log.
+#ifdef SDL_AUDIO_DRIVER_ALSA
 void drop_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // 0..1 to the mixer's 0..128.
 int mixer_volume(float volume) {
@@ -48,7 +53,9 @@ bool SdlAudioDevice::open(Log& log) {
     if (open_) {
         return true;
     }
+#ifdef SDL_AUDIO_DRIVER_ALSA
     snd_lib_error_set_handler(drop_alsa_message);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.write(std::string("no audio device, the game runs silent: ") + SDL_GetError());
         return false;
