@@ -83,15 +83,14 @@ TYPED_TEST(FrameCost, PrintsSearchAndGlideFrames) {
     const FrameTimes times = time_frames<V>();
     ASSERT_FALSE(times.search_us.empty());
     ASSERT_FALSE(times.glide_us.empty());
-    std::printf("[ cost     ] %s game, top level: search frame median %.0f us, worst %.0f us "
-                "(%zu frames, median %lld nodes); glide frame median %.1f us, worst %.1f us "
-                "(%zu frames)\n",
-                std::is_same_v<V, Game12> ? "12" : "15", median_of(times.search_us),
-                *std::max_element(times.search_us.begin(), times.search_us.end()),
-                times.search_us.size(), static_cast<long long>(median_of(times.search_nodes)),
-                median_of(times.glide_us),
-                *std::max_element(times.glide_us.begin(), times.glide_us.end()),
-                times.glide_us.size());
+    std::printf(
+        "[ cost     ] %s game, top level: search frame median %.0f us, worst %.0f us "
+        "(%zu frames, median %lld nodes); glide frame median %.1f us, worst %.1f us "
+        "(%zu frames)\n",
+        std::is_same_v<V, Game12> ? "12" : "15", median_of(times.search_us),
+        *std::max_element(times.search_us.begin(), times.search_us.end()), times.search_us.size(),
+        static_cast<long long>(median_of(times.search_nodes)), median_of(times.glide_us),
+        *std::max_element(times.glide_us.begin(), times.glide_us.end()), times.glide_us.size());
 }
 
 }  // namespace

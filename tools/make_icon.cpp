@@ -27,9 +27,15 @@ struct Point {
     double y = 0.0;
 };
 
-Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
-double length(Point a) { return std::hypot(a.x, a.y); }
-double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+Point operator-(Point a, Point b) {
+    return {a.x - b.x, a.y - b.y};
+}
+double length(Point a) {
+    return std::hypot(a.x, a.y);
+}
+double dot(Point a, Point b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // A colour with straight (not premultiplied) alpha, each channel in [0, 1].
 struct Colour {
@@ -45,7 +51,9 @@ Colour mix(Colour from, Colour to, double t) {
 }
 
 // Signed distances, negative inside the shape.
-double circle_distance(Point p, Point centre, double radius) { return length(p - centre) - radius; }
+double circle_distance(Point p, Point centre, double radius) {
+    return length(p - centre) - radius;
+}
 
 double segment_distance(Point p, Point from, Point to, double half_width) {
     const Point along = to - from;

@@ -58,9 +58,9 @@ std::vector<std::int16_t> music_2() {
     constexpr std::string_view kAm = "A2+A3+C4+E4";
     std::string chords;
     for (const auto& [chord, bars] : std::vector<std::pair<std::string_view, int>>{
-             {kF, 2}, {kBb, 1}, {kF, 1}, {kDm, 1}, {kGm, 1}, {kC, 2},
-             {kF, 1}, {kAm, 1}, {kBb, 1}, {kF, 1}, {kGm, 1}, {kC, 1}, {kF, 2},
-             {kDm, 1}, {kAm, 1}, {kBb, 1}, {kF, 1}, {kGm, 1}, {kC, 1}, {kF, 2}}) {
+             {kF, 2},  {kBb, 1}, {kF, 1}, {kDm, 1}, {kGm, 1}, {kC, 2}, {kF, 1},
+             {kAm, 1}, {kBb, 1}, {kF, 1}, {kGm, 1}, {kC, 1},  {kF, 2}, {kDm, 1},
+             {kAm, 1}, {kBb, 1}, {kF, 1}, {kGm, 1}, {kC, 1},  {kF, 2}}) {
         chords += std::string(chord) + "/" + std::to_string(3 * bars) + " ";
     }
     score.chords(chords, Accompaniment::Waltz, sounds::electric_piano(), sounds::bass(), 0.4);
@@ -110,7 +110,8 @@ Mastering jingle(double tail_seconds, double peak_dbfs) {
 // A quick run up a C major chord to a ringing top C.
 std::vector<std::int16_t> win() {
     Score score(120.0, 4);
-    score.chords("-/1 C3+E4+G4+C5/2", Accompaniment::Held, sounds::electric_piano(), sounds::bass(), 0.5);
+    score.chords("-/1 C3+E4+G4+C5/2", Accompaniment::Held, sounds::electric_piano(), sounds::bass(),
+                 0.5);
     score.melody("G4/0.25 C5/0.25 E5/0.25 G5/0.25 C6/2", sounds::marimba(), 0.9);
     return score.master(jingle(0.5, -5.0));
 }
@@ -142,7 +143,8 @@ double peak_dbfs(const std::vector<std::int16_t>& pcm) {
 
 bool write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file);
 }
 
@@ -163,10 +165,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::vector<std::pair<std::string_view, std::function<std::vector<std::int16_t>()>>> sounds{
-        {engine::kMusicClips[0], music_1}, {engine::kMusicClips[1], music_2},
-        {engine::kMusicClips[2], music_3}, {engine::kWinClip, win},
-        {engine::kLossClip, loss},         {engine::kDrawClip, draw}};
+    const std::vector<std::pair<std::string_view, std::function<std::vector<std::int16_t>()>>>
+        sounds{{engine::kMusicClips[0], music_1}, {engine::kMusicClips[1], music_2},
+               {engine::kMusicClips[2], music_3}, {engine::kWinClip, win},
+               {engine::kLossClip, loss},         {engine::kDrawClip, draw}};
     try {
         for (const auto& [name, make] : sounds) {
             const std::vector<std::int16_t> pcm = make();
@@ -178,7 +180,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
             if (report) {
-                std::printf("%s %.2f s peak %.2f dBFS %zu bytes\n", path.filename().string().c_str(),
+                std::printf("%s %.2f s peak %.2f dBFS %zu bytes\n",
+                            path.filename().string().c_str(),
                             static_cast<double>(pcm.size()) / sounds::kSampleRate, peak_dbfs(pcm),
                             bytes.size());
             }

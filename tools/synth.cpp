@@ -20,12 +20,17 @@ constexpr double kHighestPartialShare = 0.45;
 constexpr std::array<int, 7> kLetterSemitones{9, 11, 0, 2, 4, 5, 7};
 
 // Rises from 0 to 1 along half a cosine as `x` goes from 0 to 1.
-double raised_cosine(double x) { return 0.5 - 0.5 * std::cos(std::numbers::pi * std::clamp(x, 0.0, 1.0)); }
+double raised_cosine(double x) {
+    return 0.5 - 0.5 * std::cos(std::numbers::pi * std::clamp(x, 0.0, 1.0));
+}
 
-double frequency_of(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double frequency_of(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 [[noreturn]] void reject(std::string_view token, std::string_view why) {
-    throw std::invalid_argument("bad note token \"" + std::string(token) + "\": " + std::string(why));
+    throw std::invalid_argument("bad note token \"" + std::string(token) +
+                                "\": " + std::string(why));
 }
 
 // "F#3" -> 54; the whole of `name` must be one note.
@@ -95,14 +100,18 @@ Instrument marimba() {
 }
 
 Instrument electric_piano() {
-    return Instrument{{{1.0, 1.0, 0.9}, {1.0015, 0.35, 1.0}, {2.0, 0.25, 1.8}, {3.0, 0.07, 3.5},
+    return Instrument{{{1.0, 1.0, 0.9},
+                       {1.0015, 0.35, 1.0},
+                       {2.0, 0.25, 1.8},
+                       {3.0, 0.07, 3.5},
                        {7.0, 0.03, 14.0}},
-                      0.006, 0.2};
+                      0.006,
+                      0.2};
 }
 
 Instrument pad() {
-    return Instrument{{{1.0, 1.0, 0.12}, {1.003, 0.6, 0.12}, {2.0, 0.18, 0.3}, {3.0, 0.05, 0.6}},
-                      0.45, 0.8};
+    return Instrument{
+        {{1.0, 1.0, 0.12}, {1.003, 0.6, 0.12}, {2.0, 0.18, 0.3}, {3.0, 0.05, 0.6}}, 0.45, 0.8};
 }
 
 Instrument bass() {
@@ -128,7 +137,8 @@ std::vector<Event> parse_line(std::string_view line) {
         }
         double beats = 0.0;
         const std::string_view length = token.substr(slash + 1);
-        const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), beats);
+        const auto [end, error] =
+            std::from_chars(length.data(), length.data() + length.size(), beats);
         if (error != std::errc{} || end != length.data() + length.size() || !(beats > 0.0)) {
             reject(token, "the length is a positive number of beats");
         }
@@ -155,11 +165,12 @@ Score::Score(double beats_per_minute, int beats_per_bar)
 //   1. the envelope: raised-cosine attack, then after the note's length a raised-cosine release;
 //   2. each partial below the highest allowed frequency, as a sine turned by a fixed rotation
 //      per sample and faded by a fixed factor per sample.
-void Score::play(const Instrument& instrument, double start_beat, double beats, int pitch, double level) {
+void Score::play(const Instrument& instrument, double start_beat, double beats, int pitch,
+                 double level) {
     const double length = seconds(beats);
     const auto first = static_cast<std::size_t>(std::lround(seconds(start_beat) * kSampleRate));
-    const auto count = static_cast<std::size_t>(
-        std::ceil((length + instrument.release_seconds) * kSampleRate));
+    const auto count =
+        static_cast<std::size_t>(std::ceil((length + instrument.release_seconds) * kSampleRate));
     if (mix_.size() < first + count) {
         mix_.resize(first + count, 0.0);
     }

@@ -92,7 +92,8 @@ public:
 
 private:
     double seconds(double beats) const { return beats * seconds_per_beat_; }
-    void play(const Instrument& instrument, double start_beat, double beats, int pitch, double level);
+    void play(const Instrument& instrument, double start_beat, double beats, int pitch,
+              double level);
 
     double seconds_per_beat_;
     int beats_per_bar_;

@@ -18,10 +18,9 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "emscripten", 0);
     setenv("ALQUERQUE_DATA", "/data", 0);
     std::vector<std::string> words(argv + 1, argv + argc);
-    const int code =
-        words.empty() || words.front().starts_with('-')
-            ? alq::app::run_window_command(words, std::cout, std::cerr, process_start)
-            : alq::app::run_command_line(words, std::cout, std::cerr);
+    const int code = words.empty() || words.front().starts_with('-')
+                         ? alq::app::run_window_command(words, std::cout, std::cerr, process_start)
+                         : alq::app::run_command_line(words, std::cout, std::cerr);
     std::cout.flush();
     std::cerr.flush();
     const std::string tell_page =

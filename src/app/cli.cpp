@@ -452,7 +452,9 @@ int script_command(std::span<const std::string> words, std::ostream& out, std::o
 
 }  // namespace
 
-std::string_view command_line_usage() { return kUsage; }
+std::string_view command_line_usage() {
+    return kUsage;
+}
 
 int run_command_line(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
     if (words.empty()) {

@@ -28,7 +28,7 @@ struct FrameSample {
 
 // Collects frame samples and prints the summary.
 class FrameStats {
-  public:
+public:
     void add(const FrameSample& sample);
     void set_first_frame_ms(double ms) { first_frame_ms_ = ms; }
     long frames() const { return static_cast<long>(busy_ms_.size()); }
@@ -45,7 +45,7 @@ class FrameStats {
     // The nearest-rank percentile (0 < p <= 100) of `values`; 0 for none.
     static double percentile(std::vector<double> values, double p);
 
-  private:
+private:
     std::vector<double> busy_ms_;
     double idle_cpu_seconds_ = 0.0;
     double idle_wall_seconds_ = 0.0;

@@ -29,7 +29,7 @@ enum class LineStatus {
 // Reads lines from a stream, each at most `longest` bytes without its line break ("\n", or
 // "\r\n" whose '\r' is dropped); counts them in 64 bits.
 class LineReader {
-  public:
+public:
     // `lines_before` is the number of lines already read from the input, so that the first
     // line read here is numbered lines_before + 1.
     explicit LineReader(std::istream& in, std::size_t longest = kLongestLine,
@@ -41,7 +41,7 @@ class LineReader {
     std::uint64_t number() const { return number_; }
     std::size_t longest() const { return longest_; }
 
-  private:
+private:
     std::istream& in_;
     std::size_t longest_;
     std::uint64_t number_;

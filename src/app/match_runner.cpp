@@ -65,7 +65,7 @@ void play_cells(RulesBoard<V>& board, const CellMove& move) {
 // moves first.
 template <class V>
 class LevelPlayer {
-  public:
+public:
     LevelPlayer(int level, bool plays_white, std::uint64_t seed) : position_(parse(plays_white)) {
         position_.install(board_);
         board_.set_difficulty(level);
@@ -92,7 +92,7 @@ class LevelPlayer {
         return {first.from_x, first.from_z, first.to_x, first.to_z};
     }
 
-  private:
+private:
     static Position<V> parse(bool swapped) {
         std::string error;
         return *Position<V>::parse(swapped ? swapped_start_text<V>() : Position<V>::start_text(),

@@ -18,7 +18,7 @@ namespace alq::app {
 struct MatchPlayer {
     std::string name;  // as given on the command line
     bool expert = false;
-    int level = 0;     // the settings level, for a level's player
+    int level = 0;  // the settings level, for a level's player
     std::int64_t nodes = expert::kDefaultNodeBudget;
     expert::EvalWeights weights{};
 };

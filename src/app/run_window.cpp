@@ -47,7 +47,9 @@ bool whole_frames_asked() {
 // The stop signal that arrived, set by the handler.
 volatile std::sig_atomic_t stop_signal = 0;
 
-extern "C" void note_stop_signal(int signal_number) { stop_signal = signal_number; }
+extern "C" void note_stop_signal(int signal_number) {
+    stop_signal = signal_number;
+}
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM};
 // The handlers in place before StopSignals, restored after it.
@@ -70,10 +72,10 @@ std::string describe_run_end(RunEnd end, int signal_number, std::optional<std::i
             return "the frame limit (--frames " + (frames ? std::to_string(*frames) : "") +
                    ") was reached";
         case RunEnd::Signal:
-            return signal_number == SIGINT    ? "it was interrupted by SIGINT"
-                   : signal_number == SIGTERM ? "it was stopped by SIGTERM"
-                                              : "it was stopped by signal " +
-                                                    std::to_string(signal_number);
+            return signal_number == SIGINT ? "it was interrupted by SIGINT"
+                   : signal_number == SIGTERM
+                       ? "it was stopped by SIGTERM"
+                       : "it was stopped by signal " + std::to_string(signal_number);
         case RunEnd::Running:
             break;
     }
@@ -105,7 +107,9 @@ StopSignals::~StopSignals() {
     }
 }
 
-int StopSignals::received() { return stop_signal; }
+int StopSignals::received() {
+    return stop_signal;
+}
 
 bool display_named_in_environment() {
     return set_in_environment("DISPLAY") || set_in_environment("WAYLAND_DISPLAY") ||

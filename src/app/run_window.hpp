@@ -59,7 +59,7 @@ std::string describe_run_end(RunEnd end, int signal_number, std::optional<std::i
 // the process, so that the run ends as any other: statistics, screenshot, exit code. A signal
 // that the process was started ignoring (SIGINT in a background job) stays ignored.
 class StopSignals {
-  public:
+public:
     StopSignals();
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
@@ -73,7 +73,7 @@ class StopSignals {
 // frame() is one frame of the window, and is false once the window's run is over, the frame
 // limit is reached or a stop signal came (see StopSignals); end() then says which.
 class MeasuredBackend final : public engine::Backend {
-  public:
+public:
     MeasuredBackend(engine::sdl::SdlBackend& window, std::optional<std::int64_t> frame_limit,
                     ProcessClock::time_point process_start);
 
@@ -87,7 +87,7 @@ class MeasuredBackend final : public engine::Backend {
     // The signal behind RunEnd::Signal.
     int end_signal() const { return end_signal_; }
 
-  private:
+private:
     // Records how the run ended; false, for frame() to return.
     bool ended(RunEnd end);
 

@@ -150,7 +150,6 @@ private:
     bool backend_ended_ = false;
 };
 
-
 namespace {
 
 // The first match controller of kind V among the live objects, shown or hidden.
@@ -327,8 +326,10 @@ std::optional<ScriptFailure> ScriptRun::screen_point_of_cell(const MatchControll
 }
 
 std::optional<ScriptFailure> ScriptRun::cell(const std::vector<std::string>& words) {
-    std::optional<std::int64_t> x = words.size() == 3 ? parse_integer(words[1], 0, 99) : std::nullopt;
-    std::optional<std::int64_t> z = words.size() == 3 ? parse_integer(words[2], 0, 99) : std::nullopt;
+    std::optional<std::int64_t> x =
+        words.size() == 3 ? parse_integer(words[1], 0, 99) : std::nullopt;
+    std::optional<std::int64_t> z =
+        words.size() == 3 ? parse_integer(words[2], 0, 99) : std::nullopt;
     if (!x || !z) {
         return ScriptFailure{"cell needs two whole numbers: cell X Z"};
     }
@@ -355,9 +356,9 @@ std::optional<ScriptFailure> ScriptRun::tap(const std::vector<std::string>& word
         words.size() == 3 ? parse_integer(words[2], 0, static_cast<std::int64_t>(screen.y) - 1)
                           : std::nullopt;
     if (!px || !py) {
-        return ScriptFailure{"tap needs a pixel of the " + std::to_string(static_cast<int>(screen.x)) +
-                           "x" + std::to_string(static_cast<int>(screen.y)) +
-                           " screen: tap PX PY"};
+        return ScriptFailure{"tap needs a pixel of the " +
+                             std::to_string(static_cast<int>(screen.x)) + "x" +
+                             std::to_string(static_cast<int>(screen.y)) + " screen: tap PX PY"};
     }
     tap_and_step({static_cast<float>(*px), static_cast<float>(*py)});
     return std::nullopt;
@@ -517,8 +518,9 @@ std::optional<ScriptFailure> ScriptRun::screen(const std::vector<std::string>& w
     std::optional<std::int64_t> height = sized ? parse_integer(words[2], 160, 4320) : std::nullopt;
     std::optional<float> scale = words.size() == 4 ? parse_scale(words[3]) : std::optional(1.0f);
     if (!width || !height || !scale) {
-        return ScriptFailure{"screen needs a width from 160 to 7680, a height from 160 to 4320 "
-                             "and optionally a scale from 0.5 to 8: screen W H [SCALE]"};
+        return ScriptFailure{
+            "screen needs a width from 160 to 7680, a height from 160 to 4320 "
+            "and optionally a scale from 0.5 to 8: screen W H [SCALE]"};
     }
     engine_.set_screen_size({static_cast<float>(*width), static_cast<float>(*height)});
     engine_.set_ui_scale(*scale);
@@ -546,11 +548,10 @@ std::optional<ScriptFailure> ScriptRun::rect(const std::vector<std::string>& wor
 // (Enter or Space at the board cursor) also runs the frame that handles the tap.
 std::optional<ScriptFailure> ScriptRun::key(const std::vector<std::string>& words) {
     static constexpr std::pair<std::string_view, engine::Key> kKeys[] = {
-        {"escape", engine::Key::Escape}, {"tab", engine::Key::Tab},
-        {"left", engine::Key::Left},     {"right", engine::Key::Right},
-        {"up", engine::Key::Up},         {"down", engine::Key::Down},
-        {"enter", engine::Key::Enter},   {"space", engine::Key::Space},
-        {"t", engine::Key::T},           {"h", engine::Key::H},
+        {"escape", engine::Key::Escape}, {"tab", engine::Key::Tab},     {"left", engine::Key::Left},
+        {"right", engine::Key::Right},   {"up", engine::Key::Up},       {"down", engine::Key::Down},
+        {"enter", engine::Key::Enter},   {"space", engine::Key::Space}, {"t", engine::Key::T},
+        {"h", engine::Key::H},
     };
     for (const auto& [name, key] : kKeys) {
         if (words.size() == 2 && words[1] == name) {
@@ -590,7 +591,8 @@ std::optional<ScriptFailure> ScriptRun::slider(const std::vector<std::string>& w
     }
     const engine::Rect track = slider.screen_rect(engine_.screen_size());
     auto x_of = [&](float v) {
-        const float t = slider.max == slider.min ? 0.0f : (v - slider.min) / (slider.max - slider.min);
+        const float t =
+            slider.max == slider.min ? 0.0f : (v - slider.min) / (slider.max - slider.min);
         // The track's right edge itself lies outside it.
         return std::min(track.position.x + t * track.size.x, track.max().x - 1.0f);
     };
@@ -621,9 +623,8 @@ std::optional<ScriptFailure> ScriptRun::settle() {
                     return;
                 }
             }
-            error = ScriptFailure{"settle gave up after " + std::to_string(kSettleFrameLimit) +
-                                    " frames",
-                                1};
+            error = ScriptFailure{
+                "settle gave up after " + std::to_string(kSettleFrameLimit) + " frames", 1};
         })) {
         return ScriptFailure{"settle needs a board scene; start one with 'scene NAME'"};
     }
@@ -704,7 +705,6 @@ std::optional<ScriptFailure> ScriptRun::print() {
     return std::nullopt;
 }
 
-
 // The Expert's suggestion for the person to move, worked out at once and marked on the board as
 // the Hint button's would be: "hint FX,FZ-TX,TZ", or "hint none" when no person is to move.
 std::optional<ScriptFailure> ScriptRun::hint(const std::vector<std::string>& words) {
@@ -729,9 +729,13 @@ ScriptSession::ScriptSession(std::ostream& out, engine::Backend* backend)
 
 ScriptSession::~ScriptSession() = default;
 
-bool ScriptSession::quit_requested() const { return run_->quit_requested(); }
+bool ScriptSession::quit_requested() const {
+    return run_->quit_requested();
+}
 
-bool ScriptSession::run_ended() const { return run_->run_ended(); }
+bool ScriptSession::run_ended() const {
+    return run_->run_ended();
+}
 
 std::optional<ScriptFailure> ScriptSession::run_line(std::string_view line) {
     std::istringstream split{std::string(line)};

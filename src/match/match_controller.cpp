@@ -159,7 +159,7 @@ void MatchController<V>::initialize_board() {
     };
     lay_out(Names::player_2_stones, 0, kStoneValue, this->player_stones_2_pos);
     lay_out(Names::player_1_stones, V::stones_per_side + 1, -kStoneValue,
-           this->player_stones_1_pos);
+            this->player_stones_1_pos);
 }
 
 template <class V>
@@ -424,8 +424,8 @@ std::optional<typename MatchController<V>::MoveType> MatchController<V>::accepte
     }
     Stone* jumped = nullptr;
     if (is_jump_distance(picked->current_x, picked->current_z, nx, nz)) {
-        jumped = this->stones_on_board[midpoint(nx, picked->current_x)]
-                                      [midpoint(nz, picked->current_z)];
+        jumped =
+            this->stones_on_board[midpoint(nx, picked->current_x)][midpoint(nz, picked->current_z)];
         if (jumped == nullptr || jumped->is_white == picked->is_white) {
             return std::nullopt;
         }
@@ -528,9 +528,9 @@ bool MatchController<V>::check_blocked_or_quiet(int stones_to_move) {
 
 template <class V>
 void MatchController<V>::stop_rendering() {
-    for (const ObjectRef* hidden : {&player_1_stones, &player_2_stones, &the_board,
-                                    &player_1_remain, &player_2_remain, &title_block,
-                                    &title_block2, &title_tiles, &title_tiles2}) {
+    for (const ObjectRef* hidden :
+         {&player_1_stones, &player_2_stones, &the_board, &player_1_remain, &player_2_remain,
+          &title_block, &title_block2, &title_tiles, &title_tiles2}) {
         set_shown(*hidden, false);
     }
     set_shown(outside_tiles, true);
@@ -586,8 +586,8 @@ void MatchController<V>::declare(MatchResult outcome, EndReason reason) {
 template <class V>
 std::vector<const engine::GameObject*> MatchController<V>::shown_result_screens() const {
     std::vector<const engine::GameObject*> shown;
-    for (const ObjectRef* screen : {&win_menu, &loss_menu, &draw_menu, &player_1_win,
-                                    &player_2_win}) {
+    for (const ObjectRef* screen :
+         {&win_menu, &loss_menu, &draw_menu, &player_1_win, &player_2_win}) {
         const engine::GameObject* object = screen->get();
         if (object != nullptr && object->active_in_hierarchy()) {
             shown.push_back(object);

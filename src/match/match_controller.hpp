@@ -89,8 +89,8 @@ public:
     // --- The end of the match ---
     MatchResult result = MatchResult::None;
     EndReason why = EndReason::None;
-    int quiet_moves = 0;  // consecutive completed moves without a capture
-    int moves_played = 0; // completed moves of both sides
+    int quiet_moves = 0;   // consecutive completed moves without a capture
+    int moves_played = 0;  // completed moves of both sides
 
     // --- The moves, for the marks on the board ---
     // The move whose stone glides now, and the last move whose glide has arrived (its origin,

@@ -45,11 +45,11 @@ void ComputerTurn<V>::move_stone_ai(const MoveType& move) {
     }
     start_glide(move.to_x, move.to_z, captured);
     if constexpr (!V::writes_search_debug_lines) {
-        this->log_sink->write(std::string(opponent_log::kAiMovingStoneTo) +
-                              engine::decimal_text(final_position.x) + " " +
-                              engine::decimal_text(final_position.y) + " " +
-                              engine::decimal_text(final_position.z) + std::string(opponent_log::kMatrix) +
-                              std::to_string(move.to_x) + " " + std::to_string(move.to_z));
+        this->log_sink->write(
+            std::string(opponent_log::kAiMovingStoneTo) + engine::decimal_text(final_position.x) +
+            " " + engine::decimal_text(final_position.y) + " " +
+            engine::decimal_text(final_position.z) + std::string(opponent_log::kMatrix) +
+            std::to_string(move.to_x) + " " + std::to_string(move.to_z));
     }
 }
 

@@ -66,7 +66,7 @@ struct DepthReport {
 // (entries of earlier searches count as empty).
 template <class V>
 class ExpertSearch {
-  public:
+public:
     // A table of 2^table_bits entries.
     explicit ExpertSearch(int table_bits = 19);
     ~ExpertSearch();
@@ -89,7 +89,7 @@ class ExpertSearch {
     const std::vector<DepthReport>& reports() const { return reports_; }
     std::int64_t nodes() const { return nodes_; }
 
-  private:
+private:
     struct Frame;
     struct TableEntry;
     // Where a node of the stack stands: not yet entered, about to try its next move, or

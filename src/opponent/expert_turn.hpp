@@ -21,7 +21,7 @@ inline constexpr std::chrono::microseconds kExpertSliceLimit{4000};
 // budget, then driven a slice per frame until it has its move.
 template <class V>
 class ExpertTurn {
-  public:
+public:
     using MoveType = MoveOf<V>;
 
     ExpertTurn();
@@ -47,7 +47,7 @@ class ExpertTurn {
     std::chrono::microseconds longest_slice() const { return longest_slice_; }
     std::int64_t slices() const { return slices_; }
 
-  private:
+private:
     std::unique_ptr<expert::ExpertSearch<V>> search_;
     bool thinking_ = false;
     std::chrono::microseconds longest_slice_{0};

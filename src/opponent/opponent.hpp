@@ -66,23 +66,23 @@ public:
     ComputerOpponent& operator=(const ComputerOpponent&) = delete;
 
     // --- Configuration ---
-    WeightTable<V> default_values{};     // the default weights; extra_values starts here
-    std::int32_t difficulty = 0;         // search depth control; the top level is stored as 4
+    WeightTable<V> default_values{};  // the default weights; extra_values starts here
+    std::int32_t difficulty = 0;      // search depth control; the top level is stored as 4
     // Not a bound that the search moves: set to kMinAlphaFactor * AI before every search, it is
     // the root's starting best, and MINALPHA * -team is a node's starting score.
     std::int32_t MINALPHA = 0;
-    std::int32_t AI = 0;                 // the team the search plays for (+1 in play)
+    std::int32_t AI = 0;  // the team the search plays for (+1 in play)
     // The chance of taking a candidate that scores at least the best so far; the repeated-stone
     // rule lowers it to 0.5 for the rest of the match.
     double switchOdds = kStartingSwitchOdds;
-    std::optional<MoveType> ai_move;     // the move chosen on the computer's previous turn
-    std::array<bool, 2> ai_player{};     // [1]: the computer plays player 2; [0] stays false
+    std::optional<MoveType> ai_move;  // the move chosen on the computer's previous turn
+    std::array<bool, 2> ai_player{};  // [1]: the computer plays player 2; [0] stays false
 
     // --- Injected services ---
-    engine::Log* log_sink;                    // the debug log (a null log by default)
-    engine::RandomFactory random_factory;     // clock-seeded sources by default
-    CandidateObserver candidate_observer;     // told each root candidate's score, if set
-    mutable std::int64_t search_nodes = 0;    // calls of get_score_of_move; callers reset it
+    engine::Log* log_sink;                  // the debug log (a null log by default)
+    engine::RandomFactory random_factory;   // clock-seeded sources by default
+    CandidateObserver candidate_observer;   // told each root candidate's score, if set
+    mutable std::int64_t search_nodes = 0;  // calls of get_score_of_move; callers reset it
 
     // Fills the default and flat weight tables and puts the default one in force.
     void load_weight_tables();
@@ -139,8 +139,8 @@ private:
     // `balance`: each reply scores the balance after it. The grid may lag one move behind: the
     // stone `moved` has just gone to cell bit `moved_to`.
     std::int32_t score_last_replies(std::int32_t team, std::int32_t alpha, std::int32_t best,
-                                    const Occupancy& occupancy, std::int32_t balance,
-                                    int moved_to, const StoneOf<V>* moved) const;
+                                    const Occupancy& occupancy, std::int32_t balance, int moved_to,
+                                    const StoneOf<V>* moved) const;
 
     Occupancy occupancy_;
     engine::NullLog null_log_;

@@ -10,7 +10,9 @@ void DemoAdClient::initialize(std::string game_id, bool test_mode) {
 }
 
 // Ready once initialised, except while the interstitial is already up.
-bool DemoAdClient::is_ready(std::string_view) { return initialized_ && !showing_; }
+bool DemoAdClient::is_ready(std::string_view) {
+    return initialized_ && !showing_;
+}
 
 std::optional<PlacementContent> DemoAdClient::get_placement_content(std::string_view placement) {
     if (!initialized_) {

@@ -13,9 +13,9 @@
 namespace engine {
 
 enum class PlacementKind {
-    ShowAd,   // a showable advert (video or interstitial)
-    NoFill,   // the service has nothing to show for the placement
-    Other,    // content of a kind the game ignores (promo, reward status, ...)
+    ShowAd,  // a showable advert (video or interstitial)
+    NoFill,  // the service has nothing to show for the placement
+    Other,   // content of a kind the game ignores (promo, reward status, ...)
 };
 
 struct PlacementContent {

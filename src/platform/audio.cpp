@@ -7,7 +7,9 @@ namespace engine {
 
 // The device that the output plays on must outlive the engine's objects (backends own the
 // device beside the engine and destroy the engine first).
-AudioOutput::~AudioOutput() { stop(); }
+AudioOutput::~AudioOutput() {
+    stop();
+}
 
 AudioDevice* AudioOutput::device() const {
     const GameObject* owner = game_object();

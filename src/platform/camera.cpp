@@ -68,8 +68,7 @@ Ray Camera::screen_point_to_ray(const Engine& engine, glm::vec2 screen) const {
 
 glm::vec2 Camera::world_to_screen_point(const Engine& engine, glm::vec3 world) const {
     const glm::vec4 viewport = viewport_of(engine);
-    const glm::vec3 window =
-        glm::project(world, view(), projection(aspect_of(engine)), viewport);
+    const glm::vec3 window = glm::project(world, view(), projection(aspect_of(engine)), viewport);
     return {window.x, viewport.w - window.y};
 }
 
@@ -78,6 +77,8 @@ bool Camera::is_in_front(glm::vec3 world) const {
     return in_view.z < 0.0f;
 }
 
-Camera* main_camera(const Engine& engine) { return engine.find_first_of_kind<Camera>(); }
+Camera* main_camera(const Engine& engine) {
+    return engine.find_first_of_kind<Camera>();
+}
 
 }  // namespace engine

@@ -37,7 +37,8 @@ std::uint16_t read_u16(std::span<const std::uint8_t> bytes, std::size_t at) {
 }
 
 std::uint32_t read_u32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+    return static_cast<std::uint32_t>(bytes[at]) |
+           (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
            (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
            (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
@@ -160,7 +161,9 @@ std::filesystem::path default_data_folder() {
                               ALQ_BUILD_DATA_DIR);
 }
 
-std::filesystem::path default_sounds_folder() { return default_data_folder() / kSoundsSubfolder; }
+std::filesystem::path default_sounds_folder() {
+    return default_data_folder() / kSoundsSubfolder;
+}
 
 std::filesystem::path find_font_file(std::string_view file_name,
                                      const std::filesystem::path& data_folder) {
@@ -179,7 +182,8 @@ std::filesystem::path find_font_file(std::string_view file_name,
 //   4. the data's frames are turned into mono floats.
 DecodedWav decode_wav(std::span<const std::uint8_t> bytes) {
     // 1. RIFF header.
-    if (bytes.size() < kRiffHeaderBytes || !has_tag(bytes, 0, "RIFF") || !has_tag(bytes, 8, "WAVE")) {
+    if (bytes.size() < kRiffHeaderBytes || !has_tag(bytes, 0, "RIFF") ||
+        !has_tag(bytes, 8, "WAVE")) {
         return failure("not a RIFF WAVE file");
     }
     const std::uint64_t riff_end = std::uint64_t{read_u32(bytes, 4)} + kChunkHeaderBytes;
@@ -224,7 +228,8 @@ DecodedWav decode_wav(std::span<const std::uint8_t> bytes) {
             for (std::size_t frame = 0; frame < body.size(); frame += frame_bytes) {
                 float sum = 0.0f;
                 for (std::size_t channel = 0; channel < frame_bytes; channel += 2) {
-                    sum += static_cast<float>(static_cast<std::int16_t>(read_u16(body, frame + channel)));
+                    sum += static_cast<float>(
+                        static_cast<std::int16_t>(read_u16(body, frame + channel)));
                 }
                 result.samples.push_back(sum / (32768.0f * static_cast<float>(format->channels)));
             }
@@ -247,7 +252,8 @@ DecodedWav read_wav_file(const std::filesystem::path& path) {
     }
     std::ifstream file(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!file || !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    if (!file ||
+        !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
         return failure("cannot read " + path.string());
     }
     DecodedWav decoded = decode_wav(bytes);

@@ -112,7 +112,9 @@ void Engine::register_scene(std::string name, SceneBuilder builder) {
     scenes_[std::move(name)] = std::move(builder);
 }
 
-bool Engine::has_scene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool Engine::has_scene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
 
 bool Engine::load_scene(std::string_view name) {
     if (!has_scene(name)) {
@@ -301,10 +303,9 @@ void Engine::free_destroyed() {
         stack.pop_back();
         std::erase_if(object->children_,
                       [](const std::shared_ptr<GameObject>& child) { return child->destroyed_; });
-        std::erase_if(object->components_,
-                      [](const std::shared_ptr<Component>& component) {
-                          return component->destroyed_;
-                      });
+        std::erase_if(object->components_, [](const std::shared_ptr<Component>& component) {
+            return component->destroyed_;
+        });
         for (const auto& child : object->children_) {
             stack.push_back(child.get());
         }

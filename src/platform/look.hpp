@@ -2,8 +2,8 @@
 //
 // A Look is a component that names a shape from a small closed set, its size, colour and
 // finish. The shape stands at the owning object's world position plus `offset`, upright (its
-// height along world Y); nothing is rotated or scaled. The headless backend ignores looks; the real one
-// draws exactly them. Game code never draws.
+// height along world Y); nothing is rotated or scaled. The headless backend ignores looks; the real
+// one draws exactly them. Game code never draws.
 #pragma once
 
 #include <vector>

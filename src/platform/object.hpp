@@ -47,32 +47,43 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : target_(other.weak()) {}
+        requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : target_(other.weak()) {}
 
-    // The live target, or nullptr when it was destroyed or never set.
-    T* get() const {
-        std::shared_ptr<T> locked = target_.lock();
-        if (!locked || !locked->is_alive()) {
-            return nullptr;
+        // The live target, or nullptr when it was destroyed or never set.
+        T* get() const {
+            std::shared_ptr<T> locked = target_.lock();
+            if (!locked || !locked->is_alive()) {
+                return nullptr;
+            }
+            return locked.get();
         }
-        return locked.get();
-    }
-    T* operator->() const {
-        T* target = get();
-        assert(target != nullptr && "Ref: dereferenced an empty or destroyed handle");
-        return target;
-    }
-    T& operator*() const { return *operator->(); }
-    explicit operator bool() const { return get() != nullptr; }
-    void reset() { target_.reset(); }
-    const std::weak_ptr<T>& weak() const { return target_; }
+        T* operator->() const {
+            T* target = get();
+            assert(target != nullptr && "Ref: dereferenced an empty or destroyed handle");
+            return target;
+        }
+        T& operator*() const {
+            return *operator->();
+        }
+        explicit operator bool() const {
+            return get() != nullptr;
+        }
+        void reset() {
+            target_.reset();
+        }
+        const std::weak_ptr<T>& weak() const {
+            return target_;
+        }
 
-    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
-    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+        friend bool operator==(const Ref& a, const Ref& b) {
+            return a.get() == b.get();
+        }
+        friend bool operator==(const Ref& a, const T* b) {
+            return a.get() == b;
+        }
 
-private:
-    std::weak_ptr<T> target_;
+    private:
+        std::weak_ptr<T> target_;
 };
 
 // Base of everything that is attached to a GameObject. A component may also be created on its

@@ -43,9 +43,9 @@ DecodedWav decode_ogg(std::span<const std::uint8_t> bytes) {
     for (int frame = 0; frame < frames; ++frame) {
         float sum = 0.0f;
         for (int channel = 0; channel < channels; ++channel) {
-            sum += static_cast<float>(output[static_cast<std::size_t>(frame) *
-                                                 static_cast<std::size_t>(channels) +
-                                             static_cast<std::size_t>(channel)]);
+            sum += static_cast<float>(
+                output[static_cast<std::size_t>(frame) * static_cast<std::size_t>(channels) +
+                       static_cast<std::size_t>(channel)]);
         }
         result.samples.push_back(sum * scale);
     }

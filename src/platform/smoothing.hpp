@@ -13,7 +13,6 @@ namespace engine {
 // offset is first clamped to max_speed * smooth_time; a step that would pass the target stops
 // on it with zero velocity. smooth_time is at least 1e-4; a delta_time <= 0 changes nothing.
 glm::vec3 smooth_damp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smooth_time,
-                      float delta_time,
-                      float max_speed = std::numeric_limits<float>::infinity());
+                      float delta_time, float max_speed = std::numeric_limits<float>::infinity());
 
 }  // namespace engine

@@ -35,7 +35,8 @@ using std::experimental::suspend_always;
 template <class To, class From>
     requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
              std::is_trivially_copyable_v<From>)
-To bit_cast(const From& from) noexcept {
+To bit_cast(const From& from)
+noexcept {
 #if defined(__cpp_lib_bit_cast)
     return std::bit_cast<To>(from);
 #else

@@ -27,7 +27,8 @@ float Canvas::scale(glm::vec2 screen) const {
     if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f) {
         return 1.0f;
     }
-    const float fit = std::min(screen.x / reference_resolution.x, screen.y / reference_resolution.y);
+    const float fit =
+        std::min(screen.x / reference_resolution.x, screen.y / reference_resolution.y);
     if (min_points_per_unit <= 0.0f) {
         return fit;
     }
@@ -186,7 +187,9 @@ void Slider::set_value(float value) {
     }
 }
 
-void Slider::set_value_without_notify(float value) { value_ = constrain(value); }
+void Slider::set_value_without_notify(float value) {
+    value_ = constrain(value);
+}
 
 void Slider::add_listener(Listener listener) {
     listeners_.push_back(std::make_shared<Listener>(std::move(listener)));

@@ -60,13 +60,13 @@ using WeightTable = CellGrid<std::int32_t, V::rows, V::columns>;
 template <class V>
 class StoneOf : public engine::Behaviour {
 public:
-    bool is_white = false;      // player 1's stones are white
-    bool is_active = false;     // in play; a capture in play clears it
-    std::string name;           // the scene object's name, copied by the setup
-    std::int32_t value = 0;     // +10 black, -10 white: the sign is the team number
-    std::int32_t current_x = 0; // row of the point the stone stands on
-    std::int32_t current_z = 0; // column of that point
-    bool animating = false;     // gliding to its new point
+    bool is_white = false;       // player 1's stones are white
+    bool is_active = false;      // in play; a capture in play clears it
+    std::string name;            // the scene object's name, copied by the setup
+    std::int32_t value = 0;      // +10 black, -10 white: the sign is the team number
+    std::int32_t current_x = 0;  // row of the point the stone stands on
+    std::int32_t current_z = 0;  // column of that point
+    bool animating = false;      // gliding to its new point
 
     void set_position(std::int32_t x, std::int32_t z) {
         current_x = x;
@@ -97,7 +97,11 @@ struct Move {
     Move() = default;
     Move(std::int32_t from_x, std::int32_t from_z, std::int32_t to_x, std::int32_t to_z,
          playerStone* removed_stone, std::string_view name)
-        : from_x(from_x), from_z(from_z), to_x(to_x), to_z(to_z), removed_stone(removed_stone),
+        : from_x(from_x),
+          from_z(from_z),
+          to_x(to_x),
+          to_z(to_z),
+          removed_stone(removed_stone),
           name(name) {}
 };
 
@@ -113,7 +117,11 @@ struct Move16 {
     Move16() = default;
     Move16(std::int32_t from_x, std::int32_t from_z, std::int32_t to_x, std::int32_t to_z,
            playerStone16* removed_stone, std::string_view name)
-        : from_x(from_x), from_z(from_z), to_x(to_x), to_z(to_z), name(name),
+        : from_x(from_x),
+          from_z(from_z),
+          to_x(to_x),
+          to_z(to_z),
+          name(name),
           removed_stone(removed_stone) {}
 };
 
@@ -165,7 +173,9 @@ public:
     int size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const value_type& operator[](int index) const { return begin()[index]; }
-    const value_type* begin() const { return std::launder(reinterpret_cast<const value_type*>(storage_)); }
+    const value_type* begin() const {
+        return std::launder(reinterpret_cast<const value_type*>(storage_));
+    }
     const value_type* end() const { return begin() + size_; }
 
 private:
@@ -185,13 +195,13 @@ public:
     RulesBoard() = default;
 
     // --- Board state ---
-    Grid stones_on_board{};                           // null for an empty point
-    std::int32_t value = 0;                           // capture balance, counted for black
-    const WeightTable<V>* extra_values = nullptr;     // position weights in force
-    std::int32_t index_1 = -1;                        // black stones captured in play, minus one
-    std::int32_t index_2 = -1;                        // white stones captured in play, minus one
-    std::vector<glm::vec3> player_stones_1_pos;       // parking slots of player 1's tray
-    std::vector<glm::vec3> player_stones_2_pos;       // parking slots of player 2's tray
+    Grid stones_on_board{};                        // null for an empty point
+    std::int32_t value = 0;                        // capture balance, counted for black
+    const WeightTable<V>* extra_values = nullptr;  // position weights in force
+    std::int32_t index_1 = -1;                     // black stones captured in play, minus one
+    std::int32_t index_2 = -1;                     // white stones captured in play, minus one
+    std::vector<glm::vec3> player_stones_1_pos;    // parking slots of player 1's tray
+    std::vector<glm::vec3> player_stones_2_pos;    // parking slots of player 2's tray
     Stone* selected_stone = nullptr;
     bool is_white_turn = true;
 
@@ -296,7 +306,7 @@ bool RulesBoard<V>::visit_all_moves(std::int32_t ai_or_player, Visit&& visit) co
 
 template <class V>
 inline std::int32_t RulesBoard<V>::capture_adjustment_at(const Stone& stone, std::int32_t x,
-                                                        std::int32_t z) const {
+                                                         std::int32_t z) const {
     assert(extra_values != nullptr && "RulesBoard: a capture needs the position weights");
     const std::int32_t weight = (*extra_values)[x][z];
     return stone.value >= 0 ? weight + stone.value : -weight + stone.value;

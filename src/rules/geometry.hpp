@@ -50,8 +50,8 @@ template <class V>
 CellIndex cell_of_world(float world_x, float world_z) {
     // The last row stands at row0_z - (rows - 1); half a unit further on is where trunc turns.
     constexpr float row_offset = static_cast<float>(V::rows - 1) - BoardLayout<V>::row0_z;
-    const auto x = static_cast<std::int32_t>(V::rows - 1) -
-                   static_cast<std::int32_t>(world_z + row_offset);
+    const auto x =
+        static_cast<std::int32_t>(V::rows - 1) - static_cast<std::int32_t>(world_z + row_offset);
     const auto z = static_cast<std::int32_t>(world_x - BoardLayout<V>::column0_x);
     return {x, z};
 }

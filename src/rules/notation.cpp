@@ -53,8 +53,7 @@ std::optional<Position<V>> Position<V>::parse(std::string_view text, std::string
     const auto row_count = static_cast<int>(std::count(rows.begin(), rows.end(), '/')) + 1;
     if (row_count != V::rows) {
         error = "the position has " + std::to_string(row_count) + " rows; the " +
-                std::to_string(V::stones_per_side) + " game's board has " +
-                std::to_string(V::rows);
+                std::to_string(V::stones_per_side) + " game's board has " + std::to_string(V::rows);
         if (row_count == Game12::rows || row_count == Game15::rows) {
             error += " (a position of the " +
                      std::to_string(row_count == Game12::rows ? Game12::stones_per_side
@@ -69,9 +68,8 @@ std::optional<Position<V>> Position<V>::parse(std::string_view text, std::string
     int black = 0;
     while (true) {
         const std::size_t slash = rows.find('/', begin);
-        const std::string_view row = rows.substr(begin, slash == std::string_view::npos
-                                                            ? std::string_view::npos
-                                                            : slash - begin);
+        const std::string_view row = rows.substr(
+            begin, slash == std::string_view::npos ? std::string_view::npos : slash - begin);
         if (row.size() != static_cast<std::size_t>(V::columns)) {
             error = "row " + std::to_string(x) + " has " + std::to_string(row.size()) +
                     " cells, not " + std::to_string(V::columns);

@@ -193,30 +193,28 @@ BoardMarks<V>& add_board_marks(engine::GameObject& board, MatchController<V>& co
                              kLastToColour, 0.012f);
     marks.last_taken = add_mark(board_marks::kLastTaken, Shape::Ring, {0.80f, 0.02f, 0.56f},
                                 kLastTakenColour, 0.014f);
-    marks.suggested_from = add_mark(board_marks::kSuggestedFrom, Shape::Ring,
-                                    {0.90f, 0.03f, 0.70f}, kSuggestedColour, 0.024f);
+    marks.suggested_from = add_mark(board_marks::kSuggestedFrom, Shape::Ring, {0.90f, 0.03f, 0.70f},
+                                    kSuggestedColour, 0.024f);
     marks.suggested_to = add_mark(board_marks::kSuggestedTo, Shape::Ring, {0.70f, 0.03f, 0.50f},
                                   kSuggestedColour, 0.024f);
     for (auto& mark : marks.step_marks) {
-        mark = add_mark(board_marks::kHintStep, Shape::Cylinder, {0.26f, 0.01f, 0.26f},
-                        kStepColour, 0.02f);
+        mark = add_mark(board_marks::kHintStep, Shape::Cylinder, {0.26f, 0.01f, 0.26f}, kStepColour,
+                        0.02f);
     }
     for (auto& mark : marks.capture_marks) {
         mark = add_mark(board_marks::kHintCapture, Shape::Ring, {0.62f, 0.02f, 0.44f},
                         kCaptureColour, 0.02f);
     }
     for (auto& mark : marks.taken_marks) {
-        mark = add_mark(board_marks::kHintTaken, Shape::Ring, {0.95f, 0.03f, 0.76f},
-                        kTakenColour, 0.02f);
+        mark = add_mark(board_marks::kHintTaken, Shape::Ring, {0.95f, 0.03f, 0.76f}, kTakenColour,
+                        0.02f);
     }
     return marks;
 }
 
 template class BoardMarks<Game12>;
 template class BoardMarks<Game15>;
-template BoardMarks<Game12>& add_board_marks(engine::GameObject&, MatchController<Game12>&,
-                                             float);
-template BoardMarks<Game15>& add_board_marks(engine::GameObject&, MatchController<Game15>&,
-                                             float);
+template BoardMarks<Game12>& add_board_marks(engine::GameObject&, MatchController<Game12>&, float);
+template BoardMarks<Game15>& add_board_marks(engine::GameObject&, MatchController<Game15>&, float);
 
 }  // namespace alq

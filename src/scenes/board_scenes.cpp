@@ -42,10 +42,10 @@ using ui::kPanelColour;
 
 // --- Measures and colours of the scene ---------------------------------------------------
 
-constexpr float kBoardTop = 0.4f;          // the playing surface's height
+constexpr float kBoardTop = 0.4f;  // the playing surface's height
 constexpr float kStoneDiameter = 0.7f;
-constexpr float kStoneHeight = 0.4f;       // a stone's centre rests at the points' height 0.6
-constexpr float kTraySpacing = 0.8f;       // between stones standing in a tray
+constexpr float kStoneHeight = 0.4f;  // a stone's centre rests at the points' height 0.6
+constexpr float kTraySpacing = 0.8f;  // between stones standing in a tray
 constexpr float kPointCollider = 0.3f;
 constexpr float kStoneCollider = 0.35f;
 
@@ -58,7 +58,6 @@ constexpr Colour kPointColour{0.30f, 0.18f, 0.09f, 1.0f};
 constexpr Colour kWhiteStone{0.93f, 0.91f, 0.86f, 1.0f};
 constexpr Colour kBlackStone{0.10f, 0.10f, 0.12f, 1.0f};
 constexpr Colour kMarkerColour{0.98f, 0.78f, 0.15f, 1.0f};
-
 
 // The variant's stone classes and scene texts.
 template <class V>
@@ -94,8 +93,8 @@ public:
             return;
         }
         const GameObject* board = match->the_board.get();
-        const bool playing = match->result == MatchResult::None && board != nullptr &&
-                             board->active_in_hierarchy();
+        const bool playing =
+            match->result == MatchResult::None && board != nullptr && board->active_in_hierarchy();
         if (shown->active_self() != playing) {
             shown->set_active(playing);
         }
@@ -148,10 +147,8 @@ GameObject& add_result_screen(GameObject& results, std::string_view name, std::s
     GameObject& screen = results.add_child(std::string(name));
     add_panel(screen, {{200.0f, 250.0f}, {800.0f, 700.0f}}, kPanelColour, true);
     add_text(screen, "Title", {{200.0f, 300.0f}, {800.0f, 100.0f}}, std::move(title), 80.0f);
-    add_text(screen, std::string(kResultWhyLine), {{200.0f, 415.0f}, {800.0f, 60.0f}}, "",
-             44.0f);
-    add_text(screen, std::string(kResultStatsLine), {{200.0f, 480.0f}, {800.0f, 50.0f}},
-             "", 34.0f);
+    add_text(screen, std::string(kResultWhyLine), {{200.0f, 415.0f}, {800.0f, 60.0f}}, "", 44.0f);
+    add_text(screen, std::string(kResultStatsLine), {{200.0f, 480.0f}, {800.0f, 50.0f}}, "", 34.0f);
     add_button(screen, "Restart", ui::button_row(0, 550.0f), "Play again");
     add_button(screen, std::string(final_position::kSeeBoard), ui::button_row(1, 550.0f),
                std::string(final_position::kSeeBoardLabel));
@@ -232,7 +229,8 @@ void add_table_and_camera(BoardScene<V>& scene) {
     auto& rig = camera_object.add_component<CameraRig>();
     // The boxes of the board's frame and of both trays with the stones standing in them.
     const float stone_top = kStoneRestHeight + 0.5f * kStoneHeight;
-    const glm::vec3 board_half{0.5f * (at.board_width + 0.5f), 0.0f, 0.5f * (at.board_depth + 0.5f)};
+    const glm::vec3 board_half{0.5f * (at.board_width + 0.5f), 0.0f,
+                               0.5f * (at.board_depth + 0.5f)};
     rig.boxes.push_back({{at.centre.x - board_half.x, 0.0f, at.centre.z - board_half.z},
                          {at.centre.x + board_half.x, stone_top, at.centre.z + board_half.z}});
     const glm::vec2 tray_half{0.5f * (static_cast<float>(at.tray_columns) * kTraySpacing + 0.3f),
@@ -287,8 +285,8 @@ void add_board(BoardScene<V>& scene) {
                                 kSurfaceColour, Finish::Wood);
     surface.add_component<engine::BoxCollider>(
         glm::vec3(0.5f * at.board_width, 0.01f, 0.5f * at.board_depth));
-    for (const auto& [name, tray_at] : {std::pair{"Player2Tray", at.black_tray},
-                                        std::pair{"Player1Tray", at.white_tray}}) {
+    for (const auto& [name, tray_at] :
+         {std::pair{"Player2Tray", at.black_tray}, std::pair{"Player1Tray", at.white_tray}}) {
         GameObject& tray = add_child_at(board, name, tray_at);
         tray.add_component<Look>(
             Shape::Box,
@@ -337,9 +335,9 @@ void add_stone_groups(BoardScene<V>& scene) {
                             stone_object.add_component<typename Traits::BlackStone>());
             stone.is_white = white;
             stone_object.add_component<engine::SphereCollider>(kStoneCollider);
-            stone_object.add_component<Look>(Shape::Bead,
-                                             glm::vec3(kStoneDiameter, kStoneHeight, kStoneDiameter),
-                                             white ? kWhiteStone : kBlackStone, Finish::Glossy);
+            stone_object.add_component<Look>(
+                Shape::Bead, glm::vec3(kStoneDiameter, kStoneHeight, kStoneDiameter),
+                white ? kWhiteStone : kBlackStone, Finish::Glossy);
         }
         return group;
     };
@@ -379,22 +377,22 @@ void add_game_view(BoardScene<V>& scene) {
     GameObject& title_tiles2 = hud.add_child("TitleTiles2");
     add_panel(title_tiles2, {{0.0f, 1104.0f}, {1200.0f, 96.0f}}, kPanelColour, false).anchors = {
         engine::Anchor::Stretch, engine::Anchor::End};
-    engine::Text& white_count = add_text(hud, "Player1Remain", {{40.0f, 1116.0f}, {300.0f, 70.0f}},
-                                         "", 52.0f);
+    engine::Text& white_count =
+        add_text(hud, "Player1Remain", {{40.0f, 1116.0f}, {300.0f, 70.0f}}, "", 52.0f);
     white_count.alignment = engine::TextAlignment::Left;
     white_count.anchors = bottom_left;
-    engine::Text& white_caption = add_text(*white_count.game_object(), "Caption",
-                                           {{140.0f, 1116.0f}, {400.0f, 70.0f}}, "white stones",
-                                           34.0f);
+    engine::Text& white_caption =
+        add_text(*white_count.game_object(), "Caption", {{140.0f, 1116.0f}, {400.0f, 70.0f}},
+                 "white stones", 34.0f);
     white_caption.alignment = engine::TextAlignment::Left;
     white_caption.anchors = bottom_left;
-    engine::Text& black_count = add_text(hud, "Player2Remain", {{860.0f, 1116.0f}, {300.0f, 70.0f}},
-                                         "", 52.0f);
+    engine::Text& black_count =
+        add_text(hud, "Player2Remain", {{860.0f, 1116.0f}, {300.0f, 70.0f}}, "", 52.0f);
     black_count.alignment = engine::TextAlignment::Right;
     black_count.anchors = bottom_right;
-    engine::Text& black_caption = add_text(*black_count.game_object(), "Caption",
-                                           {{660.0f, 1116.0f}, {400.0f, 70.0f}}, "black stones",
-                                           34.0f);
+    engine::Text& black_caption =
+        add_text(*black_count.game_object(), "Caption", {{660.0f, 1116.0f}, {400.0f, 70.0f}},
+                 "black stones", 34.0f);
     black_caption.alignment = engine::TextAlignment::Right;
     black_caption.anchors = bottom_right;
     engine::Button& pause_button =
@@ -469,10 +467,11 @@ void add_results(BoardScene<V>& scene) {
         Ref(&add_result_screen(results, board_scene::kPlayer1Win, "White wins!"));
     scene.face_to_face_view.player_2_win =
         Ref(&add_result_screen(results, board_scene::kPlayer2Win, "Black wins!"));
-    scene.final_view = &add_final_position_view<V>(results, *scene.controller,
-                                                   *scene.pause_button->game_object());
+    scene.final_view =
+        &add_final_position_view<V>(results, *scene.controller, *scene.pause_button->game_object());
     // The status line stands under the title bar, and the board is framed below it.
-    StatusLine<V>& status = add_status_line<V>(*scene.hud, *scene.controller, kWhiteStone, kBlackStone);
+    StatusLine<V>& status =
+        add_status_line<V>(*scene.hud, *scene.controller, kWhiteStone, kBlackStone);
     scene.rig->bars.emplace_back(status.line->template get_component<engine::Panel>());
 }
 
@@ -484,10 +483,10 @@ template <class V>
 void add_pause_menu(BoardScene<V>& scene) {
     using Ref = engine::Ref<GameObject>;
     GameObject& pause_object = scene.engine.create_object("PauseMenu");
-    PauseMenuBase& pause = scene.face_to_face
-                               ? static_cast<PauseMenuBase&>(
-                                     pause_object.add_component<PauseFaceToFace>())
-                               : static_cast<PauseMenuBase&>(pause_object.add_component<PauseMenu>());
+    PauseMenuBase& pause =
+        scene.face_to_face
+            ? static_cast<PauseMenuBase&>(pause_object.add_component<PauseFaceToFace>())
+            : static_cast<PauseMenuBase&>(pause_object.add_component<PauseMenu>());
     static_cast<GameView&>(pause) = scene.view;
     if (auto* face_to_face = dynamic_cast<PauseFaceToFace*>(&pause)) {
         static_cast<FaceToFaceView&>(*face_to_face) = scene.face_to_face_view;
@@ -525,9 +524,9 @@ void add_pause_menu(BoardScene<V>& scene) {
         button.add_call(pause, controls[c].handler);
         button.cancel = controls[c].handler == &PauseMenuBase::resume;
     }
-    for (const Ref* screen : {&scene.view.win_menu, &scene.view.loss_menu, &scene.view.draw_menu,
-                              &scene.face_to_face_view.player_1_win,
-                              &scene.face_to_face_view.player_2_win}) {
+    for (const Ref* screen :
+         {&scene.view.win_menu, &scene.view.loss_menu, &scene.view.draw_menu,
+          &scene.face_to_face_view.player_1_win, &scene.face_to_face_view.player_2_win}) {
         GameObject& page = *screen->get();
         for (int c = 0; c < page.child_count(); ++c) {
             auto* button = page.child(c)->get_component<engine::Button>();
@@ -576,11 +575,10 @@ void build_board_scene_15(engine::Engine& engine, bool face_to_face_scene) {
 void register_board_scenes(engine::Engine& engine) {
     for (const GameScene& scene : kGameScenes) {
         const bool face_to_face = scene.mode == Mode::FaceToFace;
-        const auto build = scene.variant == kFifteenGame ? build_board_scene_15
-                                                         : build_board_scene_12;
-        engine.register_scene(std::string(scene.name), [build, face_to_face](engine::Engine& e) {
-            build(e, face_to_face);
-        });
+        const auto build =
+            scene.variant == kFifteenGame ? build_board_scene_15 : build_board_scene_12;
+        engine.register_scene(std::string(scene.name),
+                              [build, face_to_face](engine::Engine& e) { build(e, face_to_face); });
     }
 }
 

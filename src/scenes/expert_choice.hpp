@@ -17,7 +17,7 @@ inline constexpr std::string_view kExpertLabel = "Expert";
 
 // Sits on the choice's button.
 class ExpertChoice : public engine::Behaviour {
-  public:
+public:
     engine::Ref<engine::Text> level_label;  // the page's label of the chosen level
 
     // Shows the stored choice as the page first appears.
@@ -27,7 +27,7 @@ class ExpertChoice : public engine::Behaviour {
     // The slider's listener: a level is chosen, so the Expert is not.
     void level_chosen(float value);
 
-  private:
+private:
     void show_state();
 
     std::string level_text_;  // the label's text before the Expert was chosen

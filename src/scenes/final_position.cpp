@@ -75,8 +75,8 @@ void FinalPositionView<V>::see_board() {
     set_shown(pause_button, false);
     // 3.
     match->place_final_position();
-    for (const ObjectRef* shown : {&match->the_board, &match->player_1_stones,
-                                   &match->player_2_stones}) {
+    for (const ObjectRef* shown :
+         {&match->the_board, &match->player_1_stones, &match->player_2_stones}) {
         set_shown(*shown, true);
     }
     // 4.
@@ -94,8 +94,8 @@ void FinalPositionView<V>::back() {
         return;
     }
     set_shown(view, false);
-    for (const ObjectRef* hidden : {&match->the_board, &match->player_1_stones,
-                                    &match->player_2_stones}) {
+    for (const ObjectRef* hidden :
+         {&match->the_board, &match->player_1_stones, &match->player_2_stones}) {
         set_shown(*hidden, false);
     }
     for (const ObjectRef& object : hidden_) {

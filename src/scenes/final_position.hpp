@@ -31,8 +31,8 @@ public:
     using ObjectRef = engine::Ref<engine::GameObject>;
 
     engine::Ref<MatchController<V>> controller;
-    ObjectRef view;          // this object: the bar and the Back button
-    ObjectRef pause_button;  // the game view's, hidden while the view shows
+    ObjectRef view;                   // this object: the bar and the Back button
+    ObjectRef pause_button;           // the game view's, hidden while the view shows
     engine::Ref<engine::Text> title;  // the bar's title: the result page's own title
 
     // From a result page: hides it and its backdrop and banner, and shows the board with the

@@ -11,7 +11,9 @@ bool move_hints_on() {
     return settings == nullptr || settings->show_hints;
 }
 
-void HintsToggle::start() { show_state(); }
+void HintsToggle::start() {
+    show_state();
+}
 
 void HintsToggle::toggle() {
     if (GlobalControlScript* settings = GlobalControlScript::Instance.get()) {

@@ -67,9 +67,8 @@ void build_menu_scene(engine::Engine& engine) {
     GameObject& boards = ui::add_page(canvas, std::string(menu_scene::kBoards), "Choose a board");
     GameObject& options = ui::add_page(canvas, std::string(menu_scene::kOptionsMenu), "Options");
     ui::add_text(options, "VolumeLabel", {{250.0f, 380.0f}, {700.0f, 60.0f}}, "Volume", 48.0f);
-    engine::Slider& volume = ui::add_slider(options, "VolumeSlider",
-                                            {{350.0f, 460.0f}, {500.0f, 72.0f}}, 0.0f, 1.0f,
-                                            false, 1.0f);
+    engine::Slider& volume = ui::add_slider(
+        options, "VolumeSlider", {{350.0f, 460.0f}, {500.0f, 72.0f}}, 0.0f, 1.0f, false, 1.0f);
     volume.add_call(menu, &Menu::set_volume);
     add_page_change(options, "Back", ui::button_row(4), "Back", main_page);
 
@@ -100,12 +99,12 @@ void build_menu_scene(engine::Engine& engine) {
         engine::Text& level_label = ui::add_text(
             difficulty, "HowDifficult", {{250.0f, 330.0f}, {700.0f, 70.0f}}, "Easy", 56.0f);
         // The slider's three levels, and the Expert beside them.
-        engine::Slider& level = ui::add_slider(difficulty, "DifficultySlider",
-                                               {{350.0f, 430.0f}, {340.0f, 72.0f}}, 1.0f, 3.0f,
-                                               true, 1.0f);
+        engine::Slider& level =
+            ui::add_slider(difficulty, "DifficultySlider", {{350.0f, 430.0f}, {340.0f, 72.0f}},
+                           1.0f, 3.0f, true, 1.0f);
         level.add_call(menu, &Menu::set_difficulty);
-        engine::Button& start = ui::add_button(difficulty, "Start", ui::button_row(1, 420.0f),
-                                               "Start");
+        engine::Button& start =
+            ui::add_button(difficulty, "Start", ui::button_row(1, 420.0f), "Start");
         start.add_call(menu, &Menu::against_computer);
         start.add_call(menu, variant.start);
         add_page_change(difficulty, "Back", ui::button_row(2, 420.0f), "Back", *mode_pages[v]);

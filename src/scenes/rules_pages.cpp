@@ -51,10 +51,10 @@ engine::GameObject& add_part(engine::GameObject& canvas, std::string name, engin
     for (const std::string_view paragraph : paragraphs) {
         text += (text.empty() ? "" : "\n\n") + std::string(paragraph);
     }
-    engine::Text& lines = ui::add_text(part, "Text",
-                                       {{panel.position.x + 60.0f, text_top},
-                                        {panel.size.x - 120.0f, text_bottom - text_top}},
-                                       std::move(text), 34.0f);
+    engine::Text& lines = ui::add_text(
+        part, "Text",
+        {{panel.position.x + 60.0f, text_top}, {panel.size.x - 120.0f, text_bottom - text_top}},
+        std::move(text), 34.0f);
     lines.alignment = engine::TextAlignment::Left;
     lines.anchors = scaled;
     part.set_active(false);
@@ -68,12 +68,11 @@ RulesPages add_rules_pages(engine::GameObject& canvas) {
                                          170.0f, 680.0f, kRulesOfMoving, true);
     ui::add_text(first, "Title", {{60.0f, 80.0f}, {1080.0f, 80.0f}}, "How to play", 64.0f)
         .anchors = {engine::Anchor::Centre, engine::Anchor::Scale};
-    engine::GameObject& second = add_part(canvas, "RulesLayout",
-                                          {{60.0f, 720.0f}, {1080.0f, 420.0f}}, 740.0f, 990.0f,
-                                          kRulesOfWinning, false);
-    engine::Button& close = ui::add_button(second, "Close",
-                                           {{300.0f, 1010.0f}, {600.0f, ui::kButtonHeight}},
-                                           "Close");
+    engine::GameObject& second =
+        add_part(canvas, "RulesLayout", {{60.0f, 720.0f}, {1080.0f, 420.0f}}, 740.0f, 990.0f,
+                 kRulesOfWinning, false);
+    engine::Button& close =
+        ui::add_button(second, "Close", {{300.0f, 1010.0f}, {600.0f, ui::kButtonHeight}}, "Close");
     close.anchors = {engine::Anchor::Centre, engine::Anchor::Follow};
     return RulesPages{first, second, close};
 }

@@ -48,18 +48,18 @@ StatusLine<V>& add_status_line(engine::GameObject& parent, MatchController<V>& c
     engine::GameObject& line = parent.add_child(std::string(status_line::kLine));
     ui::add_panel(line, kRect, ui::kPanelColour, false).anchors = top;
     engine::GameObject& stone_object = line.add_child(std::string(status_line::kStone));
-    engine::Panel& stone = ui::add_panel(
-        stone_object,
-        {{kRect.position.x + kPadding, kRect.center().y - 0.5f * kStoneSize},
-         {kStoneSize, kStoneSize}},
-        white_stone, false);
+    engine::Panel& stone =
+        ui::add_panel(stone_object,
+                      {{kRect.position.x + kPadding, kRect.center().y - 0.5f * kStoneSize},
+                       {kStoneSize, kStoneSize}},
+                      white_stone, false);
     stone.disc = true;
     stone.anchors = top;
     const float text_left = kRect.position.x + 2.0f * kPadding + kStoneSize;
     engine::Text& text = ui::add_text(
         line, std::string(status_line::kText),
-        {{text_left, kRect.position.y}, {kRect.max().x - kPadding - text_left, kRect.size.y}},
-        "", kStatusFontSize);
+        {{text_left, kRect.position.y}, {kRect.max().x - kPadding - text_left, kRect.size.y}}, "",
+        kStatusFontSize);
     text.anchors = top;
     line.set_active(false);
 

@@ -23,7 +23,9 @@ AdManager* live_ad_manager(const engine::Engine& engine) {
 
 // The first ad manager to wake becomes the run's and survives scene changes; any later one
 // removes its scene object and takes no further part.
-void AdManager::awake() { claim_the_run(*this, Instance); }
+void AdManager::awake() {
+    claim_the_run(*this, Instance);
+}
 
 // Only the run's ad manager gets here, so the client is initialised once, with test mode off.
 void AdManager::start() {
@@ -40,8 +42,7 @@ void AdManager::show_ads() {
     if (client == nullptr || !client->is_ready(video_ad)) {
         return;
     }
-    const std::optional<engine::PlacementContent> content =
-        client->get_placement_content(video_ad);
+    const std::optional<engine::PlacementContent> content = client->get_placement_content(video_ad);
     if (content && content->kind == engine::PlacementKind::ShowAd) {
         client->show(*content);
     }

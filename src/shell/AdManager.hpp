@@ -23,7 +23,7 @@ public:
     // store_id is the build's game identifier (seven digits, the ALQ_STORE_ID build setting).
     AdManager();
 
-    std::string store_id;          // the game identifier the advertising service knows
+    std::string store_id;            // the game identifier the advertising service knows
     std::string video_ad = "video";  // the placement whose content is shown
 
     void awake() override;

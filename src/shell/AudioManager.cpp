@@ -41,9 +41,13 @@ void AudioManager::awake() {
     audio = engine::Ref<engine::AudioOutput>(engine().find_first_of_kind<engine::AudioOutput>());
 }
 
-void AudioManager::start() { start_music(); }
+void AudioManager::start() {
+    start_music();
+}
 
-void AudioManager::update() { take_volume(); }
+void AudioManager::update() {
+    take_volume();
+}
 
 void AudioManager::take_volume() {
     engine::AudioOutput* output = audio.get();
@@ -53,7 +57,9 @@ void AudioManager::take_volume() {
     }
 }
 
-void AudioManager::start_music() { start_task(Playlist()); }
+void AudioManager::start_music() {
+    start_task(Playlist());
+}
 
 // 1. First step: the settings' volume, the list from its first clip, then a second's wait.
 // 2. Every later step, once a second: an idle output gets the next clip (the first again after
@@ -86,9 +92,15 @@ void AudioManager::stop_music() {
     }
 }
 
-void AudioManager::play_win() { play_result(win); }
-void AudioManager::play_loss() { play_result(loss); }
-void AudioManager::play_draw() { play_result(draw); }
+void AudioManager::play_win() {
+    play_result(win);
+}
+void AudioManager::play_loss() {
+    play_result(loss);
+}
+void AudioManager::play_draw() {
+    play_result(draw);
+}
 
 // The live manager's music stops, then this manager's output plays the clip at the settings'
 // volume. The playlist finds the output busy until the clip has ended.

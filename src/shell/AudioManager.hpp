@@ -25,12 +25,12 @@ public:
     // The audio manager of the run; empty until the first one has woken.
     static engine::Ref<AudioManager> Instance;
 
-    engine::ClipHandle win;                // result sound of a won game
-    engine::ClipHandle loss;               // result sound of a lost game
-    engine::ClipHandle draw;               // result sound of a drawn game
+    engine::ClipHandle win;                  // result sound of a won game
+    engine::ClipHandle loss;                 // result sound of a lost game
+    engine::ClipHandle draw;                 // result sound of a drawn game
     engine::Ref<engine::AudioOutput> audio;  // found at wake: the first live audio output
     std::vector<engine::ClipHandle> sounds;  // the playlist, in playing order
-    std::int32_t i = 0;                    // index in sounds of the next clip to play
+    std::int32_t i = 0;                      // index in sounds of the next clip to play
 
     void awake() override;
     void start() override;

@@ -20,15 +20,15 @@ public:
     // The settings object of the run; empty until the first one has woken.
     static engine::Ref<GlobalControlScript> Instance;
 
-    std::int32_t difficulty = 1;       // 1 easy, 2 medium, 3 hard (0 is also stored)
-    float volume = 1.0f;               // as a volume slider delivers it
-    std::int32_t sfx = 0;              // set by the start step, read by nobody
-    std::int32_t beads_12_or_15 = 0;   // 1: the 12 game, 2: the 15 game, 0: none started yet
+    std::int32_t difficulty = 1;      // 1 easy, 2 medium, 3 hard (0 is also stored)
+    float volume = 1.0f;              // as a volume slider delivers it
+    std::int32_t sfx = 0;             // set by the start step, read by nobody
+    std::int32_t beads_12_or_15 = 0;  // 1: the 12 game, 2: the 15 game, 0: none started yet
     engine::Ref<engine::Slider> volume_slider;  // the slider at "Canvas" child 3, child 2
-    bool face_to_face = false;         // two people share the device
-    bool top_down_view = false;        // the board scenes' camera looks straight down
-    bool show_hints = true;            // the points a picked stone can reach are marked
-    bool expert = false;               // against the computer, the computer plays as the Expert
+    bool face_to_face = false;                  // two people share the device
+    bool top_down_view = false;                 // the board scenes' camera looks straight down
+    bool show_hints = true;                     // the points a picked stone can reach are marked
+    bool expert = false;  // against the computer, the computer plays as the Expert
 
     void awake() override;
     void start() override;

@@ -63,10 +63,16 @@ void Menu::rules() {
     apply_pages(*this, kMenuPages, is_shown(rules_layout) ? kRulesClosing : kRulesOpening);
 }
 
-void Menu::settings() { apply_pages(*this, kMenuPages, kSettings); }
+void Menu::settings() {
+    apply_pages(*this, kMenuPages, kSettings);
+}
 
-void Menu::face_to_face() { set_face_to_face(true); }
-void Menu::against_computer() { set_face_to_face(false); }
+void Menu::face_to_face() {
+    set_face_to_face(true);
+}
+void Menu::against_computer() {
+    set_face_to_face(false);
+}
 
 void Menu::set_face_to_face(bool face_to_face) {
     GlobalControlScript* settings = GlobalControlScript::Instance.get();
@@ -78,17 +84,27 @@ void Menu::set_face_to_face(bool face_to_face) {
                        std::string(settings->face_to_face ? log_line::kTrue : log_line::kFalse));
 }
 
-void Menu::start_game_12() { start_game(kTwelveGame, Mode::AgainstComputer); }
-void Menu::start_game_12_face_to_face() { start_game(kTwelveGame, Mode::FaceToFace); }
-void Menu::start_game_15() { start_game(kFifteenGame, Mode::AgainstComputer); }
-void Menu::start_game_15_face_to_face() { start_game(kFifteenGame, Mode::FaceToFace); }
+void Menu::start_game_12() {
+    start_game(kTwelveGame, Mode::AgainstComputer);
+}
+void Menu::start_game_12_face_to_face() {
+    start_game(kTwelveGame, Mode::FaceToFace);
+}
+void Menu::start_game_15() {
+    start_game(kFifteenGame, Mode::AgainstComputer);
+}
+void Menu::start_game_15_face_to_face() {
+    start_game(kFifteenGame, Mode::FaceToFace);
+}
 
 void Menu::start_game(std::int32_t variant, Mode mode) {
     store_variant(variant);
     load_game_scene(engine(), variant, mode);
 }
 
-void Menu::main_page() { engine().load_scene(kMenuScene); }
+void Menu::main_page() {
+    engine().load_scene(kMenuScene);
+}
 
 void Menu::quit_game() {
     engine().debug_log(log_line::kQuitGame);

@@ -75,7 +75,9 @@ bool is_empty(const engine::GameObject& object) {
 
 }  // namespace
 
-void PauseMenuBase::apply_pages_of(std::size_t column) { apply_pages(*this, kPages, column); }
+void PauseMenuBase::apply_pages_of(std::size_t column) {
+    apply_pages(*this, kPages, column);
+}
 
 void PauseFaceToFace::apply_pages_of(std::size_t column) {
     PauseMenuBase::apply_pages_of(column);
@@ -90,7 +92,9 @@ void PauseMenuBase::start() {
     }
 }
 
-void PauseMenuBase::stop_rendering() { apply_pages_of(kStopRendering); }
+void PauseMenuBase::stop_rendering() {
+    apply_pages_of(kStopRendering);
+}
 
 void PauseMenuBase::pause() {
     engine().debug_log(log_line::kPause);
@@ -120,7 +124,9 @@ void PauseMenuBase::settings() {
     apply_pages_of(is_shown(setting_ui) ? kSettingsClosing : kSettingsOpening);
 }
 
-void PauseMenuBase::set_volume(float value) { store_volume(engine(), volume_slider, value); }
+void PauseMenuBase::set_volume(float value) {
+    store_volume(engine(), volume_slider, value);
+}
 
 // 1. The music stops and 2. an advert is offered, when their managers are live.
 // 3. The playlist starts again from its first clip, replacing the running task.
@@ -153,10 +159,18 @@ void PauseMenuBase::restart() {
     }
 }
 
-void PauseMenuBase::start_game_12() { start_against_computer(kTwelveGame); }
-void PauseMenuBase::start_game_15() { start_against_computer(kFifteenGame); }
-void PauseMenuBase::start_game_12_face_to_face() { start_face_to_face(kTwelveGame); }
-void PauseMenuBase::start_game_15_face_to_face() { start_face_to_face(kFifteenGame); }
+void PauseMenuBase::start_game_12() {
+    start_against_computer(kTwelveGame);
+}
+void PauseMenuBase::start_game_15() {
+    start_against_computer(kFifteenGame);
+}
+void PauseMenuBase::start_game_12_face_to_face() {
+    start_face_to_face(kTwelveGame);
+}
+void PauseMenuBase::start_game_15_face_to_face() {
+    start_face_to_face(kFifteenGame);
+}
 
 void PauseMenuBase::start_against_computer(std::int32_t variant) {
     stop_rendering();
@@ -190,6 +204,8 @@ void PauseMenuBase::menu() {
     engine().load_scene(kMenuScene);
 }
 
-void PauseMenuBase::quit() { engine().quit(); }
+void PauseMenuBase::quit() {
+    engine().quit();
+}
 
 }  // namespace alq

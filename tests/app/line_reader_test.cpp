@@ -92,15 +92,15 @@ TEST(LineReader, CountsLinesInSixtyFourBits) {
 
 // A stream buffer that gives its text and then fails as a disk does, by throwing.
 class FailingBuffer : public std::streambuf {
-  public:
+public:
     explicit FailingBuffer(std::string text) : text_(std::move(text)) {
         setg(text_.data(), text_.data(), text_.data() + text_.size());
     }
 
-  protected:
+protected:
     int_type underflow() override { throw std::ios_base::failure("read error"); }
 
-  private:
+private:
     std::string text_;
 };
 
@@ -117,11 +117,14 @@ struct FileReader {
 };
 
 const FileReader kReaders[] = {
-    {"script", [](const std::string& file) { return std::vector<std::string>{"script", file}; }},
+    {"script",
+     [](const std::string& file) {
+         return std::vector<std::string>{"script", file};
+     }},
     {"positions",
      [](const std::string& file) {
-         return std::vector<std::string>{"analyse", "--variant", "12", "--level", "0",
-                                         "--positions", file};
+         return std::vector<std::string>{"analyse", "--variant",   "12", "--level",
+                                         "0",       "--positions", file};
      }},
 };
 

@@ -96,8 +96,8 @@ TEST(Scaling, EveryButtonIsAtLeast44PointsHighAndOnTheScreen) {
         SCOPED_TRACE(screen.name);
         Session session;
         session.run("scene Menu");
-        session.run("screen " + std::to_string(screen.width) + " " +
-                    std::to_string(screen.height) + " " + screen.scale);
+        session.run("screen " + std::to_string(screen.width) + " " + std::to_string(screen.height) +
+                    " " + screen.scale);
         for (const char* click : kWay) {
             if (click != nullptr) {
                 session.run(std::string("click ") + click);
@@ -161,8 +161,8 @@ TEST(Scaling, NoTwoButtonsOverlap) {
         SCOPED_TRACE(screen.name);
         Session session;
         session.run("scene Menu");
-        session.run("screen " + std::to_string(screen.width) + " " +
-                    std::to_string(screen.height) + " " + screen.scale);
+        session.run("screen " + std::to_string(screen.width) + " " + std::to_string(screen.height) +
+                    " " + screen.scale);
         for (const char* click : kWay) {
             if (click != nullptr) {
                 session.run(std::string("click ") + click);

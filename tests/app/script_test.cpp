@@ -256,13 +256,16 @@ TEST_P(KeptKeyboardScript, ReplaysByKeysAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, KeptKeyboardScript,
-    ::testing::Values(
-        KeptKeysCase{"Game12FaceToFace", "keyboard_game_12.txt",
-                     {"scene _SCENE_Face_To_Face", "why captured"}, "white"},
-        KeptKeysCase{"MenuTo15Game", "keyboard_menu_to_15.txt",
-                     {"scene Bead_15",
-                      "settings difficulty=1 volume=1 beads_12_or_15=2 face_to_face=0"},
-                     "none"}),
+    ::testing::Values(KeptKeysCase{"Game12FaceToFace",
+                                   "keyboard_game_12.txt",
+                                   {"scene _SCENE_Face_To_Face", "why captured"},
+                                   "white"},
+                      KeptKeysCase{
+                          "MenuTo15Game",
+                          "keyboard_menu_to_15.txt",
+                          {"scene Bead_15",
+                           "settings difficulty=1 volume=1 beads_12_or_15=2 face_to_face=0"},
+                          "none"}),
     [](const ::testing::TestParamInfo<KeptKeysCase>& info) {
         return std::string(info.param.name);
     });
@@ -407,9 +410,8 @@ class SceneLineTest : public ::testing::TestWithParam<SceneCase> {};
 TEST_P(SceneLineTest, SetsTheModeAndVariantSoRestartWorks) {
     const SceneCase& scene = GetParam();
     std::istringstream script(std::string("seed 3\nscene ") + scene.scene + scene.options +
-                              "\nprint\n" +
-                              scene.move + "settle\nprint\nclick PauseButton\nclick Restart\n" +
-                              "print\n");
+                              "\nprint\n" + scene.move +
+                              "settle\nprint\nclick PauseButton\nclick Restart\n" + "print\n");
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(run_script(script, "restart", out, err), 0) << err.str();
@@ -444,15 +446,14 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{"Bead_15", " difficulty=2", "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w",
                   "cell 4 2\ncell 3 2\n", "difficulty=2 volume=1 beads_12_or_15=2 face_to_face=0"},
         SceneCase{"Bead_15_Face_To_Face", "", "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w",
-                  "cell 4 2\ncell 3 2\n",
-                  "difficulty=1 volume=1 beads_12_or_15=2 face_to_face=1"},
+                  "cell 4 2\ncell 3 2\n", "difficulty=1 volume=1 beads_12_or_15=2 face_to_face=1"},
         // The option still overrides the name's mode, as scripts that measure frames use it.
         SceneCase{"_SCENE_", " face_to_face=1", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w",
                   "cell 3 2\ncell 2 2\n", "difficulty=1 volume=1 beads_12_or_15=1 face_to_face=1"}),
     [](const ::testing::TestParamInfo<SceneCase>& info) {
         return std::string(info.param.scene[0] == '_' ? "Scene12" : "Scene15") +
                (std::string(info.param.scene).find("Face") != std::string::npos ? "FaceToFace"
-                                                                                  : "Computer") +
+                                                                                : "Computer") +
                (*info.param.options != '\0' ? "WithOptions" : "");
     });
 
@@ -511,10 +512,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"SeedNotANumber", "seed x\n", 1, 2},
         BadLineCase{"PrintWithArguments", "scene _SCENE_\nprint all\n", 2, 2},
         BadLineCase{"ControlBytes", "\x01\x02\x1b[31m\n", 1, 2},
-        BadLineCase{"LongWord", "scene _SCENE_\nframes 1\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-                                "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-                                "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n",
-                    3, 2}),
+        BadLineCase{
+            "LongWord",
+            "scene _SCENE_\nframes 1\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+            "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+            "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n",
+            3, 2}),
     [](const ::testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
 
 // Control bytes of a bad line never reach the terminal.

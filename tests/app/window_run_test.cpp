@@ -83,7 +83,7 @@ int distance(Pixel a, Pixel b) {
 
 // A 1280 x 720 PNG written by --screenshot.
 class Screenshot {
-  public:
+public:
     explicit Screenshot(const std::string& file)
         : pixels_(stbi_load(file.c_str(), &width_, &height_, &channels_, 3), &std::free) {}
     bool loaded() const { return pixels_ != nullptr && width_ == 1280 && height_ == 720; }
@@ -92,7 +92,7 @@ class Screenshot {
         return Pixel{p[0], p[1], p[2]};
     }
 
-  private:
+private:
     int width_ = 0;
     int height_ = 0;
     int channels_ = 0;
@@ -171,7 +171,9 @@ struct RunEndCase {
     const char* printed;
 };
 
-void PrintTo(const RunEndCase& end, std::ostream* os) { *os << end.name; }
+void PrintTo(const RunEndCase& end, std::ostream* os) {
+    *os << end.name;
+}
 
 // The script: a move against the computer, whose answer takes over a second to settle in the
 // window; "MOVING STONE" shows that line 5, the settle, has begun.
@@ -218,7 +220,8 @@ TEST_P(RunEndTest, SaysWhyTheRunEnded) {
            "    sleep 0.05\n"
            "  done\n"
            "  if [ \"$action\" = close ]; then\n"
-           "    " ALQ_CLOSE_WINDOW " \"$(xdotool search --pid $pid | head -1)\"\n"
+           "    " ALQ_CLOSE_WINDOW
+           " \"$(xdotool search --pid $pid | head -1)\"\n"
            "  else kill -\"$action\" $pid; fi\n"
            "fi\n"
            "wait $pid\n"
@@ -228,9 +231,10 @@ TEST_P(RunEndTest, SaysWhyTheRunEnded) {
     const std::string wait_for = *end.script != '\0' ? "MOVING STONE" : "";
     const std::string command =
         "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy "
-        "WAIT_FOR='" + wait_for + "' bash " + driver + " " + kBinary + " " + end.action + " " +
-        out + " " + err + " --stats " + end.options +
-        (*end.script != '\0' ? " --script " + script : std::string()) + " 2>/dev/null";
+        "WAIT_FOR='" +
+        wait_for + "' bash " + driver + " " + kBinary + " " + end.action + " " + out + " " + err +
+        " --stats " + end.options + (*end.script != '\0' ? " --script " + script : std::string()) +
+        " 2>/dev/null";
     const ShellRun run = run_shell(command);
     std::stringstream printed;
     printed << std::ifstream(out).rdbuf();

@@ -122,8 +122,8 @@ TYPED_TEST(LiveGeometryTest, EveryPointAndStoneIsReachedThroughTheCamera) {
             if (!V::is_point(x, z)) {
                 continue;
             }
-            const std::optional<glm::vec2> screen = live.backend.screen_point_of(
-                *live.point_position(x, z));
+            const std::optional<glm::vec2> screen =
+                live.backend.screen_point_of(*live.point_position(x, z));
             ASSERT_TRUE(screen.has_value()) << x << "," << z;
             EXPECT_GE(screen->x, 0.0f);
             EXPECT_LT(screen->x, 1280.0f);
@@ -131,8 +131,8 @@ TYPED_TEST(LiveGeometryTest, EveryPointAndStoneIsReachedThroughTheCamera) {
             EXPECT_LT(screen->y, 720.0f);
             live.backend.move(*screen);
             live.step();
-            EXPECT_EQ(live.match().get_min_dis_edge(), (CellIndex{x, z})) << "point " << x << ","
-                                                                          << z;
+            EXPECT_EQ(live.match().get_min_dis_edge(), (CellIndex{x, z}))
+                << "point " << x << "," << z;
             if (live.stone_at(x, z) != nullptr) {
                 EXPECT_EQ(live.match().get_min_dis_stone(), (CellIndex{x, z}))
                     << "stone " << x << "," << z;
@@ -145,8 +145,8 @@ TYPED_TEST(LiveGeometryTest, EveryPointAndStoneIsReachedThroughTheCamera) {
 // standing there: the camera frames the whole board and no widget takes the tap.
 TYPED_TEST(LiveGeometryTest, EveryPointTakesATapOnAnyWindow) {
     using V = TypeParam;
-    for (const glm::vec2 screen : {glm::vec2{1280.0f, 720.0f}, glm::vec2{720.0f, 1280.0f},
-                                   glm::vec2{2560.0f, 1080.0f}}) {
+    for (const glm::vec2 screen :
+         {glm::vec2{1280.0f, 720.0f}, glm::vec2{720.0f, 1280.0f}, glm::vec2{2560.0f, 1080.0f}}) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
         LiveMatch<V> live({.screen = screen});
         for (int x = 0; x < V::rows; ++x) {
@@ -160,10 +160,10 @@ TYPED_TEST(LiveGeometryTest, EveryPointTakesATapOnAnyWindow) {
                 std::string rows;
                 for (int r = 0; r < V::rows; ++r) {
                     for (int c = 0; c < V::columns; ++c) {
-                        rows += !V::is_point(r, c)           ? '-'
-                                : r == x && c == z           ? 'W'
+                        rows += !V::is_point(r, c)         ? '-'
+                                : r == x && c == z         ? 'W'
                                 : r == black_row && c == 2 ? 'B'
-                                                             : '.';
+                                                           : '.';
                     }
                     rows += r + 1 < V::rows ? "/" : " w";
                 }
@@ -171,8 +171,7 @@ TYPED_TEST(LiveGeometryTest, EveryPointTakesATapOnAnyWindow) {
                 const std::optional<glm::vec2> at =
                     live.backend.screen_point_of(*live.point_position(x, z));
                 ASSERT_TRUE(at.has_value());
-                EXPECT_TRUE(at->x >= 0.0f && at->x < screen.x && at->y >= 0.0f &&
-                            at->y < screen.y)
+                EXPECT_TRUE(at->x >= 0.0f && at->x < screen.x && at->y >= 0.0f && at->y < screen.y)
                     << "point " << x << "," << z << " is off screen";
                 live.tap_cell(x, z);
                 EXPECT_EQ(live.match().selected_stone, live.stone_at(x, z))
@@ -194,8 +193,8 @@ TYPED_TEST(LiveGeometryTest, EmptySpaceKeepsTheLastHit) {
     EXPECT_EQ(match.selected_stone, nullptr);
 
     const CellIndex white_stone{V::rows - 1, 2};
-    live.backend.move(*live.backend.screen_point_of(*live.point_position(white_stone[0],
-                                                                         white_stone[1])));
+    live.backend.move(
+        *live.backend.screen_point_of(*live.point_position(white_stone[0], white_stone[1])));
     live.step();
     const float hit_x = match.selection_x;
     const float hit_z = match.selection_z;

@@ -82,11 +82,11 @@ inline engine::RandomFactory constant_factory(double value) {
 
 // How a match is started.
 struct MatchSetup {
-    bool face_to_face = true;       // the settings' mode; it also picks the scene of that mode
-    std::int32_t difficulty = 1;    // the settings' level, 0 to 3
-    bool expert = false;            // the settings' Expert choice
-    bool with_settings = true;      // false: no settings object and no audio manager at all
-    double time_step = 1.0 / 60.0;  // seconds per frame
+    bool face_to_face = true;           // the settings' mode; it also picks the scene of that mode
+    std::int32_t difficulty = 1;        // the settings' level, 0 to 3
+    bool expert = false;                // the settings' Expert choice
+    bool with_settings = true;          // false: no settings object and no audio manager at all
+    double time_step = 1.0 / 60.0;      // seconds per frame
     glm::vec2 screen{1280.0f, 720.0f};  // the window, in pixels
 };
 
@@ -311,12 +311,10 @@ public:
         const engine::GameObject* board = match().the_board.get();
         for (int c = 0; board != nullptr && c < board->child_count(); ++c) {
             const engine::GameObject* group = board->child(c);
-            for (int m = 0; group->name() == board_marks::kGroup && m < group->child_count();
-                 ++m) {
+            for (int m = 0; group->name() == board_marks::kGroup && m < group->child_count(); ++m) {
                 const engine::GameObject* mark = group->child(m);
                 if (mark->name() == mark_name && mark->active_in_hierarchy()) {
-                    cells.push_back(
-                        cell_of_world<V>(mark->position().x, mark->position().z));
+                    cells.push_back(cell_of_world<V>(mark->position().x, mark->position().z));
                 }
             }
         }

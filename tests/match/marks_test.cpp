@@ -44,14 +44,15 @@ const HintCase kHintCases[] = {
     {"Start15", true, "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w", {3, 3}, 1},
     // Short-row points beside the corners, which are no points at all.
     {"ShortRowBesideACorner15", true, "-WB.-/.BB../...../...../...../...../-...- w", {0, 1}, 3},
-    {"SquareCornerBesideACorner15", true, "-...-/WB.../BB.../...../...../...../-...- w",
-     {1, 0}, 3},
+    {"SquareCornerBesideACorner15", true, "-...-/WB.../BB.../...../...../...../-...- w", {1, 0}, 3},
     {"BottomShortRowBlack15", true, "-...-/...../...../...../...../...W./-.WB- b", {6, 3}, 3},
     // (2, 2) lies on no diagonal of the 15 game; a jump into the short row is a capture.
     {"JumpIntoTheShortRow15", true, "-...-/.BBB./..W../...../...../...../-...- w", {2, 2}, 4},
 };
 
-void PrintTo(const HintCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const HintCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MoveHints : public ::testing::TestWithParam<HintCase> {
 protected:

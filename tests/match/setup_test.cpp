@@ -131,14 +131,18 @@ protected:
         EXPECT_EQ(match.ai_player[1], c.computer_plays);
         EXPECT_EQ(live.log_count("DIFFICULTY " + std::to_string(c.difficulty)), 1);
         // Only the 12 game names the mode in the log.
-        const int mode_lines = live.log_count("Face To Face True") +
-                               live.log_count("Face To Face False");
+        const int mode_lines =
+            live.log_count("Face To Face True") + live.log_count("Face To Face False");
         EXPECT_EQ(mode_lines, (std::is_same_v<V, Game12> ? 1 : 0));
     }
 };
 
-TEST_P(SettingsAtMatchStart, Game12) { check<Game12>(); }
-TEST_P(SettingsAtMatchStart, Game15) { check<Game15>(); }
+TEST_P(SettingsAtMatchStart, Game12) {
+    check<Game12>();
+}
+TEST_P(SettingsAtMatchStart, Game15) {
+    check<Game15>();
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsAtMatchStart, ::testing::ValuesIn(kSettingsCases),
                          [](const auto& info) { return std::string(info.param.name); });

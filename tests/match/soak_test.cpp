@@ -27,7 +27,9 @@ struct SoakScene {
     bool face_to_face;
 };
 
-void PrintTo(const SoakScene& scene, std::ostream* out) { *out << scene.name; }
+void PrintTo(const SoakScene& scene, std::ostream* out) {
+    *out << scene.name;
+}
 
 // One scene's soak: the taps, the bookkeeping of captures, and the invariants.
 template <class V>
@@ -53,8 +55,8 @@ public:
         int watched_after_end = 0;
         while (frames_ < frames) {
             const auto& match = live_.match();
-            const bool ended = match.result != MatchResult::None &&
-                               watched_after_end++ == kFramesAfterTheEnd;
+            const bool ended =
+                match.result != MatchResult::None && watched_after_end++ == kFramesAfterTheEnd;
             // Once the player restarts in the middle of a match.
             const bool abandoned = match.result == MatchResult::None && frames_ == kRestartMidwayAt;
             if (ended || abandoned) {
@@ -85,15 +87,15 @@ public:
     std::string summary() const {
         return std::to_string(frames_) + " frames, " + std::to_string(checks_) +
                " invariant checks, " + std::to_string(ended()) + " matches ended (white " +
-               std::to_string(white_wins_) + ", black " + std::to_string(black_wins_) +
-               ", drawn " + std::to_string(draws_) + "; " + std::to_string(blocked_) +
-               " by a blocked side), " + std::to_string(abandoned_) + " restarted midway, " + std::to_string(captures_total_) + " captures, " +
+               std::to_string(white_wins_) + ", black " + std::to_string(black_wins_) + ", drawn " +
+               std::to_string(draws_) + "; " + std::to_string(blocked_) + " by a blocked side), " +
+               std::to_string(abandoned_) + " restarted midway, " +
+               std::to_string(captures_total_) + " captures, " +
                std::to_string(moves_total_ + live_.match().moves_played) + " completed moves";
     }
     // Each ending has written its log line exactly once.
     int result_lines() {
-        return live_.log_count(kWhiteWins) + live_.log_count(kBlackWins) +
-               live_.log_count(kDrawn);
+        return live_.log_count(kWhiteWins) + live_.log_count(kBlackWins) + live_.log_count(kDrawn);
     }
 
 private:
@@ -143,8 +145,7 @@ private:
         std::vector<CellIndex> legal;
         std::vector<CellIndex> captures;
         const Stone* picked = match.selected_stone;
-        const ReachGrid<V> reach = picked != nullptr ? picked->my_possible_moves()
-                                                     : ReachGrid<V>{};
+        const ReachGrid<V> reach = picked != nullptr ? picked->my_possible_moves() : ReachGrid<V>{};
         for (int x = 0; x < V::rows; ++x) {
             for (int z = 0; z < V::columns; ++z) {
                 if (!V::is_point(x, z)) {
@@ -166,9 +167,10 @@ private:
             }
         }
         if (picked != nullptr) {
-            for (const auto& move : match.get_moves_from_position(picked->current_x,
-                                                                  picked->current_z)) {
-                (move.removed_stone != nullptr ? captures : legal).push_back({move.to_x, move.to_z});
+            for (const auto& move :
+                 match.get_moves_from_position(picked->current_x, picked->current_z)) {
+                (move.removed_stone != nullptr ? captures : legal)
+                    .push_back({move.to_x, move.to_z});
             }
         }
         CellIndex cell = pick(points_);
@@ -292,7 +294,7 @@ private:
 
     LiveMatch<V> live_;
     std::mt19937 taps_;
-    std::vector<CellIndex> points_;  // every board point
+    std::vector<CellIndex> points_;          // every board point
     std::vector<const Stone*> captured_[2];  // in the order of capture: [0] black, [1] white
     std::int32_t expected_value_ = 0;
     long frames_ = 0;

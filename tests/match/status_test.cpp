@@ -50,7 +50,11 @@ engine::Colour status_stone_colour(const engine::Engine& engine) {
 
 template <class V>
 engine::Colour stone_colour(const LiveMatch<V>& live, bool white) {
-    return live.stones(white).front()->game_object()->template get_component<engine::Look>()->colour;
+    return live.stones(white)
+        .front()
+        ->game_object()
+        ->template get_component<engine::Look>()
+        ->colour;
 }
 
 template <class V>
@@ -252,8 +256,8 @@ TYPED_TEST(FinalPositionTest, SeeTheBoardAndEachWayBack) {
             EXPECT_TRUE(live.shown_screens().empty());
             EXPECT_FALSE(match.outside_tiles->active_in_hierarchy());
             EXPECT_FALSE(match.declaration->active_in_hierarchy());
-            for (const auto* shown : {&match.the_board, &match.player_1_stones,
-                                      &match.player_2_stones}) {
+            for (const auto* shown :
+                 {&match.the_board, &match.player_1_stones, &match.player_2_stones}) {
                 EXPECT_TRUE((*shown)->active_in_hierarchy());
             }
             EXPECT_EQ(mover->game_object()->position(),

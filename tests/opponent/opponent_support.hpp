@@ -129,7 +129,8 @@ struct ScoredCandidates {
 // the capture balance.
 template <class V>
 struct BoardSnapshot {
-    explicit BoardSnapshot(const RulesBoard<V>& board) : grid(board.stones_on_board), value(board.value) {
+    explicit BoardSnapshot(const RulesBoard<V>& board)
+        : grid(board.stones_on_board), value(board.value) {
         for (const auto& row : board.stones_on_board) {
             for (const StoneOf<V>* stone : row) {
                 if (stone != nullptr) {

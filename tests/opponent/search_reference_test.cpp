@@ -177,7 +177,8 @@ void expect_same_search(const std::string& text, std::int32_t value, int level, 
     const MoveOf<V> plain_choice = reference.choose(ai);
 
     EXPECT_EQ(fast_candidates, reference.candidates);
-    EXPECT_EQ(ReferenceSearch<V>::describe(fast_choice), ReferenceSearch<V>::describe(plain_choice));
+    EXPECT_EQ(ReferenceSearch<V>::describe(fast_choice),
+              ReferenceSearch<V>::describe(plain_choice));
     EXPECT_EQ(fast.search_nodes, reference.nodes);
     EXPECT_EQ(fast.switchOdds, plain.switchOdds);
     EXPECT_EQ(fast_made, plain_made);
@@ -201,9 +202,13 @@ void compare_on_seeded_positions(unsigned seed) {
     }
 }
 
-TEST(SearchReference, TwelveGameAgreesWithThePlainSearch) { compare_on_seeded_positions<Game12>(7); }
+TEST(SearchReference, TwelveGameAgreesWithThePlainSearch) {
+    compare_on_seeded_positions<Game12>(7);
+}
 
-TEST(SearchReference, FifteenGameAgreesWithThePlainSearch) { compare_on_seeded_positions<Game15>(11); }
+TEST(SearchReference, FifteenGameAgreesWithThePlainSearch) {
+    compare_on_seeded_positions<Game15>(11);
+}
 
 // get_score_of_move on its own, at any depth and alpha, for both teams.
 template <class V>

@@ -128,7 +128,9 @@ TYPED_TEST(SearchTest, BoardAndBalanceAreRestoredAfterEverySearch) {
         for (int difficulty : {0, 1, 2, 3, 4}) {
             SCOPED_TRACE(::testing::Message() << text << " at difficulty " << difficulty);
             OpponentOn<V> game(text, difficulty);
-            game.opponent.random_factory = [] { return std::make_unique<engine::ConstantRandom>(0.5); };
+            game.opponent.random_factory = [] {
+                return std::make_unique<engine::ConstantRandom>(0.5);
+            };
             game.opponent.value = -7;
             const BoardSnapshot<V> before(game.opponent);
             const MoveList<V> listed = game.opponent.all_moves(1);
@@ -187,7 +189,8 @@ TYPED_TEST(SearchTest, RepeatedStoneRuleSetsTheOddsOfTheCandidateThatTriggersIt)
         const MoveOf<V> chosen = game.search();
 
         ASSERT_EQ(scored.entries.size(), 2u);
-        ASSERT_EQ(scored.entries[0].score, scored.entries[1].score) << "the fixture is a mirror image";
+        ASSERT_EQ(scored.entries[0].score, scored.entries[1].score)
+            << "the fixture is a mirror image";
         if (c.chosen < 0) {
             EXPECT_TRUE(is_no_move(chosen));
         } else {
@@ -270,9 +273,9 @@ TEST(SearchTest12, PersonWithoutAReplyScoresFiveThousand) {
 //   C = (4,0): four replies of 8; 8 is not below 8, and C replaces A on its draw.
 TEST(SearchTest12, CutOffAndEqualScoresAtTwoPlies) {
     OpponentOn<Game12> game("...../...../...../B.W../..... b", 2,
-                            {0.25, 0.5,            // A: logged, accepted
-                             0.375,                // B: logged only
-                             0.125, 0.75});        // C: logged, accepted
+                            {0.25, 0.5,      // A: logged, accepted
+                             0.375,          // B: logged only
+                             0.125, 0.75});  // C: logged, accepted
     ScoredCandidates<Game12> scored;
     scored.watch(game.opponent);
     game.opponent.value = 8;
@@ -295,7 +298,8 @@ TEST(SearchTest12, CutOffAndEqualScoresAtTwoPlies) {
 // The 12 game makes one random source per search and logs one number per candidate, the
 // number drawn before that candidate's acceptance draw, in its shortest decimal text.
 TEST(SearchTest12, OneSourcePerSearchAndOneLoggedDrawPerCandidate) {
-    OpponentOn<Game12> game(Boards<Game12>::two_moves, 1, {0.1, 0.5, 0.3, 0.875, 0.7, 0.1, 0.2, 0.4});
+    OpponentOn<Game12> game(Boards<Game12>::two_moves, 1,
+                            {0.1, 0.5, 0.3, 0.875, 0.7, 0.1, 0.2, 0.4});
     EXPECT_EQ(game.search().name, "B0");  // 0.5 accepts B0's move, 0.875 refuses B1's
     EXPECT_EQ(game.script.sources_made, 1);
     EXPECT_EQ(game.script.drawn, 4);
@@ -313,8 +317,8 @@ TEST(SearchTest12, RuleLineFollowsEachCandidateThatMovesTheLastStone) {
     OpponentOn<Game12> game("...../...../...../B.W../..... b", 2, std::vector<double>(6, 0.75));
     game.opponent.ai_move = previous_move_of<Game12>("B0");
     EXPECT_TRUE(is_no_move(game.search()));  // 0.75 is not below 0.5
-    EXPECT_EQ(game.log.lines(), (std::vector<std::string>{"0.75", kRuleLine, "0.75", kRuleLine,
-                                                          "0.75", kRuleLine}));
+    EXPECT_EQ(game.log.lines(),
+              (std::vector<std::string>{"0.75", kRuleLine, "0.75", kRuleLine, "0.75", kRuleLine}));
 }
 
 // The 15 game makes a new random source for every candidate, and writes no debug line, also

@@ -27,13 +27,11 @@ public:
 TEST(HeadlessAsBackend, RunsFramesUntilTheGameQuits) {
     HeadlessBackend headless;
     Backend& backend = headless;
-    backend.engine().register_scene("S", [](Engine& e) {
-        e.create_object("Quitter").add_component<QuitOnThirdFrame>();
-    });
+    backend.engine().register_scene(
+        "S", [](Engine& e) { e.create_object("Quitter").add_component<QuitOnThirdFrame>(); });
     ASSERT_TRUE(backend.start());
     ASSERT_TRUE(backend.engine().load_scene_now("S"));
-    const QuitOnThirdFrame& quitter =
-        *backend.engine().find_first_of_kind<QuitOnThirdFrame>();
+    const QuitOnThirdFrame& quitter = *backend.engine().find_first_of_kind<QuitOnThirdFrame>();
     int frames = 0;
     while (backend.frame() && frames < 100) {
         ++frames;

@@ -66,7 +66,7 @@ Chunk fmt_chunk(const Format& format) {
     if (format.subformat) {
         put_u16(payload, 22);  // size of the extension
         put_u16(payload, format.bits);
-        put_u32(payload, 0);   // channel mask
+        put_u32(payload, 0);  // channel mask
         put_u16(payload, *format.subformat);
         payload.resize(40, 0x11);  // the rest of the GUID
     }
@@ -101,7 +101,9 @@ Bytes riff(const std::vector<Chunk>& chunks) {
 
 const std::vector<std::int16_t> kFourSamples{0, 16384, -32768, 32767};
 
-Bytes valid_mono() { return riff({fmt_chunk({}), data_chunk(kFourSamples)}); }
+Bytes valid_mono() {
+    return riff({fmt_chunk({}), data_chunk(kFourSamples)});
+}
 
 Bytes without_last_byte(Bytes bytes) {
     bytes.pop_back();
@@ -117,7 +119,9 @@ struct GoodCase {
     std::vector<float> samples;
 };
 
-void PrintTo(const GoodCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const GoodCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class GoodWav : public ::testing::TestWithParam<GoodCase> {};
 
@@ -153,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                  riff({fmt_chunk(stereo_format()), data_chunk({16384, -16384, 32767, 32767})}),
                  44100,
                  {0.0f, 32767.0f / 32768.0f}},
-        GoodCase{"ExtensiblePcm", riff({fmt_chunk(extensible_format(1)), data_chunk({16384})}),
+        GoodCase{"ExtensiblePcm",
+                 riff({fmt_chunk(extensible_format(1)), data_chunk({16384})}),
                  22050,
                  {0.5f}},
         GoodCase{"OtherChunksAreSkippedWithTheirPadByte",
@@ -180,7 +185,9 @@ struct BadCase {
     Bytes bytes;
 };
 
-void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MalformedWav : public ::testing::TestWithParam<BadCase> {};
 
@@ -210,7 +217,8 @@ Bytes with_byte(Bytes bytes, std::size_t at, std::uint8_t value) {
 std::vector<BadCase> malformed_cases() {
     const Bytes good = valid_mono();
     Bytes short_fmt = riff({Chunk{"fmt ", Bytes(14, 0)}, data_chunk(kFourSamples)});
-    const Bytes dangling_header{'R', 'I', 'F', 'F', 10, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0};
+    const Bytes dangling_header{'R', 'I', 'F', 'F', 10,  0,   0,   0,  'W',
+                                'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0};
     return {
         {"Empty", {}},
         {"ShorterThanTheRiffHeader", Bytes(good.begin(), good.begin() + 11)},
@@ -222,21 +230,41 @@ std::vector<BadCase> malformed_cases() {
         {"ChunkSizeHuge", with_byte(with_byte(good, 19, 0xFF), 18, 0xFF)},
         {"TruncatedChunkHeader", dangling_header},
         {"FormatTooShort", short_fmt},
-        {"FloatSamples", riff({fmt_chunk(with({}, [](Format& f) { f.tag = 3; })), data_chunk(kFourSamples)})},
-        {"EightBit",
-         riff({fmt_chunk(with({}, [](Format& f) { f.bits = 8; f.block_align = 1; f.byte_rate = 22050; })),
-               data_chunk(kFourSamples)})},
-        {"ThreeChannels",
-         riff({fmt_chunk(with({}, [](Format& f) { f.channels = 3; f.block_align = 6; f.byte_rate = 132300; })),
-               data_chunk({1, 2, 3})})},
-        {"NoChannels",
-         riff({fmt_chunk(with({}, [](Format& f) { f.channels = 0; f.block_align = 0; f.byte_rate = 0; })),
-               data_chunk(kFourSamples)})},
-        {"RateZero",
-         riff({fmt_chunk(with({}, [](Format& f) { f.rate = 0; f.byte_rate = 0; })), data_chunk(kFourSamples)})},
-        {"BlockAlignWrong",
-         riff({fmt_chunk(with({}, [](Format& f) { f.block_align = 4; f.byte_rate = 88200; })),
-               data_chunk(kFourSamples)})},
+        {"FloatSamples",
+         riff({fmt_chunk(with({}, [](Format& f) { f.tag = 3; })), data_chunk(kFourSamples)})},
+        {"EightBit", riff({fmt_chunk(with({},
+                                          [](Format& f) {
+                                              f.bits = 8;
+                                              f.block_align = 1;
+                                              f.byte_rate = 22050;
+                                          })),
+                           data_chunk(kFourSamples)})},
+        {"ThreeChannels", riff({fmt_chunk(with({},
+                                               [](Format& f) {
+                                                   f.channels = 3;
+                                                   f.block_align = 6;
+                                                   f.byte_rate = 132300;
+                                               })),
+                                data_chunk({1, 2, 3})})},
+        {"NoChannels", riff({fmt_chunk(with({},
+                                            [](Format& f) {
+                                                f.channels = 0;
+                                                f.block_align = 0;
+                                                f.byte_rate = 0;
+                                            })),
+                             data_chunk(kFourSamples)})},
+        {"RateZero", riff({fmt_chunk(with({},
+                                          [](Format& f) {
+                                              f.rate = 0;
+                                              f.byte_rate = 0;
+                                          })),
+                           data_chunk(kFourSamples)})},
+        {"BlockAlignWrong", riff({fmt_chunk(with({},
+                                                 [](Format& f) {
+                                                     f.block_align = 4;
+                                                     f.byte_rate = 88200;
+                                                 })),
+                                  data_chunk(kFourSamples)})},
         {"ByteRateWrong",
          riff({fmt_chunk(with({}, [](Format& f) { f.byte_rate = 1; })), data_chunk(kFourSamples)})},
         {"ExtensibleTooShort",
@@ -255,8 +283,8 @@ INSTANTIATE_TEST_SUITE_P(Wav, MalformedWav, ::testing::ValuesIn(malformed_cases(
                          });
 
 TEST(Wav, EveryTruncationIsRejected) {
-    const Bytes good = riff({Chunk{"LIST", {1, 2, 3}}, fmt_chunk(stereo_format()),
-                             data_chunk({1, 2, 3, 4, 5, 6})});
+    const Bytes good = riff(
+        {Chunk{"LIST", {1, 2, 3}}, fmt_chunk(stereo_format()), data_chunk({1, 2, 3, 4, 5, 6})});
     ASSERT_TRUE(decode_wav(good).ok());
     for (std::size_t length = 0; length < good.size(); ++length) {
         const DecodedWav decoded = decode_wav(std::span(good.data(), length));
@@ -321,15 +349,15 @@ protected:
     fs::path folder() const { return root_ / "sounds"; }
     static void write(const fs::path& path, const Bytes& bytes) {
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
     // How many log lines mention the clip's name in quotes.
     int lines_about(std::string_view name) {
         const std::string quoted = "\"" + std::string(name) + "\"";
-        return static_cast<int>(std::count_if(backend.log().lines().begin(), backend.log().lines().end(),
-                                              [&](const std::string& line) {
-                                                  return line.find(quoted) != std::string::npos;
-                                              }));
+        return static_cast<int>(std::count_if(
+            backend.log().lines().begin(), backend.log().lines().end(),
+            [&](const std::string& line) { return line.find(quoted) != std::string::npos; }));
     }
 
     headless::HeadlessBackend backend;
@@ -357,7 +385,9 @@ struct SilentCase {
     std::optional<Bytes> file;
 };
 
-void PrintTo(const SilentCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SilentCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SilentClip : public Catalogue, public ::testing::WithParamInterface<SilentCase> {};
 
@@ -390,7 +420,8 @@ TEST_P(SilentClip, IsSilentLogsOneLineOnceAndChangesNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Clips, SilentClip,
     ::testing::Values(SilentCase{"Missing", "music_9", std::nullopt},
-                      SilentCase{"Garbage", "music_9", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v'}},
+                      SilentCase{"Garbage", "music_9",
+                                 Bytes{'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v'}},
                       SilentCase{"Truncated", "music_9", without_last_byte(valid_mono())},
                       SilentCase{"OutsideTheFolder", "../outside", std::nullopt},
                       SilentCase{"EmptyName", "", std::nullopt}),
@@ -552,7 +583,9 @@ struct MadeSound {
     double longest_seconds;
 };
 
-void PrintTo(const MadeSound& made, std::ostream* out) { *out << made.clip; }
+void PrintTo(const MadeSound& made, std::ostream* out) {
+    *out << made.clip;
+}
 
 class BuiltSound : public ::testing::TestWithParam<MadeSound> {};
 

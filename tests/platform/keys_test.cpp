@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KeyboardFocus,
     ::testing::Values(
         FocusCase{"TabTakesTheFirst", Claim::None, {K::Tab}, "A", {}, 0},
-        FocusCase{"TabSkipsHiddenInertAndCovered", Claim::None, {K::Tab, K::Tab, K::Tab}, "C", {},
-                  0},
+        FocusCase{
+            "TabSkipsHiddenInertAndCovered", Claim::None, {K::Tab, K::Tab, K::Tab}, "C", {}, 0},
         FocusCase{"TabWrapsAround", Claim::None, {K::Tab, K::Tab, K::Tab, K::Tab}, "A", {}, 0},
         FocusCase{"DownAndRightGoOn", Claim::None, {K::Down, K::Right}, "B", {}, 0},
         FocusCase{"UpFromNoFocusTakesTheLast", Claim::None, {K::Up}, "C", {}, 0},
@@ -119,12 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
         FocusCase{"EnterPressesTheFocus", Claim::None, {K::Tab, K::Tab, K::Enter}, "B", {"B"}, 0},
         FocusCase{"SpacePressesTheFocus", Claim::None, {K::Down, K::Space}, "A", {"A"}, 0},
         FocusCase{"EnterWithoutFocusPressesNothing", Claim::None, {K::Enter, K::Space}, "", {}, 0},
-        FocusCase{"ClaimedKeysGoToTheClaimant", Claim::Shown,
-                  {K::Tab, K::Down, K::Left, K::Enter, K::Space}, "", {}, 5},
-        FocusCase{"EscapeStaysTheEnginesWhileClaimed", Claim::Shown, {K::Escape, K::T}, "", {"C"},
-                  0},
-        FocusCase{"AHiddenClaimantClaimsNothing", Claim::Hidden, {K::Tab, K::Enter}, "A", {"A"},
-                  0}),
+        FocusCase{"ClaimedKeysGoToTheClaimant",
+                  Claim::Shown,
+                  {K::Tab, K::Down, K::Left, K::Enter, K::Space},
+                  "",
+                  {},
+                  5},
+        FocusCase{
+            "EscapeStaysTheEnginesWhileClaimed", Claim::Shown, {K::Escape, K::T}, "", {"C"}, 0},
+        FocusCase{
+            "AHiddenClaimantClaimsNothing", Claim::Hidden, {K::Tab, K::Enter}, "A", {"A"}, 0}),
     [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 // A focused button that is hidden loses the focus at once, and the next Tab starts again from
@@ -177,23 +181,35 @@ TEST(OneHighlight, TheWayUsedLastLightsAButton) {
         engine.find("B")->get_component<Button>()->screen_rect(engine.screen_size()).center();
     const Use uses[] = {
         {"Tab", [](KeysFixture& p) { p.type({Key::Tab}); }, true, false},
-        {"the mouse moves over A", [&](KeysFixture& p) { p.backend_.move(on_a); p.backend_.step(); },
+        {"the mouse moves over A",
+         [&](KeysFixture& p) {
+             p.backend_.move(on_a);
+             p.backend_.step();
+         },
          false, true},
         {"Down", [](KeysFixture& p) { p.type({Key::Down}); }, true, false},
         {"the mouse stays still", [](KeysFixture& p) { p.backend_.step_frames(3); }, true, false},
-        {"the mouse moves over B", [&](KeysFixture& p) { p.backend_.move(on_b); p.backend_.step(); },
+        {"the mouse moves over B",
+         [&](KeysFixture& p) {
+             p.backend_.move(on_b);
+             p.backend_.step();
+         },
          false, true},
         {"Right", [](KeysFixture& p) { p.type({Key::Right}); }, true, false},
         {"a press and release where the mouse is",
-         [](KeysFixture& p) { p.backend_.press(p.backend_.engine().pointer().position);
-                              p.backend_.step();
-                              p.backend_.release();
-                              p.backend_.step(); },
+         [](KeysFixture& p) {
+             p.backend_.press(p.backend_.engine().pointer().position);
+             p.backend_.step();
+             p.backend_.release();
+             p.backend_.step();
+         },
          false, true},
         {"Tab again", [](KeysFixture& p) { p.type({Key::Tab}); }, true, false},
         {"a queued tap on empty space",
-         [](KeysFixture& p) { p.engine().tap_next_frame({5.0f, 99.0f});
-                              p.backend_.step_frames(2); },
+         [](KeysFixture& p) {
+             p.engine().tap_next_frame({5.0f, 99.0f});
+             p.backend_.step_frames(2);
+         },
          true, false},
     };
     for (const Use& use : uses) {
@@ -222,8 +238,8 @@ TEST(OneHighlight, ClaimedKeysTakeItFromThePointer) {
 TEST(QueuedTap, LandsOnTheNextFrameThroughTheWidgets) {
     KeysFixture page(Claim::None);
     Engine& engine = page.engine();
-    const glm::vec2 on_b = engine.find("B")->get_component<Button>()->screen_rect(
-        engine.screen_size()).center();
+    const glm::vec2 on_b =
+        engine.find("B")->get_component<Button>()->screen_rect(engine.screen_size()).center();
     engine.tap_next_frame(on_b);
     EXPECT_TRUE(engine.tap_pending());
     EXPECT_TRUE(page.pressed.empty());
@@ -250,8 +266,8 @@ TEST(QueuedTap, LandsOnTheNextFrameThroughTheWidgets) {
 TEST(QueuedTap, WaitsForTheReleaseAndDiesWithTheScene) {
     KeysFixture page(Claim::None);
     Engine& engine = page.engine();
-    const glm::vec2 on_a = engine.find("A")->get_component<Button>()->screen_rect(
-        engine.screen_size()).center();
+    const glm::vec2 on_a =
+        engine.find("A")->get_component<Button>()->screen_rect(engine.screen_size()).center();
     page.backend_.press({5.0f, 5.0f});
     page.backend_.step();
     engine.tap_next_frame(on_a);

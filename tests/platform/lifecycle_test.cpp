@@ -31,17 +31,16 @@ TEST(Lifecycle, AwakeRunsInSceneOrderWhenTheSceneLoads) {
         journal.add("built");
     });
     backend.engine().load_scene_now("S");
-    EXPECT_EQ(journal.events, (Events{"built", "A.awake", "A1.awake", "A1b.awake", "A2.awake",
-                                      "B.awake"}));
+    EXPECT_EQ(journal.events,
+              (Events{"built", "A.awake", "A1.awake", "A1b.awake", "A2.awake", "B.awake"}));
 }
 
 // A loaded scene of one object "X" with one Recorder.
 class OneRecorderScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend.engine().register_scene("S", [this](Engine& e) {
-            e.create_object("X").add_component<Recorder>(journal, "X");
-        });
+        backend.engine().register_scene(
+            "S", [this](Engine& e) { e.create_object("X").add_component<Recorder>(journal, "X"); });
         backend.engine().load_scene_now("S");
         x = backend.engine().find("X");
     }
@@ -379,9 +378,8 @@ TEST(SceneLoad, SecondObjectOfARunLongClassNeverStarts) {
     RunLong::starts = 0;
     HeadlessBackend backend;
     Engine& e = backend.engine();
-    e.register_scene("Menu", [](Engine& engine) {
-        engine.create_object("Settings").add_component<RunLong>();
-    });
+    e.register_scene(
+        "Menu", [](Engine& engine) { engine.create_object("Settings").add_component<RunLong>(); });
     e.load_scene_now("Menu");
     backend.step();
     RunLong* first = RunLong::Instance.get();

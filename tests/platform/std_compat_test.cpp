@@ -20,10 +20,32 @@ std::string standard_text(Floating number) {
 }
 
 TEST(StdCompat, ShortestTextIsTheStandardsForDoubles) {
-    for (const double number :
-         {0.25, 1.0, 0.5, 100.0, 1e20, 1e21, 123456789.0, 1e-4, 1e-5, 0.001, 0.1, 0.2, 1.0 / 3.0,
-          2.0 / 3.0, -0.75, -1e-7, 1e100, 5e-324, std::numeric_limits<double>::max(),
-          0.16494623254435847, 0.8360308858362058, 12.5, 1500.0, 1234.5678, -0.0, 0.0}) {
+    for (const double number : {0.25,
+                                1.0,
+                                0.5,
+                                100.0,
+                                1e20,
+                                1e21,
+                                123456789.0,
+                                1e-4,
+                                1e-5,
+                                0.001,
+                                0.1,
+                                0.2,
+                                1.0 / 3.0,
+                                2.0 / 3.0,
+                                -0.75,
+                                -1e-7,
+                                1e100,
+                                5e-324,
+                                std::numeric_limits<double>::max(),
+                                0.16494623254435847,
+                                0.8360308858362058,
+                                12.5,
+                                1500.0,
+                                1234.5678,
+                                -0.0,
+                                0.0}) {
         EXPECT_EQ(compat::detail::shortest_text(number), standard_text(number)) << number;
     }
 }

@@ -78,10 +78,10 @@ protected:
             glm::vec2 direction;
             bool changes_row;
         };
-        for (const Arrow& arrow : {Arrow{Key::Up, Key::Down, {0, -1}, true},
-                                   Arrow{Key::Down, Key::Up, {0, 1}, true},
-                                   Arrow{Key::Left, Key::Right, {-1, 0}, false},
-                                   Arrow{Key::Right, Key::Left, {1, 0}, false}}) {
+        for (const Arrow& arrow :
+             {Arrow{Key::Up, Key::Down, {0, -1}, true}, Arrow{Key::Down, Key::Up, {0, 1}, true},
+              Arrow{Key::Left, Key::Right, {-1, 0}, false},
+              Arrow{Key::Right, Key::Left, {1, 0}, false}}) {
             const glm::vec2 before = board.screen_point();
             board.press(arrow.key);
             const CellIndex moved = board.cell<V>();

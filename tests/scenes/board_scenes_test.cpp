@@ -1,6 +1,6 @@
 // board_scenes_test.cpp: the four board scenes: their named parts, what each object looks like,
-// the game view that the controller and the pause menu share, and a camera that frames board and trays so that every point can be tapped at any window
-// shape, in both views.
+// the game view that the controller and the pause menu share, and a camera that frames board and
+// trays so that every point can be tapped at any window shape, in both views.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,7 +60,8 @@ void BoardSceneTest::check_parts() {
     const engine::GameObject* board = engine.find(MatchSceneNames<V>::board);
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(has_look(board));
-    EXPECT_NE(board->template get_component<MatchController<V>>(), nullptr) << "the controller sits on it";
+    EXPECT_NE(board->template get_component<MatchController<V>>(), nullptr)
+        << "the controller sits on it";
 
     // The first child groups the points in row-major order, at their layout places.
     const engine::GameObject* points = board->child(0);
@@ -115,9 +116,8 @@ void BoardSceneTest::check_parts() {
     for (const auto* reference :
          {&match.win_menu, &match.loss_menu, &match.draw_menu, &match.player_1_win,
           &match.player_2_win, &match.player_1_stones, &match.player_2_stones, &match.the_board,
-          &match.declaration, &match.outside_tiles, &match.player_1_remain,
-          &match.player_2_remain, &match.title_block, &match.title_block2, &match.title_tiles,
-          &match.title_tiles2}) {
+          &match.declaration, &match.outside_tiles, &match.player_1_remain, &match.player_2_remain,
+          &match.title_block, &match.title_block2, &match.title_tiles, &match.title_tiles2}) {
         EXPECT_TRUE(static_cast<bool>(*reference));
     }
 
@@ -139,9 +139,9 @@ void BoardSceneTest::check_parts() {
     }
     if (face_to_face != nullptr) {
         using FaceToFaceRef = engine::Ref<engine::GameObject> FaceToFaceView::*;
-        for (const FaceToFaceRef field : {&FaceToFaceView::title_tiles2,
-                                          &FaceToFaceView::player_1_win,
-                                          &FaceToFaceView::player_2_win}) {
+        for (const FaceToFaceRef field :
+             {&FaceToFaceView::title_tiles2, &FaceToFaceView::player_1_win,
+              &FaceToFaceView::player_2_win}) {
             EXPECT_EQ((face_to_face->*field).get(), (match.*field).get());
         }
     }
@@ -174,7 +174,8 @@ void BoardSceneTest::check_every_point_is_found(glm::vec2 screen) {
         EXPECT_LT(point->y, screen.y);
         engine.pointer().position = *point;
         match->update_selection();
-        EXPECT_EQ(match->get_min_dis_edge(), MatchController<V>::get_index_from_position(at.x, at.z))
+        EXPECT_EQ(match->get_min_dis_edge(),
+                  MatchController<V>::get_index_from_position(at.x, at.z))
             << edge->name();
     }
     for (const auto* slots : {&match->player_stones_1_pos, &match->player_stones_2_pos}) {

@@ -31,10 +31,10 @@ struct Shape {
 // The first case is the one that a camera fit checking only the box's height gets wrong: a
 // portrait window, where the width limits and such a fit cuts the trays at the sides.
 const Shape kShapes[] = {
-    {"9:16", {720.0f, 1280.0f}, 1.0f},   {"9:19.5", {1170.0f, 2532.0f}, 3.0f},
-    {"16:9", {1280.0f, 720.0f}, 1.0f},   {"21:9", {2520.0f, 1080.0f}, 1.0f},
-    {"4:3", {1024.0f, 768.0f}, 1.0f},    {"9:21", {360.0f, 840.0f}, 1.0f},
-    {"1:3", {320.0f, 960.0f}, 1.0f},     {"16:9 at 200 %", {2560.0f, 1440.0f}, 2.0f},
+    {"9:16", {720.0f, 1280.0f}, 1.0f}, {"9:19.5", {1170.0f, 2532.0f}, 3.0f},
+    {"16:9", {1280.0f, 720.0f}, 1.0f}, {"21:9", {2520.0f, 1080.0f}, 1.0f},
+    {"4:3", {1024.0f, 768.0f}, 1.0f},  {"9:21", {360.0f, 840.0f}, 1.0f},
+    {"1:3", {320.0f, 960.0f}, 1.0f},   {"16:9 at 200 %", {2560.0f, 1440.0f}, 2.0f},
 };
 
 struct Variant {
@@ -317,8 +317,7 @@ TEST(PointSizes, EveryTextIs16PointsAndEveryButton44) {
                         ++texts;
                     } else if (const auto* button = dynamic_cast<const engine::Button*>(widget)) {
                         EXPECT_GE(button->font_size * points, 15.99f) << object.name();
-                        EXPECT_GE(button->screen_rect(screen.pixels).size.y / screen.scale,
-                                  43.99f)
+                        EXPECT_GE(button->screen_rect(screen.pixels).size.y / screen.scale, 43.99f)
                             << object.name();
                         ++texts;
                     }

@@ -187,8 +187,8 @@ TEST_F(RunTest, AdvertsOnRestartAndMenu) {
 // Every button and text of every page, shown or hidden, lies inside the canvas, and every button
 // is at least 44 reference pixels high, so that each page is usable at any window shape.
 TEST_F(RunTest, PagesFitTheCanvasWithTouchSizedButtons) {
-    for (const char* scene : {"Menu", "_SCENE_", "_SCENE_Face_To_Face", "Bead_15",
-                              "Bead_15_Face_To_Face"}) {
+    for (const char* scene :
+         {"Menu", "_SCENE_", "_SCENE_Face_To_Face", "Bead_15", "Bead_15_Face_To_Face"}) {
         SCOPED_TRACE(scene);
         engine().load_scene_now(scene);
         int widgets = 0;

@@ -38,9 +38,12 @@ class SettingsTest : public ::testing::Test {
 protected:
     SettingsTest() {
         engine.set_log(&log);
-        engine.register_scene("Menu", [](engine::Engine& e) { build_scene(e, SliderPath::Slider); });
-        engine.register_scene("Plain", [](engine::Engine& e) { build_scene(e, SliderPath::NoSlider); });
-        engine.register_scene("Bare", [](engine::Engine& e) { build_scene(e, SliderPath::Missing); });
+        engine.register_scene("Menu",
+                              [](engine::Engine& e) { build_scene(e, SliderPath::Slider); });
+        engine.register_scene("Plain",
+                              [](engine::Engine& e) { build_scene(e, SliderPath::NoSlider); });
+        engine.register_scene("Bare",
+                              [](engine::Engine& e) { build_scene(e, SliderPath::Missing); });
     }
     engine::Slider* volume_slider() {
         engine::GameObject* holder = engine.find("Canvas")->child(3)->child(2);

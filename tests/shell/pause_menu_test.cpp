@@ -332,8 +332,7 @@ TYPED_TEST(PauseMenuTest, StartHandlersLoadTheirSceneAndOnlyTheFaceToFaceOnesSto
     const Case cases[] = {
         {"start_game_12", &PauseMenuBase::start_game_12, kFifteenGame, "_SCENE_", kFifteenGame,
          true},
-        {"start_game_15", &PauseMenuBase::start_game_15, kTwelveGame, "Bead_15", kTwelveGame,
-         true},
+        {"start_game_15", &PauseMenuBase::start_game_15, kTwelveGame, "Bead_15", kTwelveGame, true},
         {"start_game_12_face_to_face", &PauseMenuBase::start_game_12_face_to_face, kFifteenGame,
          "_SCENE_Face_To_Face", kTwelveGame, false},
         {"start_game_15_face_to_face", &PauseMenuBase::start_game_15_face_to_face, kTwelveGame,
@@ -389,8 +388,7 @@ TYPED_TEST(PauseMenuTest, MenuRemovesTheMusicPlayerOffersAnAdvertAndLoadsTheMenu
     run.backend.step_seconds(1.1);
     ASSERT_EQ(run.backend.audio().plays().size(), plays_before + 1);
     EXPECT_EQ(run.backend.audio().plays().back().clip, "one");
-    EXPECT_EQ(run.backend.ads().count(engine::headless::ScriptedAdClient::CallKind::Initialize),
-              1);
+    EXPECT_EQ(run.backend.ads().count(engine::headless::ScriptedAdClient::CallKind::Initialize), 1);
 }
 
 TYPED_TEST(PauseMenuTest, WithoutTheRunLongManagersTheHandlersStillDoTheRest) {

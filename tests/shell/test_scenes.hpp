@@ -30,9 +30,8 @@ int objects_with(const engine::Engine& engine) {
 }
 
 inline int objects_named(const engine::Engine& engine, std::string_view name) {
-    return count_objects(engine, [name](const engine::GameObject& object) {
-        return object.name() == name;
-    });
+    return count_objects(
+        engine, [name](const engine::GameObject& object) { return object.name() == name; });
 }
 
 // A new object "Volume" with a slider at `value` that calls menu.set_volume whenever it

@@ -23,7 +23,9 @@ bool HeadlessBackend::frame() {
     return !engine_.quit_requested();
 }
 
-void HeadlessBackend::step() { step(time_step_); }
+void HeadlessBackend::step() {
+    step(time_step_);
+}
 
 void HeadlessBackend::step(double delta_seconds) {
     apply_input();
@@ -43,13 +45,21 @@ void HeadlessBackend::step_seconds(double seconds) {
     step_frames(static_cast<int>(std::ceil(seconds / time_step_ - 1e-9)));
 }
 
-void HeadlessBackend::press(glm::vec2 screen) { pending_.push_back({EventKind::Press, screen}); }
-void HeadlessBackend::move(glm::vec2 screen) { pending_.push_back({EventKind::Move, screen}); }
-void HeadlessBackend::release() { pending_.push_back({EventKind::Release, glm::vec2(0.0f)}); }
+void HeadlessBackend::press(glm::vec2 screen) {
+    pending_.push_back({EventKind::Press, screen});
+}
+void HeadlessBackend::move(glm::vec2 screen) {
+    pending_.push_back({EventKind::Move, screen});
+}
+void HeadlessBackend::release() {
+    pending_.push_back({EventKind::Release, glm::vec2(0.0f)});
+}
 void HeadlessBackend::release(glm::vec2 screen) {
     pending_.push_back({EventKind::ReleaseHere, screen});
 }
-void HeadlessBackend::tap(glm::vec2 screen) { pending_.push_back({EventKind::Tap, screen}); }
+void HeadlessBackend::tap(glm::vec2 screen) {
+    pending_.push_back({EventKind::Tap, screen});
+}
 
 void HeadlessBackend::apply_input() {
     if (pending_.empty()) {

@@ -32,10 +32,9 @@ float x11_screen_dpi([[maybe_unused]] SDL_Window* window) {
     Display* display = info.info.x11.display;
     const int screen = DefaultScreen(display);
     const int millimetres = DisplayWidthMM(display, screen);
-    return millimetres > 0
-               ? static_cast<float>(DisplayWidth(display, screen)) * 25.4f /
-                     static_cast<float>(millimetres)
-               : 0.0f;
+    return millimetres > 0 ? static_cast<float>(DisplayWidth(display, screen)) * 25.4f /
+                                 static_cast<float>(millimetres)
+                           : 0.0f;
 #endif
 }
 

@@ -131,9 +131,9 @@ void Bounds::add(const Bounds& other) {
 
 Bounds item_bounds(const DrawItem& item) {
     const glm::vec3 centre(item.model[3]);
-    const glm::vec3 half = 0.5f * (glm::abs(glm::vec3(item.model[0])) +
-                                   glm::abs(glm::vec3(item.model[1])) +
-                                   glm::abs(glm::vec3(item.model[2])));
+    const glm::vec3 half =
+        0.5f * (glm::abs(glm::vec3(item.model[0])) + glm::abs(glm::vec3(item.model[1])) +
+                glm::abs(glm::vec3(item.model[2])));
     Bounds bounds;
     bounds.add(centre - half);
     bounds.add(centre + half);
@@ -298,10 +298,9 @@ void gather_draw_list(const Engine& engine, glm::vec3 eye, DrawList& list) {
     auto eye_distance = [&](const DrawItem& item) {
         return glm::length(glm::vec3(item.model[3]) - eye);
     };
-    std::stable_sort(list.transparent.begin(), list.transparent.end(),
-                     [&](const DrawItem& a, const DrawItem& b) {
-                         return eye_distance(a) > eye_distance(b);
-                     });
+    std::stable_sort(
+        list.transparent.begin(), list.transparent.end(),
+        [&](const DrawItem& a, const DrawItem& b) { return eye_distance(a) > eye_distance(b); });
 }
 
 // Step 1. Where the camera's corner rays cross the scene's lowest and highest planes (or, where
@@ -321,8 +320,8 @@ glm::mat4 shadow_view_projection(const Bounds& scene, const glm::mat4& camera_vi
         return glm::vec3(world) / world.w;
     };
     Bounds seen;
-    for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1),
-                                   glm::vec2(-1, 1)}) {
+    for (const glm::vec2 corner :
+         {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
         const glm::vec3 near_point = unproject(corner.x, corner.y, -1.0f);
         const glm::vec3 far_point = unproject(corner.x, corner.y, 1.0f);
         seen.add(near_point);
@@ -384,8 +383,8 @@ void gather_shadow_casters(const DrawList& list, const glm::mat4& light_view_pro
             low = glm::min(low, clip);
             high = glm::max(high, clip);
         }
-        const bool covers_frame = low.x <= -1.0f && low.y <= -1.0f && high.x >= 1.0f &&
-                                  high.y >= 1.0f;
+        const bool covers_frame =
+            low.x <= -1.0f && low.y <= -1.0f && high.x >= 1.0f && high.y >= 1.0f;
         if (!covers_frame) {
             casters.push_back(item);
         }

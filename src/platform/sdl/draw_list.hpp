@@ -83,7 +83,7 @@ struct PixelBox {
 
 // Where in a framebuffer something must be drawn again: a few boxes, none overlapping another.
 class PixelBoxes {
-  public:
+public:
     // Adds `box`, merged with every box it overlaps (and those with the boxes they then
     // overlap); past `kMostBoxes` boxes, the two whose union adds the fewest pixels merge.
     void add(const PixelBox& box);
@@ -94,7 +94,7 @@ class PixelBoxes {
 
     static constexpr std::size_t kMostBoxes = 8;
 
-  private:
+private:
     std::vector<PixelBox> boxes_;
 };
 

@@ -18,7 +18,7 @@ constexpr int kDeepestComposite = 8;
 
 // Big-endian reads that fail instead of reading past the end.
 class Bytes {
-  public:
+public:
     explicit Bytes(std::span<const unsigned char> bytes) : bytes_(bytes) {}
     std::size_t size() const { return bytes_.size(); }
     bool holds(std::uint64_t offset, std::uint64_t length) const {
@@ -45,7 +45,7 @@ class Bytes {
         return bytes_[offset];
     }
 
-  private:
+private:
     std::span<const unsigned char> bytes_;
 };
 

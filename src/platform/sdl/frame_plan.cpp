@@ -102,8 +102,7 @@ PixelBoxes BackdropRecord::mends(const std::vector<DrawItem>& still,
     }
     add_differences(
         still_, still,
-        [&](const DrawItem& item) { return covered_pixels(item, view_projection, size); },
-        changed);
+        [&](const DrawItem& item) { return covered_pixels(item, view_projection, size); }, changed);
     add_differences(
         casters_, casters,
         [&](const DrawItem& caster) {
@@ -147,8 +146,8 @@ void KeptImages::resized() {
     over_pass.forget();
 }
 
-void plan_frame(const FrameScene& scene, const RendererAbilities& abilities,
-                const KeptImages& kept, FramePlan& plan) {
+void plan_frame(const FrameScene& scene, const RendererAbilities& abilities, const KeptImages& kept,
+                FramePlan& plan) {
     const DrawList& draws = *scene.draws;
     const glm::ivec2 size = scene.size;
     plan.shadow_mends.clear();
@@ -213,9 +212,8 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities,
         const bool stays = settling || contains(kept.shown.draws().opaque, item);
         (stays ? plan.still : plan.over).push_back(item);
     }
-    plan.backdrop_mends =
-        kept.backdrop.mends(plan.still, plan.casters, scene.view_projection,
-                            plan.light_view_projection, draws.bounds.min.y, size);
+    plan.backdrop_mends = kept.backdrop.mends(plan.still, plan.casters, scene.view_projection,
+                                              plan.light_view_projection, draws.bounds.min.y, size);
     const long band = abilities.sampled_pixels_per_frame;
     plan.backdrop_rough = band > 0 && pixel_count(plan.backdrop_mends) > band;
     if (!plan.backdrop_rough && settling && !kept.backdrop.rough().empty()) {

@@ -32,7 +32,7 @@ enum class ImageQuality { None, Moving, Full };
 // What the kept scene image shows: the draws and the camera it was drawn for, and how well. It
 // shows nothing after a new size; a new camera or other draws make the frame draw again.
 class ShownImage {
-  public:
+public:
     ImageQuality quality() const { return quality_; }
     // Nothing is shown yet, or it was shown through another camera.
     bool view_differs(const glm::mat4& view_projection) const {
@@ -43,7 +43,7 @@ class ShownImage {
     void keep(DrawList& draws, const glm::mat4& view_projection, ImageQuality quality);
     void forget() { quality_ = ImageQuality::None; }
 
-  private:
+private:
     DrawList draws_;
     glm::mat4 view_projection_{0.0f};
     ImageQuality quality_ = ImageQuality::None;
@@ -53,7 +53,7 @@ class ShownImage {
 // first drawn, or for another light's view, it serves for nothing and is drawn whole; otherwise
 // only the texels under casters that left it or joined it are drawn again.
 class ShadowMapRecord {
-  public:
+public:
     bool drawn() const { return drawn_; }
     const std::vector<DrawItem>& casters() const { return casters_; }
     // The texels of the map (GL window coordinates of a kShadowMapSize square) to draw again so
@@ -64,7 +64,7 @@ class ShadowMapRecord {
     // Keeps `casters` (swapped in).
     void keep(std::vector<DrawItem>& casters, const glm::mat4& light);
 
-  private:
+private:
     std::vector<DrawItem> casters_;
     glm::mat4 light_{0.0f};
     bool drawn_ = false;
@@ -75,7 +75,7 @@ class ShadowMapRecord {
 // another camera or light; otherwise it is mended where a still draw left it or joined it and
 // where a caster's shadow went or came.
 class BackdropRecord {
-  public:
+public:
     // The pixels of a backdrop of `size` to draw again so that it shows `still` with the shadows
     // of `casters`: all of it when it serves for nothing. `floor` is the scene's lowest height,
     // where shadows end.
@@ -95,7 +95,7 @@ class BackdropRecord {
     // Where the backdrop was drawn without its samples and has not been drawn with them since.
     const PixelBoxes& rough() const { return rough_; }
 
-  private:
+private:
     PixelBoxes rough_;
     std::vector<DrawItem> still_;
     std::vector<DrawItem> casters_;
@@ -108,7 +108,7 @@ class BackdropRecord {
 // over it. It serves only while the image is the backdrop with that pass over it: after the
 // image was drawn whole, all of it must be restored from the backdrop.
 class OverPassRecord {
-  public:
+public:
     // The pixels of an image of `size` to restore from the backdrop and draw over again: those
     // the backdrop's mends changed, where the pass was and where it is now (`now`).
     PixelBoxes restored(const PixelBoxes& backdrop_mends, const PixelBoxes& now,
@@ -119,7 +119,7 @@ class OverPassRecord {
     }
     void forget() { valid_ = false; }
 
-  private:
+private:
     PixelBoxes boxes_;
     bool valid_ = false;
 };
@@ -214,8 +214,8 @@ struct FramePlan {
 //           still, else what did not move since the last frame), and draw the rest over it
 //           where it was and is. A large mend of a multisampled backdrop goes without samples;
 //           a still frame with rough parts left draws a band of them again with samples.
-void plan_frame(const FrameScene& scene, const RendererAbilities& abilities,
-                const KeptImages& kept, FramePlan& plan);
+void plan_frame(const FrameScene& scene, const RendererAbilities& abilities, const KeptImages& kept,
+                FramePlan& plan);
 
 // The most pixels of a multisampled backdrop that the renderer draws with samples in a frame
 // (a quarter of the window at 1280x720): about 5 ms on llvmpipe.

@@ -402,10 +402,9 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 const float wanted = text->font_size * s;
                 const PixelRect text_rect = text_area(area, wanted);
                 const Face& face = text_face(text->font_size);
-                const float pixels =
-                    fitted_size(*font_for(face, wanted), wanted,
-                                std::min(wanted, kLeastTextPoints * placement.point), text_rect,
-                                text->text);
+                const float pixels = fitted_size(
+                    *font_for(face, wanted), wanted,
+                    std::min(wanted, kLeastTextPoints * placement.point), text_rect, text->text);
                 draw_text_block(list,
                                 {font_for(face, pixels), pixels, text->colour, text->alignment},
                                 text_rect, text->text);
@@ -444,14 +443,12 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 // far as its row of buttons needs (see label_sizes).
                 const PixelRect label_area = button_label_area(PixelRect{top, bottom}, s);
                 const auto row = label_sizes.find(button_row_key(*button));
-                const float pixels = row != label_sizes.end() ? row->second
-                                                              : button->font_size * s;
+                const float pixels = row != label_sizes.end() ? row->second : button->font_size * s;
                 const Colour label_colour =
                     button->interactable ? button->label_colour : muted(button->label_colour);
-                draw_text_block(list,
-                                {font_for(bold_, pixels), pixels, label_colour,
-                                 TextAlignment::Center},
-                                label_area, button->label);
+                draw_text_block(
+                    list, {font_for(bold_, pixels), pixels, label_colour, TextAlignment::Center},
+                    label_area, button->label);
             } else if (const auto* slider = dynamic_cast<const Slider*>(&widget)) {
                 const float middle = (area.min.y + area.max.y) * 0.5f;
                 const float track_half = std::max(3.0f, area.height() * 0.16f);

@@ -55,7 +55,7 @@ struct PointerLook {
 // Each face is rasterised at the rungs of a ladder of pixel sizes, a rung only once some text
 // needs it, so the atlas holds what the window's size calls for and little else.
 class WidgetPainter {
-  public:
+public:
     // Reads the two faces from the first folder whose file is usable (read and checked in
     // full before ImGui sees it). A face with no usable file falls back on ImGui's own font.
     // Each file that is missing or damaged, and each fallback, is one line in `log`. Call after
@@ -77,7 +77,7 @@ class WidgetPainter {
     // "Advertisement", a line saying it is a placeholder, the seconds left and a close button.
     void draw_advert(glm::vec2 framebuffer_size, int seconds_left);
 
-  private:
+private:
     struct Face {
         // The font file's bytes; empty when it could not be read.
         std::vector<unsigned char> file;

@@ -53,8 +53,8 @@ void sweep(MeshData& mesh, const std::vector<ProfilePoint>& strip) {
             const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(side) /
                                 static_cast<float>(kSides);
             const glm::vec3 around{std::cos(angle), 0.0f, std::sin(angle)};
-            const glm::vec3 normal = glm::normalize(point.normal.x * around +
-                                                    glm::vec3(0.0f, point.normal.y, 0.0f));
+            const glm::vec3 normal =
+                glm::normalize(point.normal.x * around + glm::vec3(0.0f, point.normal.y, 0.0f));
             mesh.vertices.push_back(
                 {point.radius * around + glm::vec3(0.0f, point.height, 0.0f), normal, point.inner});
         }
@@ -106,15 +106,14 @@ MeshData make_cylinder() {
 MeshData make_round(float p, float q) {
     std::vector<ProfilePoint> strip;
     for (int band = 0; band <= kBands; ++band) {
-        const float polar = std::numbers::pi_v<float> * static_cast<float>(band) /
-                            static_cast<float>(kBands);
+        const float polar =
+            std::numbers::pi_v<float> * static_cast<float>(band) / static_cast<float>(kBands);
         const float s = band == kBands ? 0.0f : std::sin(polar);
         const float c = std::cos(polar);
         const float across = std::pow(std::abs(s), 2.0f / p);
         const float up = std::pow(std::abs(c), 2.0f / q);
         const float sign = c < 0.0f ? -1.0f : 1.0f;
-        const glm::vec2 gradient{p * std::pow(across, p - 1.0f),
-                                 sign * q * std::pow(up, q - 1.0f)};
+        const glm::vec2 gradient{p * std::pow(across, p - 1.0f), sign * q * std::pow(up, q - 1.0f)};
         strip.push_back({0.5f * across, 0.5f * sign * up, glm::normalize(gradient)});
     }
     MeshData mesh;

@@ -40,8 +40,8 @@ void PartialPresenter::present(const std::vector<PixelBox>& boxes) const {
     auto* display = static_cast<Display*>(display_);
     for (const PixelBox& box : boxes) {
         if (!box.empty()) {
-            glXCopySubBufferMESA(display, static_cast<GLXDrawable>(drawable_), box.min.x,
-                                 box.min.y, box.max.x - box.min.x, box.max.y - box.min.y);
+            glXCopySubBufferMESA(display, static_cast<GLXDrawable>(drawable_), box.min.x, box.min.y,
+                                 box.max.x - box.min.x, box.max.y - box.min.y);
         }
     }
 }

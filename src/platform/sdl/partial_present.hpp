@@ -15,7 +15,7 @@ namespace engine::sdl {
 
 // The copy of parts of the back buffer to an SDL window's X11 drawable.
 class PartialPresenter {
-  public:
+public:
     // True when `window`'s display and GL offer the copy; otherwise frames are swapped whole.
     bool start(SDL_Window* window);
     void stop();
@@ -24,7 +24,7 @@ class PartialPresenter {
     // window, after the GL commands so far.
     void present(const std::vector<PixelBox>& boxes) const;
 
-  private:
+private:
     bool active_ = false;
     void* display_ = nullptr;
     unsigned long drawable_ = 0;

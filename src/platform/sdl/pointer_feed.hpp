@@ -20,7 +20,7 @@ namespace engine::sdl {
 
 // Pointer events waiting for the frames that will take them.
 class PointerFeed {
-  public:
+public:
     void press(glm::vec2 screen) { push(Kind::Press, screen); }
     void move(glm::vec2 screen) { push(Kind::Move, screen); }
     void release(glm::vec2 screen) { push(Kind::Release, screen); }
@@ -39,7 +39,7 @@ class PointerFeed {
     std::size_t size() const { return pending_.size(); }
     void clear() { pending_.clear(); }
 
-  private:
+private:
     enum class Kind { Press, Move, Release };
     struct Event {
         Kind kind;

@@ -322,9 +322,8 @@ struct SceneRenderer::State {
     // Into the bound framebuffer, whose viewport is set: `opaque` by finish, then `transparent`
     // from far to near, blended, without writing depth. With `clip`, the caller has set the
     // scissor to it and draws that cannot reach it are skipped.
-    void render_scene(const std::vector<DrawItem>& opaque,
-                      const std::vector<DrawItem>& transparent, const FrameView& view,
-                      const PixelBox* clip);
+    void render_scene(const std::vector<DrawItem>& opaque, const std::vector<DrawItem>& transparent,
+                      const FrameView& view, const PixelBox* clip);
     // Draws the whole scene into `framebuffer` at the plan's drawn size.
     void render_whole(GLuint framebuffer);
     // Draws the plan's still draws into the backdrop again in the plan's boxes, and resolves
@@ -698,9 +697,8 @@ bool SceneRenderer::init(const Engine& engine, const SceneRendererOptions& optio
     // Step 1.
     if (!gl_dialect::context_suffices()) {
         engine.debug_log(std::string("scene renderer: needs ") + gl_dialect::kContextName +
-                         ", the context has " +
-                         std::to_string(gl_dialect::context_version() / 10) + "." +
-                         std::to_string(gl_dialect::context_version() % 10));
+                         ", the context has " + std::to_string(gl_dialect::context_version() / 10) +
+                         "." + std::to_string(gl_dialect::context_version() % 10));
         return false;
     }
     GLint previous_framebuffer = 0;

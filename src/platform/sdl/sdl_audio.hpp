@@ -24,7 +24,7 @@ namespace engine::sdl {
 // An AudioDevice on SDL2_mixer. Until open() succeeds and after close(), nothing plays: play()
 // returns voice 0 and every other call is ignored.
 class SdlAudioDevice final : public AudioDevice {
-  public:
+public:
     SdlAudioDevice() = default;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -47,7 +47,7 @@ class SdlAudioDevice final : public AudioDevice {
     // rate.
     std::size_t cached_bytes() const;
 
-  private:
+private:
     // A clip's mixer chunk: it points into the clip's own samples, or into `pcm` when the clip
     // had to be converted.
     struct CachedChunk {

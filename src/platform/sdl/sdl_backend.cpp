@@ -156,18 +156,16 @@ namespace {
 // Draws ImGui's draw data only inside `box` (GL window coordinates of a framebuffer
 // `framebuffer_height` high), by narrowing every command's clip rectangle for the one call.
 void render_draw_data_in(ImDrawData& data, const PixelBox& box, int framebuffer_height) {
-    const ImVec4 keep(static_cast<float>(box.min.x),
-                      static_cast<float>(framebuffer_height - box.max.y),
-                      static_cast<float>(box.max.x),
-                      static_cast<float>(framebuffer_height - box.min.y));
+    const ImVec4 keep(
+        static_cast<float>(box.min.x), static_cast<float>(framebuffer_height - box.max.y),
+        static_cast<float>(box.max.x), static_cast<float>(framebuffer_height - box.min.y));
     std::vector<ImVec4> clips;
     for (int l = 0; l < data.CmdListsCount; ++l) {
         for (ImDrawCmd& command : data.CmdLists[l]->CmdBuffer) {
             clips.push_back(command.ClipRect);
-            command.ClipRect = {std::max(command.ClipRect.x, keep.x),
-                                std::max(command.ClipRect.y, keep.y),
-                                std::min(command.ClipRect.z, keep.z),
-                                std::min(command.ClipRect.w, keep.w)};
+            command.ClipRect = {
+                std::max(command.ClipRect.x, keep.x), std::max(command.ClipRect.y, keep.y),
+                std::min(command.ClipRect.z, keep.z), std::min(command.ClipRect.w, keep.w)};
         }
     }
     ImGui_ImplOpenGL3_RenderDrawData(&data);
@@ -408,11 +406,12 @@ bool SdlBackend::start() {
     install_x11_error_handlers(&engine_.log(), config_.on_display_lost);
 
     // Step 2.
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         SDL_WINDOW_HIDDEN;
+    const Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (!w.open_gl_window(config_.window_size, flags, 0)) {
-        return fail(StartFailure::NoWindow,
-                    std::string("no window with an ") + gl_dialect::kContextName + " context: " + SDL_GetError());
+        return fail(StartFailure::NoWindow, std::string("no window with an ") +
+                                                gl_dialect::kContextName +
+                                                " context: " + SDL_GetError());
     }
     const std::string renderer = gl_dialect::renderer_name();
     if (is_software_renderer(renderer)) {
@@ -421,9 +420,9 @@ bool SdlBackend::start() {
         w.close_gl_window();
         const bool multisampled = w.open_gl_window(config_.window_size, flags, 4);
         if (!multisampled && !w.open_gl_window(config_.window_size, flags, 0)) {
-            return fail(
-                StartFailure::NoWindow,
-                std::string("no window with an ") + gl_dialect::kContextName + " context: " + SDL_GetError());
+            return fail(StartFailure::NoWindow, std::string("no window with an ") +
+                                                    gl_dialect::kContextName +
+                                                    " context: " + SDL_GetError());
         }
         engine_.debug_log(multisampled ? "window: 4x multisampling" : "window: no multisampling");
     }
@@ -759,8 +758,8 @@ void SdlBackend::draw() {
         // holds nothing to build on.
         SDL_GL_SwapWindow(w.window);
     }
-    const bool whole = !w.presenter.active() || w.needs_whole_frame || resized ||
-                       w.buffer_stale || w.widget_changes.layout_changed;
+    const bool whole = !w.presenter.active() || w.needs_whole_frame || resized || w.buffer_stale ||
+                       w.widget_changes.layout_changed;
     w.buffer_stale = false;
 
     // Step 2. Without a scene image the renderer draws straight into the window's framebuffer.
@@ -875,8 +874,8 @@ bool SdlBackend::frame() {
                       feed_.empty() && engine_.keys_this_frame().empty() && !visible_change &&
                       !advert_up && engine_.scene_load_count() == loads_before && !warming;
     // A frame without a visible change would draw what the window already shows.
-    const bool drawn = visible_change || w.needs_whole_frame ||
-                       w.drawable_size != w.shown_size || !w.presented;
+    const bool drawn =
+        visible_change || w.needs_whole_frame || w.drawable_size != w.shown_size || !w.presented;
     if (drawn) {
         draw();
         if (!w.presented) {

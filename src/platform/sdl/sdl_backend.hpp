@@ -81,7 +81,7 @@ struct FrameReport {
 // The real backend. Owns its engine, the debug log, the audio device, the clip catalogue over
 // the game's sound files and the demo advert client.
 class SdlBackend final : public Backend {
-  public:
+public:
     explicit SdlBackend(SdlConfig config = {});
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -115,7 +115,7 @@ class SdlBackend final : public Backend {
     // Writes the last frame drawn as a PNG. Needs SdlConfig::keep_last_frame and a frame.
     bool write_last_frame_png(const std::string& path, std::string& error) const;
 
-  private:
+private:
     struct Window;
 
     // Handles one SDL event: the pointer, the keys (F11 toggles fullscreen, the game's keys go

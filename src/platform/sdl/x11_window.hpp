@@ -22,7 +22,7 @@ namespace engine::sdl {
 
 // The X11 display and window behind an SDL window. Inert when the window is not an X11 one.
 class X11Window {
-  public:
+public:
     // Binds to `window`'s X11 display and window; false when it has none.
     bool attach(SDL_Window* window);
     void detach();
@@ -43,7 +43,7 @@ class X11Window {
     // request): the root window names a live check window that names itself.
     bool window_manager_running() const;
 
-  private:
+private:
     void* display_ = nullptr;
     unsigned long window_ = 0;
     std::optional<glm::ivec2> size_;

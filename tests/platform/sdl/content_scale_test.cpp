@@ -13,10 +13,9 @@ TEST(ContentScale, DotsPerInchGiveQuarterStepsAndOrdinaryScreensOne) {
     const struct {
         float dpi;
         float scale;
-    } cases[] = {{96.0f, 1.0f},   {72.0f, 1.0f},  {110.0f, 1.0f}, {115.0f, 1.0f},
-                 {120.0f, 1.25f}, {144.0f, 1.5f}, {192.0f, 2.0f}, {288.0f, 3.0f},
-                 {0.0f, 1.0f},    {-5.0f, 1.0f},  {NAN, 1.0f},    {INFINITY, 1.0f},
-                 {5000.0f, 8.0f}};
+    } cases[] = {{96.0f, 1.0f},  {72.0f, 1.0f},    {110.0f, 1.0f}, {115.0f, 1.0f}, {120.0f, 1.25f},
+                 {144.0f, 1.5f}, {192.0f, 2.0f},   {288.0f, 3.0f}, {0.0f, 1.0f},   {-5.0f, 1.0f},
+                 {NAN, 1.0f},    {INFINITY, 1.0f}, {5000.0f, 8.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dpi);
         EXPECT_FLOAT_EQ(scale_of_dpi(c.dpi), c.scale);

@@ -76,12 +76,22 @@ struct PlacementCase {
 
 const PlacementCase kPlacements[] = {
     {"Box", Shape::Box, {2.0f, 0.5f, 4.0f}, MeshKind::Box, {2.0f, 0.5f, 4.0f}, 1.0f, false},
-    {"Cylinder", Shape::Cylinder, {0.8f, 0.2f, 9.0f}, MeshKind::Cylinder, {0.8f, 0.2f, 0.8f},
-     1.0f, false},
+    {"Cylinder",
+     Shape::Cylinder,
+     {0.8f, 0.2f, 9.0f},
+     MeshKind::Cylinder,
+     {0.8f, 0.2f, 0.8f},
+     1.0f,
+     false},
     {"Sphere", Shape::Sphere, {0.6f, 9.0f, 9.0f}, MeshKind::Sphere, glm::vec3(0.6f), 1.0f, false},
     {"Bead", Shape::Bead, {0.7f, 0.4f, 0.7f}, MeshKind::Bead, {0.7f, 0.4f, 0.7f}, 1.0f, false},
-    {"Ring", Shape::Ring, {0.95f, 0.03f, 0.76f}, MeshKind::Ring, {0.95f, 0.03f, 0.95f},
-     0.8f / kRingMeshInnerDiameter, true},
+    {"Ring",
+     Shape::Ring,
+     {0.95f, 0.03f, 0.76f},
+     MeshKind::Ring,
+     {0.95f, 0.03f, 0.95f},
+     0.8f / kRingMeshInnerDiameter,
+     true},
 };
 
 class PlacementTest : public DrawListTest, public ::testing::WithParamInterface<PlacementCase> {};
@@ -202,8 +212,7 @@ TEST_P(ShadowFramingTest, HoldsTheBoardAndEveryStone) {
         camera->projection(GetParam().screen.x / GetParam().screen.y) * camera->view();
     DrawList list;
     gather_draw_list(engine, camera->position(), list);
-    const glm::mat4 light =
-        shadow_view_projection(list.bounds, view_projection, kToKeyLight);
+    const glm::mat4 light = shadow_view_projection(list.bounds, view_projection, kToKeyLight);
 
     const float table_width = 40.0f;
     float widest = 0.0f;
@@ -285,12 +294,13 @@ TEST(PixelBoxesTest, CoveredPixelsHoldTheDrawAndItsShadow) {
         return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(size);
     };
     auto inside = [](glm::vec2 point, const PixelBox& box) {
-        return point.x >= static_cast<float>(box.min.x) && point.x <= static_cast<float>(box.max.x) &&
+        return point.x >= static_cast<float>(box.min.x) &&
+               point.x <= static_cast<float>(box.max.x) &&
                point.y >= static_cast<float>(box.min.y) && point.y <= static_cast<float>(box.max.y);
     };
     DrawItem stone;
-    stone.model = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(1.0f, 0.5f, 0.0f)),
-                             glm::vec3(0.5f));
+    stone.model =
+        glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(1.0f, 0.5f, 0.0f)), glm::vec3(0.5f));
     const PixelBox covered = covered_pixels(stone, camera, size);
     for (int c = 0; c < 8; ++c) {
         EXPECT_TRUE(inside(window_of(item_bounds(stone).corner(c)), covered)) << "corner " << c;

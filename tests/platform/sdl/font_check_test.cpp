@@ -90,7 +90,7 @@ bool rasterises(const Bytes& font) {
 }
 
 class FontCheckTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         font_ = read_file(fs::path(kSystemFontsFolder) / engine::kTextFontFile);
         if (font_.empty()) {
@@ -204,7 +204,7 @@ TEST_F(FontCheckTest, RandomDamageThatPassesRasterisesSafely) {
 
 // The painter's fallbacks, through folders of damaged and good files.
 class FontFallbackTest : public FontCheckTest {
-  protected:
+protected:
     void SetUp() override {
         FontCheckTest::SetUp();
         if (IsSkipped()) {

@@ -39,7 +39,7 @@ bool holds(const PixelBoxes& boxes, const PixelBox& box) {
 
 // A table under a board with two stones, seen from above and in front, as the board scenes are.
 class FramePlanTest : public ::testing::Test {
-  protected:
+protected:
     FramePlanTest() {
         engine_.create_object("Table").add_component<Look>(
             Shape::Box, glm::vec3(40.0f, 0.2f, 40.0f), Colour{0.2f, 0.3f, 0.2f, 1.0f});
@@ -183,8 +183,10 @@ TEST_F(FramePlanTest, WhatTheDriverLacksChangesTheWay) {
         bool settles_multisampled;
     };
     const std::vector<Case> cases = {
-        {"a backdrop", kHalfWhileMoving, {ImageWork::Whole, ImageWork::Mend, ImageWork::Mend, ImageWork::Mend,
-                            ImageWork::Keep}, false},
+        {"a backdrop",
+         kHalfWhileMoving,
+         {ImageWork::Whole, ImageWork::Mend, ImageWork::Mend, ImageWork::Mend, ImageWork::Keep},
+         false},
         {"no backdrop",
          {.has_backdrop = false, .moving_resolution = 0.5f},
          {ImageWork::Whole, ImageWork::Whole, ImageWork::Whole, ImageWork::Whole, ImageWork::Keep},

@@ -180,9 +180,9 @@ int main(int argc, char** argv) {
             whole.add(engine::sdl::PixelBox::whole({width, height}));
             renderer.copy_to_target(whole);
             glFinish();
-            times.push_back(std::chrono::duration<double, std::milli>(
-                                std::chrono::steady_clock::now() - begin)
-                                .count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                    .count());
         }
         const double cpu_per_frame = (cpu_milliseconds() - cpu_before) / options.frames;
         std::sort(times.begin(), times.end());

@@ -25,7 +25,7 @@ ClipHandle tone(const char* name, double seconds, int rate = 22050) {
 }
 
 class SdlAudioTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_TRUE(audio_.open(log_)) << (log_.lines().empty() ? "" : log_.lines().front());

@@ -35,14 +35,14 @@ struct Shown {
 
 // Runs `change` from a task, kEffectDelay seconds after its scene started.
 class DelayedEffect final : public Behaviour {
-  public:
+public:
     std::function<void(Shown&)> change;
     Shown shown;
     bool happened = false;
 
     void start() override { start_task(run()); }
 
-  private:
+private:
     Task run() {
         co_await WaitSeconds{kEffectDelay};
         change(shown);
@@ -64,8 +64,8 @@ void build_scene(Engine& engine, std::function<void(Shown&)> change) {
     effect.change = std::move(change);
     effect.shown.ring = &ring.add_component<Look>(Shape::Ring, glm::vec3(1.0f, 0.05f, 0.7f),
                                                   Colour{0.9f, 0.7f, 0.2f, 1.0f}, Finish::Glossy);
-    effect.shown.lines = &lines.add_component<Look>(Shape::Lines, glm::vec3(0.05f),
-                                                    Colour{0.3f, 0.2f, 0.1f, 1.0f});
+    effect.shown.lines =
+        &lines.add_component<Look>(Shape::Lines, glm::vec3(0.05f), Colour{0.3f, 0.2f, 0.1f, 1.0f});
     effect.shown.lines->segments = {{{-1.5f, 0.0f, 1.0f}, {1.5f, 0.0f, 1.0f}}};
     effect.shown.panel = &label.add_component<Panel>();
     effect.shown.panel->rect = {{10.0f, 10.0f}, {120.0f, 40.0f}};
@@ -77,7 +77,8 @@ void build_scene(Engine& engine, std::function<void(Shown&)> change) {
 }
 
 // How many bytes of two frames differ (all of the longer one's extra bytes among them).
-std::size_t bytes_differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+std::size_t bytes_differing(const std::vector<std::uint8_t>& a,
+                            const std::vector<std::uint8_t>& b) {
     std::size_t count = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
     for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) {
         count += a[k] != b[k] ? 1 : 0;
@@ -92,11 +93,12 @@ struct EffectCase {
 };
 
 class SdlBackendTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (const EffectCase& effect : cases_) {
-            backend_.engine().register_scene(
-                effect.name, [change = effect.change](Engine& engine) { build_scene(engine, change); });
+            backend_.engine().register_scene(effect.name, [change = effect.change](Engine& engine) {
+                build_scene(engine, change);
+            });
         }
         if (!backend_.start()) {
             GTEST_FAIL() << backend_.start_error();
@@ -106,13 +108,27 @@ class SdlBackendTest : public ::testing::Test {
 
     SdlBackend backend_{{.window_size = {320, 240}, .keep_last_frame = true, .ui_scale = 1.0f}};
     const std::vector<EffectCase> cases_ = {
-        {"a ring pulses its size", [](Shown& s) { s.ring->size = {1.6f, 0.05f, 1.2f}; }},
-        {"a look moves by its offset", [](Shown& s) { s.ring->offset = {0.6f, 0.0f, 0.0f}; }},
+        {"a ring pulses its size",
+         [](Shown& s) {
+             s.ring->size = {1.6f, 0.05f, 1.2f};
+         }},
+        {"a look moves by its offset",
+         [](Shown& s) {
+             s.ring->offset = {0.6f, 0.0f, 0.0f};
+         }},
         {"a look changes its shape", [](Shown& s) { s.ring->shape = Shape::Box; }},
         {"lines gain a segment",
-         [](Shown& s) { s.lines->segments.push_back({{0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.5f}}); }},
-        {"a text changes its colour", [](Shown& s) { s.text->colour = {1.0f, 0.2f, 0.2f, 1.0f}; }},
-        {"a panel changes its colour", [](Shown& s) { s.panel->colour = {0.8f, 0.8f, 0.9f, 1.0f}; }},
+         [](Shown& s) {
+             s.lines->segments.push_back({{0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.5f}});
+         }},
+        {"a text changes its colour",
+         [](Shown& s) {
+             s.text->colour = {1.0f, 0.2f, 0.2f, 1.0f};
+         }},
+        {"a panel changes its colour",
+         [](Shown& s) {
+             s.panel->colour = {0.8f, 0.8f, 0.9f, 1.0f};
+         }},
     };
 };
 
@@ -120,8 +136,7 @@ TEST_F(SdlBackendTest, AnEffectThatATaskStartsOnAnIdleFrameIsDrawn) {
     for (const EffectCase& effect : cases_) {
         SCOPED_TRACE(effect.name);
         ASSERT_TRUE(backend_.engine().load_scene_now(effect.name));
-        const auto* delayed =
-            backend_.engine().find("Effect")->get_component<DelayedEffect>();
+        const auto* delayed = backend_.engine().find("Effect")->get_component<DelayedEffect>();
         ASSERT_NE(delayed, nullptr);
         int idle_in_a_row = 0;
         int idle_before = 0;

@@ -65,13 +65,11 @@ const Panel* panel_under(const GameObject& object) {
 }
 
 TEST_F(Fonts, EveryLabelFitsItsButtonOrPanelAtEveryShape) {
-    const Shape shapes[] = {{"16:9", {1280.0f, 720.0f}, 1.0f},
-                            {"9:16", {720.0f, 1280.0f}, 1.0f},
-                            {"a phone", {1170.0f, 2532.0f}, 3.0f},
-                            {"21:9", {2520.0f, 1080.0f}, 1.0f},
-                            {"1:3", {320.0f, 960.0f}, 1.0f},
-                            {"9:21", {360.0f, 840.0f}, 1.0f},
-                            {"4:3, small", {800.0f, 600.0f}, 1.0f}};
+    const Shape shapes[] = {
+        {"16:9", {1280.0f, 720.0f}, 1.0f},     {"9:16", {720.0f, 1280.0f}, 1.0f},
+        {"a phone", {1170.0f, 2532.0f}, 3.0f}, {"21:9", {2520.0f, 1080.0f}, 1.0f},
+        {"1:3", {320.0f, 960.0f}, 1.0f},       {"9:21", {360.0f, 840.0f}, 1.0f},
+        {"4:3, small", {800.0f, 600.0f}, 1.0f}};
     for (const Shape& shape : shapes) {
         for (const char* scene : {"Menu", "_SCENE_", "Bead_15_Face_To_Face"}) {
             SCOPED_TRACE(std::string(shape.name) + " " + scene);
@@ -98,7 +96,8 @@ TEST_F(Fonts, EveryLabelFitsItsButtonOrPanelAtEveryShape) {
                         continue;
                     }
                     SCOPED_TRACE(object.name());
-                    const float wanted = (text != nullptr ? text->font_size : button->font_size) * s;
+                    const float wanted =
+                        (text != nullptr ? text->font_size : button->font_size) * s;
                     const std::string& words = text != nullptr ? text->text : button->label;
                     const PixelRect area =
                         text != nullptr ? text_area(rect, wanted) : button_label_area(rect, s);
