@@ -9,8 +9,9 @@ namespace alq {
 
 namespace {
 
-// Nodes searched between two looks at the clock: a few tens of microseconds natively.
-constexpr std::int64_t kNodesPerLook = 128;
+// Nodes searched between two looks at the clock: about ten microseconds natively, well under
+// the margin below in a sanitizer build too.
+constexpr std::int64_t kNodesPerLook = 32;
 // A slice stops this long before its limit, for the nodes after the last look.
 constexpr std::chrono::microseconds kSliceMargin{600};
 
