@@ -398,8 +398,11 @@ void add_game_view(BoardScene<V>& scene) {
     engine::Button& pause_button =
         add_button(hud, "PauseButton", {{1088.0f, 4.0f}, {96.0f, 88.0f}}, "II");
     pause_button.anchors = {engine::Anchor::End, engine::Anchor::Start};
+    // The Hint button stands under the pause button: beside it, a narrow window would push it
+    // over the title bar. It stays out of the camera's bars: at the window's edge it is clear of
+    // the board and the trays at every shape, and the board keeps its size.
     engine::Button& hint_button = add_button(hud, std::string(board_scene::kHintButton),
-                                             {{984.0f, 4.0f}, {96.0f, 88.0f}}, "Hint");
+                                             {{1088.0f, 100.0f}, {96.0f, 88.0f}}, "Hint");
     hint_button.anchors = {engine::Anchor::End, engine::Anchor::Start};
     hint_button.add_call(static_cast<MatchController<V>&>(*scene.controller),
                          &MatchController<V>::request_hint);
