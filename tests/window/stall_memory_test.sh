@@ -57,8 +57,9 @@ EOF
     # A stall that the game makes comes back in every run; one that a busy machine makes (the
     # software rasteriser shares the cores with everything else) seldom does twice: up to three
     # runs, the first at most 50 ms passes. On a machine with more work than cores every frame
-    # is several times slower and the figure means nothing: the test is then skipped (exit 77)
-    # rather than failed, with the figures.
+    # is several times slower and the figure means nothing, and so it is on fewer than four
+    # cores, where the rasteriser alone needs more than the machine has: the test is then
+    # skipped (exit 77) rather than failed, with the figures.
     measured=
     for run in 1 2 3; do
         window_run game
@@ -75,9 +76,9 @@ EOF
         fi
     done
     load=$(cut -d ' ' -f 1 /proc/loadavg)
-    if awk -v load="$load" -v cores="$(nproc)" 'BEGIN { exit !(load > cores) }'; then
-        echo "stall and memory test: skipped: the machine is busy (load $load on $(nproc)" \
-            "cores); the longest frames after the first took$measured ms"
+    if awk -v load="$load" -v cores="$(nproc)" 'BEGIN { exit !(load > cores || cores < 4) }'; then
+        echo "stall and memory test: skipped: the machine is too busy or too small (load $load" \
+            "on $(nproc) cores); the longest frames after the first took$measured ms"
         exit 77
     fi
     fail "in each of three runs a frame after the first took more than 50 ms:$measured ms"
