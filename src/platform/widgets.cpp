@@ -22,7 +22,8 @@ constexpr float kLeastHeightShare = 0.82f;
 // --- Canvas -----------------------------------------------------------------------------------
 
 // The uniform scale that fits the reference area into the window, raised to the least size of
-// a unit, which is itself held to a layout at least kLeastHeightShare of its own height.
+// a unit, which is itself held to a layout at least kLeastHeightShare of its own height unless
+// the window shows the short arrangement, which has room for the least size.
 float Canvas::scale(glm::vec2 screen) const {
     if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f) {
         return 1.0f;
@@ -32,9 +33,22 @@ float Canvas::scale(glm::vec2 screen) const {
     if (min_points_per_unit <= 0.0f) {
         return fit;
     }
+    if (is_short(screen)) {
+        return std::max(fit, min_points_per_unit * points_scale());
+    }
     const float least = std::min(min_points_per_unit * points_scale(),
                                  screen.y / (kLeastHeightShare * reference_resolution.y));
     return std::max(fit, least);
+}
+
+// The window is measured in reference units at the least unit size.
+bool Canvas::is_short(glm::vec2 screen) const {
+    const float least = min_points_per_unit * points_scale();
+    if (least <= 0.0f || short_size.x <= 0.0f || short_size.y <= 0.0f) {
+        return false;
+    }
+    const glm::vec2 window = screen / least;
+    return window.y < kLeastHeightShare * reference_resolution.y && window.x >= short_size.x;
 }
 
 float Canvas::points_scale() const {
@@ -117,6 +131,20 @@ Rect Canvas::to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors)
     return Rect{glm::vec2(x[0], y[0]) * s, glm::vec2(x[1], y[1]) * s};
 }
 
+// The short band is a layout of its own: its spans are placed in the window as the layout's are.
+Rect Canvas::short_to_screen(const Rect& band_rect, glm::vec2 screen, Anchors anchors) const {
+    const float s = scale(screen);
+    if (s <= 0.0f) {
+        return Rect{};
+    }
+    const glm::vec2 window = screen / s;
+    const glm::vec2 x = place_span(band_rect.position.x, band_rect.size.x, short_size.x, window.x,
+                                   anchors.x, edge_margin);
+    const glm::vec2 y = place_span(band_rect.position.y, band_rect.size.y, short_size.y, window.y,
+                                   anchors.y, edge_margin);
+    return Rect{glm::vec2(x[0], y[0]) * s, glm::vec2(x[1], y[1]) * s};
+}
+
 glm::vec2 Canvas::to_reference(glm::vec2 screen_point, glm::vec2 screen) const {
     return (screen_point - offset(screen)) / scale(screen);
 }
@@ -135,7 +163,13 @@ Canvas* Widget::canvas() const {
 
 Rect Widget::screen_rect(glm::vec2 screen) const {
     const Canvas* layout = canvas();
-    return layout != nullptr ? layout->to_screen(rect, screen, anchors) : rect;
+    if (layout == nullptr) {
+        return rect;
+    }
+    if (short_rect.has_value() && layout->is_short(screen)) {
+        return layout->short_to_screen(*short_rect, screen, short_anchors);
+    }
+    return layout->to_screen(rect, screen, anchors);
 }
 
 // --- Button -----------------------------------------------------------------------------------

@@ -15,6 +15,14 @@
 // it is, to stay inside the window. Anchors work on a layout that fits as well: the bars of a
 // game view sit at the window's edges, and a long text may take a tall window's height.
 //
+// Short windows: a window too short for the layout at its least unit size (a phone turned to
+// landscape) would squeeze a page's column of buttons together. A canvas with a short band
+// (Canvas::short_size) shows such a window, when it is at least as wide as the band, at the
+// least unit size; a widget with a short rect (Widget::short_rect, its place in that window: a
+// page's rows in two columns, say) then takes that rect, authored in the band's own units and
+// placed by its short anchors in a band centred in the window, rather than its rect in the
+// whole layout. Other widgets keep their rects and anchors (the bars at the window's edges).
+//
 // Input: at frame step 1 the engine calls Engine::dispatch_widget_input(), which decides what
 // this frame's press, drag and release hit; a backend only feeds the pointer. The widget hit is
 // the topmost one under the point (the last in scene order among active Buttons, Sliders and
@@ -63,6 +71,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,17 +132,26 @@ public:
     // The window's content scale, screen units per point, when the canvas sits on no engine
     // object (on one, the engine's Engine::ui_scale()).
     float ui_scale = 1.0f;
+    // The size, in reference units, of the band that the widgets' short rects are authored in
+    // (see the top of this file); zero: the canvas has no short arrangement.
+    glm::vec2 short_size{0.0f};
 
     // Screen units per reference unit for a window of `screen` units: the uniform scale that
     // fits the whole reference area into the window, or the least size of a unit when that is
     // bigger, but never so big that the layout's height shrinks below 82 % of its own (where a
-    // column of buttons would close up).
+    // column of buttons would close up), unless the window is short (is_short).
     float scale(glm::vec2 screen) const;
+    // True when the window shows the short arrangement: at the least unit size it is less tall
+    // than 82 % of the layout, and at least as wide as the short band.
+    bool is_short(glm::vec2 screen) const;
     // Screen position of the reference origin (the letterbox offset).
     glm::vec2 offset(glm::vec2 screen) const;
     // A rect in reference units mapped to screen units by its anchors, and a screen point
     // mapped back (by the centred mapping of a layout that fits).
     Rect to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors = {}) const;
+    // A rect in the short band's units mapped to screen units by its anchors, the band taking
+    // the place of the layout.
+    Rect short_to_screen(const Rect& band_rect, glm::vec2 screen, Anchors anchors) const;
     glm::vec2 to_reference(glm::vec2 screen_point, glm::vec2 screen) const;
     // Screen units per point.
     float points_scale() const;
@@ -155,6 +173,10 @@ class Widget : public Component {
 public:
     Rect rect;
     Anchors anchors;
+    // The rect in a short window (Canvas::is_short), in the units of the canvas's short band,
+    // and how it follows the window there; none: `rect` and `anchors` there too.
+    std::optional<Rect> short_rect;
+    Anchors short_anchors;
 
     // The nearest live Canvas on this object or above it, or nullptr.
     Canvas* canvas() const;

@@ -2,6 +2,7 @@
 // releases on widgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,86 @@ TEST(Canvas, AnchorsPlaceWidgetsInAWindowNarrowerThanTheLayout) {
         EXPECT_GE(panel.position.x, 0.0f);
         EXPECT_LE(panel.max().x, width);
     }
+}
+
+// A square layout of 1200 units, at least half a point each, with a short band of 1200 x 700:
+// the windows that are shorter than 82 % of the layout at that size and at least as wide as the
+// band show the short arrangement at the least size; the others keep the scale held to 82 % of
+// the layout's height.
+TEST(Canvas, AShortWindowAsWideAsTheBandShowsTheShortArrangement) {
+    struct Case {
+        const char* name;
+        glm::vec2 screen;
+        float ui_scale;
+        bool band;
+        bool is_short;
+        float scale;
+    };
+    const Case cases[] = {
+        {"landscape phone, 844 x 390 points", {2532.0f, 1170.0f}, 3.0f, true, true, 1.5f},
+        {"landscape phone, 740 x 360 points", {740.0f, 360.0f}, 1.0f, true, true, 0.5f},
+        {"landscape tablet", {1180.0f, 820.0f}, 1.0f, true, false, 0.5f},
+        {"short and narrower than the band",
+         {560.0f, 400.0f},
+         1.0f,
+         true,
+         false,
+         400.0f / (0.82f * 1200.0f)},
+        {"no band", {2532.0f, 1170.0f}, 3.0f, false, false, 1170.0f / (0.82f * 1200.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(glm::vec2(1200.0f, 1200.0f));
+        canvas.min_points_per_unit = 0.5f;
+        canvas.ui_scale = c.ui_scale;
+        canvas.short_size = c.band ? glm::vec2(1200.0f, 700.0f) : glm::vec2(0.0f);
+        EXPECT_EQ(canvas.is_short(c.screen), c.is_short);
+        const float fit = std::min(c.screen.x, c.screen.y) / 1200.0f;
+        EXPECT_FLOAT_EQ(canvas.scale(c.screen), std::max(fit, c.scale));
+    }
+}
+
+// In the short arrangement a widget with a short rect takes it, placed by its short anchors in
+// the band centred in the window; a widget without one keeps its rect and anchors; and in a tall
+// window the short rect is not used.
+TEST(Canvas, AWidgetTakesItsShortRectOnlyInAShortWindow) {
+    HeadlessBackend backend;
+    Engine& engine = backend.engine();
+    Button* in_band = nullptr;
+    Button* bar = nullptr;
+    engine.register_scene("S", [&](Engine& e) {
+        GameObject& object = e.create_object("Canvas");
+        Canvas& canvas = object.add_component<Canvas>(glm::vec2(1200.0f, 1200.0f));
+        canvas.min_points_per_unit = 0.5f;
+        canvas.short_size = {1200.0f, 700.0f};
+        in_band = &object.add_child("InBand").add_component<Button>();
+        in_band->rect = {{300.0f, 500.0f}, {600.0f, 96.0f}};
+        in_band->short_rect = Rect{{620.0f, 230.0f}, {520.0f, 96.0f}};
+        bar = &object.add_child("Bar").add_component<Button>();
+        bar->rect = {{1088.0f, 4.0f}, {96.0f, 88.0f}};
+        bar->anchors = {Anchor::End, Anchor::Start};
+    });
+    engine.set_ui_scale(3.0f);
+    ASSERT_TRUE(engine.load_scene_now("S"));
+    // 2532 x 1170 pixels at 1.5 pixels a unit: 1688 x 780 units, the band 244 units from the
+    // left and 40 from the top.
+    const glm::vec2 phone(2532.0f, 1170.0f);
+    const Rect moved = in_band->screen_rect(phone);
+    EXPECT_FLOAT_EQ(moved.position.x, (244.0f + 620.0f) * 1.5f);
+    EXPECT_FLOAT_EQ(moved.position.y, (40.0f + 230.0f) * 1.5f);
+    EXPECT_FLOAT_EQ(moved.size.y, 96.0f * 1.5f);
+    in_band->short_anchors = {Anchor::Scale, Anchor::Follow};
+    const Rect scaled = in_band->screen_rect(phone);
+    EXPECT_FLOAT_EQ(scaled.position.x, 620.0f * (1688.0f / 1200.0f) * 1.5f);
+    EXPECT_FLOAT_EQ(scaled.size.y, 96.0f * 1.5f);
+    const Rect corner = bar->screen_rect(phone);
+    EXPECT_FLOAT_EQ(corner.max().x, phone.x - 16.0f * 1.5f);
+    EXPECT_FLOAT_EQ(corner.position.y, 4.0f * 1.5f);
+    const glm::vec2 tall(1170.0f, 2532.0f);
+    const Rect kept = in_band->screen_rect(tall);
+    const Rect expected = in_band->canvas()->to_screen(in_band->rect, tall, in_band->anchors);
+    EXPECT_EQ(kept.position, expected.position);
+    EXPECT_EQ(kept.size, expected.size);
 }
 
 // --- Taps ---------------------------------------------------------------------------------
