@@ -142,17 +142,25 @@ GameObject& add_child_at(GameObject& parent, std::string name, glm::vec3 world) 
 }
 
 // A result screen: its title, the line that says why, the match's numbers, and the ways on:
-// play again, see the final position, the main menu.
+// play again, see the final position, the main menu. In a short window the first two ways stand
+// side by side.
 GameObject& add_result_screen(GameObject& results, std::string_view name, std::string title) {
     GameObject& screen = results.add_child(std::string(name));
-    add_panel(screen, {{200.0f, 250.0f}, {800.0f, 700.0f}}, kPanelColour, true);
-    add_text(screen, "Title", {{200.0f, 300.0f}, {800.0f, 100.0f}}, std::move(title), 80.0f);
-    add_text(screen, std::string(kResultWhyLine), {{200.0f, 415.0f}, {800.0f, 60.0f}}, "", 44.0f);
-    add_text(screen, std::string(kResultStatsLine), {{200.0f, 480.0f}, {800.0f, 50.0f}}, "", 34.0f);
-    add_button(screen, "Restart", ui::button_row(0, 550.0f), "Play again");
+    add_panel(screen, {{200.0f, 250.0f}, {800.0f, 700.0f}}, kPanelColour, true).short_rect =
+        ui::kShortPagePanel;
+    add_text(screen, "Title", {{200.0f, 300.0f}, {800.0f, 100.0f}}, std::move(title), 80.0f)
+        .short_rect = engine::Rect{{20.0f, 130.0f}, {1160.0f, 90.0f}};
+    add_text(screen, std::string(kResultWhyLine), {{200.0f, 415.0f}, {800.0f, 60.0f}}, "", 44.0f)
+        .short_rect = engine::Rect{{20.0f, 230.0f}, {1160.0f, 60.0f}};
+    add_text(screen, std::string(kResultStatsLine), {{200.0f, 480.0f}, {800.0f, 50.0f}}, "", 34.0f)
+        .short_rect = engine::Rect{{20.0f, 295.0f}, {1160.0f, 50.0f}};
+    add_button(screen, "Restart", ui::button_row(0, 550.0f), "Play again").short_rect =
+        ui::short_cell(0, 0, 380.0f);
     add_button(screen, std::string(final_position::kSeeBoard), ui::button_row(1, 550.0f),
-               std::string(final_position::kSeeBoardLabel));
-    add_button(screen, "Menu", ui::button_row(2, 550.0f), "Main menu");
+               std::string(final_position::kSeeBoardLabel))
+        .short_rect = ui::short_cell(1, 0, 380.0f);
+    add_button(screen, "Menu", ui::button_row(2, 550.0f), "Main menu").short_rect =
+        ui::button_row(0, 500.0f);
     screen.set_active(false);
     return screen;
 }
@@ -425,6 +433,7 @@ void add_game_view(BoardScene<V>& scene) {
 // Step 5. The pause menu's pages: the backdrop, the pause page, the settings page (the canvas's
 // child 3, whose child 2 is the volume slider; the view toggle below it switches the camera),
 // and the rules pages.
+// In a short window the settings page's buttons stand beside the volume.
 template <class V>
 void add_pause_pages(BoardScene<V>& scene) {
     GameObject& canvas_object = *scene.canvas;
@@ -435,16 +444,20 @@ void add_pause_pages(BoardScene<V>& scene) {
     scene.pause_page = &add_page(canvas_object, "PausePage", "Paused");
     GameObject& settings_page = add_page(canvas_object, "SettingsPage", "Settings");
     scene.settings_page = &settings_page;
-    add_text(settings_page, "VolumeLabel", {{250.0f, 380.0f}, {700.0f, 60.0f}}, "Volume", 48.0f);
+    add_text(settings_page, "VolumeLabel", {{250.0f, 380.0f}, {700.0f, 60.0f}}, "Volume", 48.0f)
+        .short_rect = ui::kShortVolumeLabel;
     scene.volume_slider =
         &ui::add_slider(settings_page, "VolumeSlider", {{350.0f, 460.0f}, {500.0f, 72.0f}}, 0.0f,
                         1.0f, false, 1.0f);
+    scene.volume_slider->short_rect = ui::kShortVolumeSlider;
     engine::Button& view_toggle = add_button(settings_page, "ViewToggle", ui::button_row(2), "");
+    view_toggle.short_rect = ui::short_cell(1, 0);
     view_toggle.add_call(*scene.rig, &CameraRig::toggle_view);
     scene.rig->view_button = engine::Ref<engine::Button>(&view_toggle);
     scene.settings_close =
         &add_button(settings_page, "Close", ui::button_row(4), "Back to the game");
-    add_hints_toggle(settings_page, ui::button_row(3));
+    scene.settings_close->short_rect = ui::short_cell(1, 2);
+    add_hints_toggle(settings_page, ui::button_row(3)).short_rect = ui::short_cell(1, 1);
     scene.rules.emplace(add_rules_pages(canvas_object));
 }
 
@@ -457,7 +470,8 @@ void add_results(BoardScene<V>& scene) {
     ui::add_backdrop(outside_tiles, kBackdropColour, true);
     outside_tiles.set_active(false);
     GameObject& declaration = results.add_child("Declaration");
-    add_text(declaration, "Banner", {{200.0f, 140.0f}, {800.0f, 100.0f}}, "Game over", 72.0f);
+    add_text(declaration, "Banner", {{200.0f, 140.0f}, {800.0f, 100.0f}}, "Game over", 72.0f)
+        .short_rect = engine::Rect{{200.0f, 5.0f}, {800.0f, 100.0f}};
     declaration.set_active(false);
     using Ref = engine::Ref<GameObject>;
     scene.view.outside_tiles = Ref(&outside_tiles);
@@ -481,7 +495,7 @@ void add_results(BoardScene<V>& scene) {
 // Step 7. The pause menu of the scene's mode, its references (the game view's shared with the
 // controller), and the controls that call it: the pause button, the pages' buttons and each
 // result screen's ways on (Restart and Menu the pause menu's, Menu its way back; See the board
-// the final position's).
+// the final position's). In a short window the pause page's buttons stand in two columns.
 template <class V>
 void add_pause_menu(BoardScene<V>& scene) {
     using Ref = engine::Ref<GameObject>;
@@ -524,6 +538,7 @@ void add_pause_menu(BoardScene<V>& scene) {
     for (int c = 0; c < 6; ++c) {
         engine::Button& button = add_button(*scene.pause_page, controls[c].name,
                                             ui::button_row(c, 300.0f), controls[c].label);
+        button.short_rect = ui::short_cell(c % 2, c / 2);
         button.add_call(pause, controls[c].handler);
         button.cancel = controls[c].handler == &PauseMenuBase::resume;
     }

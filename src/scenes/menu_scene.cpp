@@ -23,14 +23,24 @@ namespace {
 
 using engine::GameObject;
 
-// A button that leaves one page for another; a "Back" is the page's cancel button, which
-// Escape presses.
-void add_page_change(GameObject& page, std::string name, engine::Rect rect, std::string label,
-                     GameObject& to) {
+// A button that leaves one page for another, at `short_rect` in a short window; a "Back" is the
+// page's cancel button, which Escape presses.
+engine::Button& add_page_change(GameObject& page, std::string name, engine::Rect rect,
+                                engine::Rect short_rect, std::string label, GameObject& to) {
     engine::Button& button = ui::add_button(page, std::move(name), rect, std::move(label));
+    button.short_rect = short_rect;
     button.add_set_active(page, false);
     button.add_set_active(to, true);
     button.cancel = button.game_object()->name() == "Back";
+    return button;
+}
+
+// A button at `rect`, and at `short_rect` in a short window.
+engine::Button& add_button(GameObject& page, std::string name, engine::Rect rect,
+                           engine::Rect short_rect, std::string label) {
+    engine::Button& button = ui::add_button(page, std::move(name), rect, std::move(label));
+    button.short_rect = short_rect;
+    return button;
 }
 
 }  // namespace
@@ -41,6 +51,8 @@ void add_page_change(GameObject& page, std::string name, engine::Rect rect, std:
 //         difficulty, face to face starts at once) and a difficulty page, whose start first
 //         clears a face-to-face choice made earlier in the run.
 // Step 3. The main page's controls, and the controller's references.
+// In a short window the pages' columns of buttons stand in two columns, or their other parts
+// beside them, in the canvas's short band (ui::short_cell).
 void build_menu_scene(engine::Engine& engine) {
     // Step 1.
     engine.create_object("RunSettings").add_component<GlobalControlScript>();
@@ -62,15 +74,18 @@ void build_menu_scene(engine::Engine& engine) {
     ui::add_canvas(canvas);
     GameObject& layout = canvas.add_child("MenuLayout");
     ui::add_backdrop(layout, ui::kBackdropColour, false);
-    ui::add_text(layout, "Title", {{100.0f, 40.0f}, {1000.0f, 110.0f}}, "Alquerque 3D", 96.0f);
+    ui::add_text(layout, "Title", {{100.0f, 40.0f}, {1000.0f, 110.0f}}, "Alquerque 3D", 96.0f)
+        .short_rect = engine::Rect{{100.0f, 0.0f}, {1000.0f, 100.0f}};
     GameObject& main_page = ui::add_page(canvas, std::string(menu_scene::kMainMenu), "Main menu");
     GameObject& boards = ui::add_page(canvas, std::string(menu_scene::kBoards), "Choose a board");
     GameObject& options = ui::add_page(canvas, std::string(menu_scene::kOptionsMenu), "Options");
-    ui::add_text(options, "VolumeLabel", {{250.0f, 380.0f}, {700.0f, 60.0f}}, "Volume", 48.0f);
+    ui::add_text(options, "VolumeLabel", {{250.0f, 380.0f}, {700.0f, 60.0f}}, "Volume", 48.0f)
+        .short_rect = ui::kShortVolumeLabel;
     engine::Slider& volume = ui::add_slider(
         options, "VolumeSlider", {{350.0f, 460.0f}, {500.0f, 72.0f}}, 0.0f, 1.0f, false, 1.0f);
+    volume.short_rect = ui::kShortVolumeSlider;
     volume.add_call(menu, &Menu::set_volume);
-    add_page_change(options, "Back", ui::button_row(4), "Back", main_page);
+    add_page_change(options, "Back", ui::button_row(4), ui::short_cell(1, 2), "Back", main_page);
 
     struct Variant {
         std::string number;
@@ -89,7 +104,8 @@ void build_menu_scene(engine::Engine& engine) {
         GameObject& mode =
             ui::add_page(canvas, "Layout" + variant.number, "The " + variant.number + " game");
         ui::add_text(mode, "Question", {{150.0f, 290.0f}, {900.0f, 60.0f}}, "Who plays Black?",
-                     44.0f);
+                     44.0f)
+            .short_rect = engine::Rect{{20.0f, 215.0f}, {1160.0f, 60.0f}};
         mode_pages[v] = &mode;
     }
     for (int v = 0; v < 2; ++v) {
@@ -98,49 +114,61 @@ void build_menu_scene(engine::Engine& engine) {
                                               "How strong is the computer?");
         engine::Text& level_label = ui::add_text(
             difficulty, "HowDifficult", {{250.0f, 330.0f}, {700.0f, 70.0f}}, "Easy", 56.0f);
-        // The slider's three levels, and the Expert beside them.
+        level_label.short_rect = engine::Rect{{250.0f, 235.0f}, {700.0f, 70.0f}};
+        // The slider's three levels, and the Expert beside them; in a short window Start and
+        // Back stand side by side under them.
         engine::Slider& level =
             ui::add_slider(difficulty, "DifficultySlider", {{350.0f, 430.0f}, {340.0f, 72.0f}},
                            1.0f, 3.0f, true, 1.0f);
+        level.short_rect = engine::Rect{{350.0f, 330.0f}, {340.0f, 72.0f}};
         level.add_call(menu, &Menu::set_difficulty);
-        engine::Button& start =
-            ui::add_button(difficulty, "Start", ui::button_row(1, 420.0f), "Start");
+        engine::Button& start = add_button(difficulty, "Start", ui::button_row(1, 420.0f),
+                                           ui::short_cell(0, 0, 460.0f), "Start");
         start.add_call(menu, &Menu::against_computer);
         start.add_call(menu, variant.start);
-        add_page_change(difficulty, "Back", ui::button_row(2, 420.0f), "Back", *mode_pages[v]);
+        add_page_change(difficulty, "Back", ui::button_row(2, 420.0f), ui::short_cell(1, 0, 460.0f),
+                        "Back", *mode_pages[v]);
         // Beside the slider, last in the page's key order.
-        add_expert_choice(difficulty, {{705.0f, 422.0f}, {145.0f, 88.0f}}, level_label, level);
+        add_expert_choice(difficulty, {{705.0f, 422.0f}, {145.0f, 88.0f}}, level_label, level)
+            .short_rect = engine::Rect{{705.0f, 322.0f}, {145.0f, 88.0f}};
         difficulty_pages[v] = &difficulty;
 
         GameObject& mode = *mode_pages[v];
-        add_page_change(mode, "AgainstComputer", ui::button_row(0), "The computer", difficulty);
+        add_page_change(mode, "AgainstComputer", ui::button_row(0), ui::button_row(0, 290.0f),
+                        "The computer", difficulty);
         engine::Button& face_to_face =
-            ui::add_button(mode, "FaceToFace", ui::button_row(1), "A friend, on this device");
+            add_button(mode, "FaceToFace", ui::button_row(1), ui::button_row(1, 290.0f),
+                       "A friend, on this device");
         face_to_face.add_call(menu, &Menu::face_to_face);
         face_to_face.add_call(menu, variant.start_face_to_face);
-        add_page_change(mode, "Back", ui::button_row(2), "Back", boards);
+        add_page_change(mode, "Back", ui::button_row(2), ui::button_row(2, 290.0f), "Back", boards);
         add_page_change(boards, "Game" + variant.number, ui::button_row(v),
+                        ui::button_row(v, 250.0f),
                         "The " + variant.number + " game  (" + variant.board + ")", mode);
     }
-    add_page_change(boards, "Back", ui::button_row(2), "Back", main_page);
+    add_page_change(boards, "Back", ui::button_row(2), ui::button_row(2, 250.0f), "Back",
+                    main_page);
 
     RulesPages rules = add_rules_pages(canvas);
     rules.close.add_call(menu, &Menu::rules);
     rules.close.cancel = true;
     GameObject& about = ui::add_page(canvas, "OptionsMainPage", "About");
     ui::add_text(about, "Credits", {{150.0f, 330.0f}, {900.0f, 160.0f}},
-                 "Alquerque 3D: music, sounds and board made for this game.", 34.0f);
-    add_page_change(about, "Back", ui::button_row(3), "Back", options);
-    add_page_change(options, "About", ui::button_row(3), "About", about);
-    add_hints_toggle(options, ui::button_row(2));
+                 "Alquerque 3D: music, sounds and board made for this game.", 34.0f)
+        .short_rect = engine::Rect{{150.0f, 240.0f}, {900.0f, 160.0f}};
+    add_page_change(about, "Back", ui::button_row(3), ui::button_row(0, 440.0f), "Back", options);
+    add_page_change(options, "About", ui::button_row(3), ui::short_cell(1, 1), "About", about);
+    add_hints_toggle(options, ui::button_row(2)).short_rect = ui::short_cell(1, 0);
 
     // Step 3.
-    add_page_change(main_page, "Play", ui::button_row(0), "Play", boards);
-    ui::add_button(main_page, "Options", ui::button_row(1), "Options")
+    add_page_change(main_page, "Play", ui::button_row(0), ui::short_cell(0, 0, 320.0f), "Play",
+                    boards);
+    add_button(main_page, "Options", ui::button_row(1), ui::short_cell(1, 0, 320.0f), "Options")
         .add_call(menu, &Menu::settings);
-    ui::add_button(main_page, "Rules", ui::button_row(2), "How to play")
+    add_button(main_page, "Rules", ui::button_row(2), ui::short_cell(0, 1, 320.0f), "How to play")
         .add_call(menu, &Menu::rules);
-    ui::add_button(main_page, "Quit", ui::button_row(3), "Quit").add_call(menu, &Menu::quit_game);
+    add_button(main_page, "Quit", ui::button_row(3), ui::short_cell(1, 1, 320.0f), "Quit")
+        .add_call(menu, &Menu::quit_game);
 
     menu.menu_layout = engine::Ref<GameObject>(&layout);
     menu.layout_12 = engine::Ref<GameObject>(mode_pages[0]);

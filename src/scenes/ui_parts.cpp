@@ -9,6 +9,7 @@ namespace alq::ui {
 engine::Canvas& add_canvas(engine::GameObject& object) {
     auto& canvas = object.add_component<engine::Canvas>(kCanvasSize);
     canvas.min_points_per_unit = kMinPointsPerUnit;
+    canvas.short_size = kShortBand;
     return canvas;
 }
 
@@ -64,8 +65,10 @@ engine::Panel& add_backdrop(engine::GameObject& object, engine::Colour colour, b
 engine::GameObject& add_page(engine::GameObject& canvas, std::string name, std::string title,
                              bool shown) {
     engine::GameObject& page = canvas.add_child(std::move(name));
-    add_panel(page, {{150.0f, 150.0f}, {900.0f, 900.0f}}, kPanelColour, true);
-    add_text(page, "Title", {{150.0f, 190.0f}, {900.0f, 90.0f}}, std::move(title), 64.0f);
+    add_panel(page, {{150.0f, 150.0f}, {900.0f, 900.0f}}, kPanelColour, true).short_rect =
+        kShortPagePanel;
+    add_text(page, "Title", {{150.0f, 190.0f}, {900.0f, 90.0f}}, std::move(title), 64.0f)
+        .short_rect = engine::Rect{{20.0f, 125.0f}, {1160.0f, 80.0f}};
     page.set_active(shown);
     return page;
 }
@@ -73,6 +76,12 @@ engine::GameObject& add_page(engine::GameObject& canvas, std::string name, std::
 engine::Rect button_row(int n, float top) {
     return {{300.0f, top + static_cast<float>(n) * (kButtonHeight + 24.0f)},
             {600.0f, kButtonHeight}};
+}
+
+engine::Rect short_cell(int column, int row, float top) {
+    return {{60.0f + static_cast<float>(column) * 560.0f,
+             top + static_cast<float>(row) * (kButtonHeight + 24.0f)},
+            {520.0f, kButtonHeight}};
 }
 
 }  // namespace alq::ui

@@ -1,7 +1,8 @@
 // scaling_test.cpp: the widgets sized in points, through the script's `screen W H SCALE` and
 // `rect NAME`: on every page of the way from the menu into a game and its pause page, at screens
-// from a phone at 3 pixels a point to a laptop at 200 %, every shown button is at least 44 points
-// high and lies inside the screen; on a phone the main menu's buttons span most of its width.
+// from a phone at 3 pixels a point, upright or turned to landscape, to a laptop at 200 %, every
+// shown button is at least 44 points high and lies inside the screen; on a phone the main menu's
+// buttons span most of its width.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -31,6 +32,10 @@ const Screen kScreens[] = {
     {"split screen, 1:3", 320, 960, "1", 1.0f},
     {"small window", 800, 600, "1", 1.0f},
     {"landscape tablet at 150 %", 2048, 1536, "1.5", 1.5f},
+    {"landscape phone, 844x390 points", 2532, 1170, "3", 3.0f},
+    {"landscape phone, 926x428 points", 2778, 1284, "3", 3.0f},
+    {"landscape phone, 740x360 points", 1480, 720, "2", 2.0f},
+    {"landscape tablet, 1180x820 points", 2360, 1640, "2", 2.0f},
 };
 
 struct PixelRect {
@@ -151,11 +156,10 @@ TEST(Scaling, BadScreenAndRectLinesAreRefused) {
     }
 }
 
-// No two shown buttons overlap on any page of the way, on any of the screens, nor on short
-// landscape ones, where a page's column of buttons draws together.
+// No two shown buttons overlap on any page of the way, on any of the screens (the landscape
+// phones among them, whose pages lay their buttons out anew), nor on a short desktop window.
 TEST(Scaling, NoTwoButtonsOverlap) {
     std::vector<Screen> screens(std::begin(kScreens), std::end(kScreens));
-    screens.push_back({"landscape phone", 2532, 1170, "3", 3.0f});
     screens.push_back({"short window", 1280, 560, "1", 1.0f});
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);

@@ -31,10 +31,16 @@ struct Shape {
 // The first case is the one that a camera fit checking only the box's height gets wrong: a
 // portrait window, where the width limits and such a fit cuts the trays at the sides.
 const Shape kShapes[] = {
-    {"9:16", {720.0f, 1280.0f}, 1.0f}, {"9:19.5", {1170.0f, 2532.0f}, 3.0f},
-    {"16:9", {1280.0f, 720.0f}, 1.0f}, {"21:9", {2520.0f, 1080.0f}, 1.0f},
-    {"4:3", {1024.0f, 768.0f}, 1.0f},  {"9:21", {360.0f, 840.0f}, 1.0f},
-    {"1:3", {320.0f, 960.0f}, 1.0f},   {"16:9 at 200 %", {2560.0f, 1440.0f}, 2.0f},
+    {"9:16", {720.0f, 1280.0f}, 1.0f},
+    {"9:19.5", {1170.0f, 2532.0f}, 3.0f},
+    {"16:9", {1280.0f, 720.0f}, 1.0f},
+    {"21:9", {2520.0f, 1080.0f}, 1.0f},
+    {"4:3", {1024.0f, 768.0f}, 1.0f},
+    {"9:21", {360.0f, 840.0f}, 1.0f},
+    {"1:3", {320.0f, 960.0f}, 1.0f},
+    {"16:9 at 200 %", {2560.0f, 1440.0f}, 2.0f},
+    {"landscape phone", {2532.0f, 1170.0f}, 3.0f},
+    {"small landscape phone", {1480.0f, 720.0f}, 2.0f},
 };
 
 struct Variant {
@@ -286,13 +292,17 @@ TEST_F(LayoutTable, TheRulesPageCoversTheBars) {
 }
 
 // Every text of every page, shown or hidden, in the menu and both board scenes, is at least 16
-// points high and every button at least 44, at screens from a phone to a small desktop window.
+// points high and every button at least 44, at screens from a phone (upright or turned to
+// landscape) to a small desktop window.
 TEST(PointSizes, EveryTextIs16PointsAndEveryButton44) {
     const Shape screens[] = {{"phone", {1170.0f, 2532.0f}, 3.0f},
                              {"desktop", {1280.0f, 720.0f}, 1.0f},
                              {"small window", {800.0f, 600.0f}, 1.0f},
                              {"1:3", {320.0f, 960.0f}, 1.0f},
-                             {"laptop at 150 %", {1920.0f, 1080.0f}, 1.5f}};
+                             {"laptop at 150 %", {1920.0f, 1080.0f}, 1.5f},
+                             {"landscape phone", {2532.0f, 1170.0f}, 3.0f},
+                             {"small landscape phone", {1480.0f, 720.0f}, 2.0f},
+                             {"landscape tablet", {2360.0f, 1640.0f}, 2.0f}};
     for (const Shape& screen : screens) {
         for (const char* scene : {"Menu", "_SCENE_", "Bead_15_Face_To_Face"}) {
             SCOPED_TRACE(std::string(screen.name) + " " + scene);
