@@ -228,7 +228,7 @@ CellIndex MatchController<V>::get_min_dis_edge() const {
 // Step 1. Nothing runs without the scene's counters.
 // Step 2. Refresh both stone counts.
 // Step 3. Advance a glide (passing the turn when it arrives) and follow the pointer.
-// Step 4. While a stone glides nothing else happens.
+// Step 4. While a stone glides nothing else happens, but that the Expert thinks ahead.
 // Step 5. With the glide over, a blocked side to move loses, then the draw counts apply.
 // Step 6. The computer's turn: search on one frame, move on the next.
 // Step 7. A person's tap picks a stone or plays the picked one.
@@ -254,6 +254,7 @@ void MatchController<V>::update() {
     add_animations();
     update_selection();
     if (this->selected_stone != nullptr && this->selected_stone->animating) {
+        think_ahead();
         return;
     }
     if (check_blocked_or_quiet(this->is_white_turn ? white : black)) {
@@ -319,7 +320,8 @@ ExpertTurn<V>& MatchController<V>::expert_turn() {
     return *expert_;
 }
 
-// Step 1. The search begins on the turn's first frame and thinks a slice on every frame.
+// Step 1. The search goes on from where it got while the person's stone glided, or begins on the
+//         turn's first frame; it thinks a slice on every frame.
 // Step 2. Once it has its move, the stone is selected as the levels' search would select it, and
 //         the move is played on the next frame.
 template <class V>
@@ -329,7 +331,7 @@ bool MatchController<V>::expert_select() {
         hint_pending_ = false;
         turn.cancel();
     }
-    if (!turn.thinking()) {
+    if (!turn.begun_on(*this, side_to_move(), quiet_moves)) {
         turn.begin(*this, side_to_move(), quiet_moves);
     }
     if (!turn.think()) {
@@ -339,9 +341,26 @@ bool MatchController<V>::expert_select() {
     if (!move) {
         return false;
     }
+    turn.cancel();
     this->select_chosen_move(*move);
     this->ai_move = *move;
     return true;
+}
+
+// While the person's stone glides towards the Expert's turn, the Expert thinks a slice a frame
+// about the position that the move leaves (the board already holds it; the quiet count and the
+// turn change when the stone arrives), so that its answer comes sooner.
+template <class V>
+void MatchController<V>::think_ahead() {
+    if (!expert_plays || !this->is_white_turn || hint_pending_) {
+        return;
+    }
+    const int quiet_after = this->last_captured != nullptr ? 0 : quiet_moves + 1;
+    ExpertTurn<V>& turn = expert_turn();
+    if (!turn.begun_on(*this, 1, quiet_after)) {
+        turn.begin(*this, 1, quiet_after);
+    }
+    turn.think();
 }
 
 template <class V>

@@ -153,7 +153,8 @@ public:
     // Works the hint out at once and returns it (empty when no person is to move or the side to
     // move has no move); hint_move shows it as a requested hint would.
     std::optional<MoveType> hint_now();
-    // True while the Expert thinks, for the computer's move or for a hint.
+    // True while the Expert thinks, for the computer's move (from the glide of the person's move
+    // before it) or for a hint.
     bool expert_thinking() const { return expert_ && expert_->thinking(); }
     // The Expert's search driver (made on first use), for the frame tests.
     ExpertTurn<V>& expert_turn();
@@ -198,6 +199,8 @@ private:
     // The computer's turn as the Expert: one slice of thought, and the stone selected once the
     // move is chosen. False while it still thinks (the frame does nothing more).
     bool expert_select();
+    // One slice of the Expert's thought about its coming turn, while the person's stone glides.
+    void think_ahead();
     // One slice of a hint under way; the hint shows once it is worked out.
     void think_about_hint();
     // The side of the person to move: -1 white, +1 black.

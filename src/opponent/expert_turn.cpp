@@ -39,8 +39,20 @@ void ExpertTurn<V>::begin(const RulesBoard<V>& board, std::int32_t side, int qui
                           std::int64_t node_budget) {
     expert::SearchOptions options;
     options.node_budget = node_budget;
-    search_->start(expert::state_of_board(board, side, quiet_moves), options);
+    begun_state_ = expert::state_of_board(board, side, quiet_moves);
+    search_->start(begun_state_, options);
     thinking_ = true;
+    begun_ = true;
+}
+
+template <class V>
+bool ExpertTurn<V>::begun_on(const RulesBoard<V>& board, std::int32_t side, int quiet_moves) const {
+    if (!begun_) {
+        return false;
+    }
+    const expert::ExpertState state = expert::state_of_board(board, side, quiet_moves);
+    return state.white == begun_state_.white && state.black == begun_state_.black &&
+           state.white_to_move == begun_state_.white_to_move && state.quiet == begun_state_.quiet;
 }
 
 template <class V>

@@ -33,11 +33,17 @@ public:
     bool think(std::chrono::microseconds slice = kExpertSliceLimit);
     // Thinks to the end at once.
     void finish();
-    // Forgets the search under way.
-    void cancel() { thinking_ = false; }
+    // Forgets the search under way, or the finished one.
+    void cancel() {
+        thinking_ = false;
+        begun_ = false;
+    }
 
     // True from begin until the search has finished.
     bool thinking() const { return thinking_; }
+    // True when the search under way, or the finished one not yet forgotten, was begun on the
+    // board's position for `side` after `quiet_moves` quiet moves.
+    bool begun_on(const RulesBoard<V>& board, std::int32_t side, int quiet_moves) const;
     // The finished search's move as a record of the board it was begun on (which must hold the
     // same position), or nothing when the side had no move.
     std::optional<MoveType> chosen(const RulesBoard<V>& board) const;
@@ -50,6 +56,8 @@ public:
 private:
     std::unique_ptr<expert::ExpertSearch<V>> search_;
     bool thinking_ = false;
+    bool begun_ = false;
+    expert::ExpertState begun_state_{};
     std::chrono::microseconds longest_slice_{0};
     std::int64_t slices_ = 0;
 };

@@ -42,15 +42,16 @@ expert::ExpertMove expert_move_of(const MoveOf<V>& move) {
 }
 
 // White plays its first listed move every turn; the Expert plays black. Every frame's slice of
-// thought stays within the limit, the status line says the computer is thinking while it thinks,
-// and each of its moves is the move of one whole search of the same position.
+// thought stays within the limit, the Expert thinks while white's stone glides, the status line
+// says the computer is thinking while it thinks on its own turn, and each of its moves is the move
+// of one whole search of the position it faces.
 template <class V>
 void play_a_whole_game() {
     LiveMatch<V> live(against_the_expert());
     MatchController<V>& match = live.match();
     ASSERT_TRUE(match.expert_plays);
     int expert_moves = 0;
-    int thinking_frames = 0;
+    int thinking_ahead_frames = 0;
     for (int turn = 0; turn < 400 && match.result == MatchResult::None; ++turn) {
         ASSERT_GE(live.settle(), 0);
         if (match.result != MatchResult::None) {
@@ -60,9 +61,14 @@ void play_a_whole_game() {
         ASSERT_FALSE(moves.empty());
         live.tap_cell(moves[0].from_x, moves[0].from_z);
         live.tap_cell(moves[0].to_x, moves[0].to_z);
-        // The glide, then the Expert's turn from its first frame.
+        // The glide, while the Expert already thinks about the position it leaves; the status
+        // line still gives the person's turn.
         while (match.result == MatchResult::None && match.is_white_turn) {
             live.step();
+            if (match.expert_thinking() && match.is_white_turn) {
+                ++thinking_ahead_frames;
+                EXPECT_EQ(match.turn_status().state, TurnState::YourMove);
+            }
         }
         if (match.result != MatchResult::None) {
             break;
@@ -71,7 +77,6 @@ void play_a_whole_game() {
         while (match.result == MatchResult::None && match.selected_stone == nullptr) {
             live.step();
             if (match.expert_thinking()) {
-                ++thinking_frames;
                 EXPECT_EQ(match.turn_status().state, TurnState::ComputerThinking);
             }
         }
@@ -82,7 +87,7 @@ void play_a_whole_game() {
     }
     EXPECT_EQ(match.result, MatchResult::Black) << live.board_text();
     EXPECT_GE(expert_moves, 3);
-    EXPECT_GT(thinking_frames, 0);
+    EXPECT_GT(thinking_ahead_frames, 0);
     EXPECT_GT(match.expert_turn().slices(), expert_moves);
     EXPECT_LE(match.expert_turn().longest_slice(), kExpertSliceLimit);
 }
