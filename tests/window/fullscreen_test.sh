@@ -58,34 +58,47 @@ window_size() {
 alive() { kill -0 "$game_pid" 2>/dev/null; }
 
 # check NAME EXPECTED_SIZE [wood]: the game lives, its window has the size, and a screenshot of
-# the screen (fullscreen) or of the window shows it drawn whole.
+# the screen (fullscreen) or of the window shows it drawn whole. With `patience` set (seconds),
+# a picture not yet drawn whole is taken again until then: a run's first frames, which a
+# sanitizer build on a busy machine may take seconds to reach.
 check() {
     local name=$1 expected=$2 board=${3:-}
-    if ! alive; then
-        fail "$name: the game ended"
-        return
-    fi
-    local size
-    size=$(window_size)
-    if [ "$size" != "$expected" ]; then
-        fail "$name: the window is $size, not $expected"
-        return
-    fi
-    if [ "$expected" = "$screen" ]; then
-        import -window root "$out/$name.png" || true
-    else
-        import -window "$window" "$out/$name.png" || true
-    fi
-    local black
-    black=$(black_cells "$out/$name.png" 2>/dev/null || echo 16)
-    if [ "$black" -ne 0 ]; then
-        fail "$name: $black of 16 cells of the picture are black"
-    elif [ -n "$board" ] &&
-        ! awk -v w="$(wood_share "$out/$name.png")" 'BEGIN { exit !(w >= 0.2) }'; then
-        fail "$name: the board does not fill the middle of the picture"
-    else
-        pass "$name: $size, drawn whole"
-    fi
+    local deadline=$((SECONDS + ${patience:-0}))
+    while :; do
+        local problem=
+        if ! alive; then
+            fail "$name: the game ended"
+            return
+        fi
+        local size
+        size=$(window_size)
+        if [ "$size" != "$expected" ]; then
+            problem="the window is $size, not $expected"
+        else
+            if [ "$expected" = "$screen" ]; then
+                import -window root "$out/$name.png" || true
+            else
+                import -window "$window" "$out/$name.png" || true
+            fi
+            local black
+            black=$(black_cells "$out/$name.png" 2>/dev/null || echo 16)
+            if [ "$black" -ne 0 ]; then
+                problem="$black of 16 cells of the picture are black"
+            elif [ -n "$board" ] &&
+                ! awk -v w="$(wood_share "$out/$name.png")" 'BEGIN { exit !(w >= 0.2) }'; then
+                problem="the board does not fill the middle of the picture"
+            fi
+        fi
+        if [ -z "$problem" ]; then
+            pass "$name: $size, drawn whole"
+            return
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            fail "$name: $problem"
+            return
+        fi
+        sleep 0.5
+    done
 }
 
 # toggle PREFIX [wood]: F11 four times from windowed (from fullscreen when `from_fullscreen`
@@ -151,7 +164,7 @@ fi
 
 # 1. The menu.
 start --size "$windowed" --log 2>"$out/menu.log"
-check menu-0-windowed "$windowed"
+patience=30 check menu-0-windowed "$windowed"
 toggle menu
 stop
 
@@ -159,14 +172,14 @@ stop
 # events, so the frames last long enough).
 printf '%s\n' "scene _SCENE_Face_To_Face face_to_face=1" "frames 100000" >"$out/board.txt"
 start --size "$windowed" --script "$out/board.txt" --log >"$out/board.out" 2>"$out/board.log"
-check board-0-windowed "$windowed" wood
+patience=30 check board-0-windowed "$windowed" wood
 toggle board wood
 stop
 
 # 3. Started fullscreen.
 start --fullscreen --size "$windowed" --script "$out/board.txt" --log >"$out/started.out" \
     2>"$out/started.log"
-check started-fullscreen "$screen" wood
+patience=30 check started-fullscreen "$screen" wood
 stop
 
 # 4. Started fullscreen for a few frames, without --log and with SDL's own choice of sound
