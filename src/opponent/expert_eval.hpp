@@ -18,8 +18,8 @@ struct EvalWeights {
     int hanging = 12;  // each own stone that the enemy could capture, were it to move
     int centre = 3;    // each stone on a point with eight lines through it
     int advance = 6;   // each row a stone stands beyond its own side's back row
-    // The score shrinks toward a draw as the quiet moves near the draw count: 0 keeps it whole,
-    // 100 takes it to 0 at the count.
+    // The score shrinks toward a draw's as the quiet moves near the draw count: 0 keeps it
+    // whole, 100 takes it to the draw's at the count.
     int quiet_fade = 100;
 };
 
@@ -60,10 +60,11 @@ constexpr std::uint64_t hub_points() {
 }
 
 // The score of a position for the side to move, from facts already worked out for both sides.
-// It never reaches the scores of a won or lost game.
+// It never reaches the scores of a won or lost game. As the quiet count nears its draw, the
+// score fades toward `draw`, what a draw is worth to the side to move.
 template <class V>
 int evaluate_with(const ExpertState& state, const SideFacts& mine, const SideFacts& theirs,
-                  const EvalWeights& weights) {
+                  const EvalWeights& weights, int draw = 0) {
     constexpr std::uint64_t hubs = hub_points<V>();
     const std::uint64_t own = state.own();
     const std::uint64_t enemy = state.enemy();
@@ -79,7 +80,7 @@ int evaluate_with(const ExpertState& state, const SideFacts& mine, const SideFac
     if (weights.quiet_fade != 0) {
         const int limit = draw_count(std::popcount(own), std::popcount(enemy));
         const int quiet = state.quiet < limit ? state.quiet : limit;
-        score -= score * weights.quiet_fade * quiet / (100 * limit);
+        score -= (score - draw) * weights.quiet_fade * quiet / (100 * limit);
     }
     return score;
 }

@@ -251,7 +251,7 @@ void ExpertSearch<V>::store(std::uint64_t key, int depth, int score, int ply, in
 
 // Step 1. The side to move has lost when it has no move: no stone left (the last was just
 //         captured) or every stone blocked.
-// Step 2. The quiet count draws.
+// Step 2. The quiet count draws: the root's side pays the contempt, its opponent gains it.
 // Step 3. Below the depth, the side may stand on the evaluation and tries captures only.
 // Step 4. The table: a move to try first, and a score of the same depth that settles the node
 //         outside the principal variation. Only the same depth is taken, so the table never
@@ -269,7 +269,7 @@ void ExpertSearch<V>::enter(Frame& frame) {
     }
     // Step 2.
     if (state.quiet >= draw_count(std::popcount(state.own()), std::popcount(state.enemy()))) {
-        give_back(0);
+        give_back(draw_score(frame));
         return;
     }
     frame.count = 0;
@@ -280,7 +280,8 @@ void ExpertSearch<V>::enter(Frame& frame) {
     // Step 3.
     if (frame.quiescent) {
         const SideFacts theirs = side_facts<V>(state.enemy(), state.own());
-        const int stand = evaluate_with<V>(state, mine, theirs, options_.weights);
+        const int stand =
+            evaluate_with<V>(state, mine, theirs, options_.weights, draw_score(frame));
         if (stand >= frame.beta || frame.ply >= kMaxPly) {
             give_back(stand);
             return;
@@ -433,6 +434,13 @@ void ExpertSearch<V>::after_child(Frame& frame) {
         history = std::min(history + frame.depth * frame.depth, kHistoryCap);
     }
     frame.next = frame.count;
+}
+
+// The root's side pays the contempt for a draw; its opponent gains it.
+template <class V>
+int ExpertSearch<V>::draw_score(const Frame& frame) const {
+    return frame.state.white_to_move == root_.white_to_move ? -options_.contempt
+                                                            : options_.contempt;
 }
 
 template <class V>

@@ -45,11 +45,19 @@ std::string score_text(int score);
 // The default budget of one move, in nodes.
 inline constexpr std::int64_t kDefaultNodeBudget = 400'000;
 
+// The default cost of a draw to the side that searches. Against an eighth of its budget it
+// raised the Expert's score from 53.5 % to 57.5 % (12 game) and from 54.0 % to 57.2 % (15 game),
+// 200 games each; 25, 120 and 150 did no better.
+inline constexpr int kDefaultContempt = 60;
+
 // How one search runs.
 struct SearchOptions {
     std::int64_t node_budget = kDefaultNodeBudget;  // the first depth always completes
     int max_depth = 64;                             // deepest iteration
     bool use_table = true;                          // the transposition table
+    // What a draw costs the side to move at the root, in hundredths of a stone (its opponent
+    // gains as much), so that the Expert plays on rather than settles for the quiet count.
+    int contempt = kDefaultContempt;
     EvalWeights weights{};
 };
 
@@ -107,6 +115,8 @@ private:
     void next_move(Frame& frame);
     // Takes a child's score back into its parent.
     void after_child(Frame& frame);
+    // What a draw is worth to the side to move at the node.
+    int draw_score(const Frame& frame) const;
     // Hands a node's score to its parent and pops it.
     void give_back(int score);
     // A finished depth: its report, and whether to go deeper.

@@ -11,6 +11,7 @@
 
 #include "app/cli.hpp"
 #include "app/script.hpp"
+#include "opponent/expert_search.hpp"
 #include "opponent/weights.hpp"
 #include "rules/notation.hpp"
 
@@ -155,7 +156,8 @@ TEST(Think, ScoresAWinThatTheQuietCountCutsShortAsADraw) {
     EXPECT_NE(last_score(fresh), "0");
     const CommandRun late =
         run({"think", "--variant", "12", "--position", position, "--quiet", "99"});
-    EXPECT_EQ(last_score(late), "0");
+    // A draw, less the contempt of the side that thinks.
+    EXPECT_EQ(last_score(late), std::to_string(-expert::kDefaultContempt));
 }
 
 TEST(Match, TheSameSeedPlaysTheSameGamesOnAnyNumberOfThreads) {

@@ -75,6 +75,7 @@ int expert_score(const ExpertState& state, int depth, bool use_table) {
     options.node_budget = std::int64_t{1} << 40;
     options.max_depth = depth;
     options.use_table = use_table;
+    options.contempt = 0;
     search->start(state, options);
     search->run();
     EXPECT_FALSE(search->reports().empty());
@@ -221,6 +222,30 @@ TEST(ExpertScores, AWinOnMaterialThatTheQuietCountDrawsScoresAsADraw) {
     BoardOn<Game12> late(text, 99);
     for (int depth = 1; depth <= 6; ++depth) {
         EXPECT_EQ(expert_score<Game12>(late.state(), depth, true), 0) << "depth " << depth;
+    }
+}
+
+// The same win on material, drawn one or two plies on by the quiet count, with either side to
+// move: the draw costs the side that searches the contempt, whichever side reaches the count.
+TEST(ExpertScores, ADrawCostsTheRootsSideTheContempt) {
+    constexpr int kContempt = 37;
+    for (const auto& [text, quiet] : std::vector<std::pair<std::string_view, int>>{
+             {"B..../...../..W../.W.W./..... w", 99},
+             {"B..../...../..W../.W.W./..... w", 98},
+             {"B..../...../..W../.W.W./..... b", 99},
+             {"B..../...../..W../.W.W./..... b", 98},
+         }) {
+        BoardOn<Game12> on(text, quiet);
+        for (int depth = 2; depth <= 5; ++depth) {
+            auto search = std::make_unique<ExpertSearch<Game12>>(14);
+            SearchOptions options;
+            options.max_depth = depth;
+            options.contempt = kContempt;
+            search->start(on.state(), options);
+            search->run();
+            EXPECT_EQ(search->best_score(), -kContempt)
+                << text << " quiet " << quiet << " depth " << depth;
+        }
     }
 }
 
