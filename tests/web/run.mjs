@@ -88,11 +88,12 @@ async function waitForGame(page) {
   await sleep(1500);
 }
 
-// Step 1. The same game: the browser's lines for board, value, result and status equal the
-// headless run's, for a whole face-to-face game and for a seeded game against the computer.
+// Step 1. The same game: the browser's lines for board, value, result, status and hint equal the
+// headless run's, for a whole face-to-face game, a seeded game against the computer and a game
+// against the Expert with its hints.
 async function sameGame(browser, url, script) {
   const name = `same game ${path.basename(script)}`;
-  const pick = (lines) => lines.filter((line) => /^(board|value|result|status) /.test(line));
+  const pick = (lines) => lines.filter((line) => /^(board|value|result|status|hint) /.test(line));
   const expected = pick(execFileSync(native, ["script", path.join(repo, script)], { encoding: "utf8" })
     .split("\n"));
   const page = await open(browser, { width: 1280, height: 720, deviceScaleFactor: 1 }, name);
@@ -341,6 +342,7 @@ try {
   if (wanted("same")) {
     await sameGame(browser, url, "tests/scripts/keyboard_game_12.txt");
     await sameGame(browser, url, "tests/scripts/short_game.txt");
+    await sameGame(browser, url, "tests/scripts/expert_game_15.txt");
   }
   if (wanted("phone")) {
     await touchGame(browser, url, "phone", { width: 390, height: 844, deviceScaleFactor: 3 });
