@@ -71,8 +71,12 @@ bool ExpertTurn<V>::think(std::chrono::microseconds slice) {
             break;
         }
     }
-    longest_slice_ = std::max(longest_slice_, thread_time() - processor_begin);
+    const std::chrono::microseconds taken = thread_time() - processor_begin;
+    longest_slice_ = std::max(longest_slice_, taken);
     ++slices_;
+    if (taken > slice) {
+        ++overlong_slices_;
+    }
     thinking_ = !done;
     return done;
 }

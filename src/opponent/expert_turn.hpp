@@ -49,9 +49,11 @@ public:
     std::optional<MoveType> chosen(const RulesBoard<V>& board) const;
 
     // The most processor time that one slice took so far (wall-clock time would count the
-    // time that others took the processor), and the slices taken, for the frame tests.
+    // time that others took the processor), the slices taken, and those whose processor time
+    // went past the slice they were given, for the frame tests.
     std::chrono::microseconds longest_slice() const { return longest_slice_; }
     std::int64_t slices() const { return slices_; }
+    std::int64_t overlong_slices() const { return overlong_slices_; }
 
 private:
     std::unique_ptr<expert::ExpertSearch<V>> search_;
@@ -60,6 +62,7 @@ private:
     expert::ExpertState begun_state_{};
     std::chrono::microseconds longest_slice_{0};
     std::int64_t slices_ = 0;
+    std::int64_t overlong_slices_ = 0;
 };
 
 extern template class ExpertTurn<Game12>;
