@@ -65,11 +65,8 @@ const vec3 kFillBelow = vec3(0.12, 0.10, 0.08);
 const vec3 kRoomAbove = vec3(0.95, 0.88, 0.78);
 const vec3 kRoomBelow = vec3(0.10, 0.08, 0.06);
 
-// Four taps on the penumbra's rim, and eight more inside it for where those four disagree.
+// Four taps on the penumbra's rim.
 const vec2 kRim[4] = vec2[](vec2(-0.7, -0.7), vec2(0.7, -0.7), vec2(-0.7, 0.7), vec2(0.7, 0.7));
-const vec2 kInside[8] = vec2[](
-    vec2(0.0, 0.0), vec2(0.0, -0.9), vec2(0.9, 0.0), vec2(0.0, 0.9),
-    vec2(-0.9, 0.0), vec2(0.4, 0.4), vec2(-0.4, -0.4), vec2(0.45, -0.45));
 
 #if FINISH == 1
 // Wood: growth rings around an axis along X, bent by slow waves, and fine streaks along the
@@ -83,22 +80,15 @@ vec3 wood(vec3 base, vec3 p) {
 }
 #endif
 
-// How much of the key light reaches this point: the share of shadow-map taps around it that
-// see the light, each tap already filtered between four texels. Where the four rim taps agree
-// the point is fully lit or fully shaded, and the inner taps are skipped.
+// How much of the key light reaches this point: the share of the four rim taps around it that
+// see the light, each tap already filtered between four texels.
 float key_light_share() {
     vec3 at = v_shadow.xyz * 0.5 + 0.5;
     float lit = 0.0;
     for (int k = 0; k < 4; ++k) {
         lit += textureLod(u_shadow_map, vec3(at.xy + kRim[k] * u_shadow_spread, at.z), 0.0);
     }
-    int inner = 0;
-    float more = 0.0;
-    for (int k = 0; k < inner; ++k) {
-        more += textureLod(u_shadow_map, vec3(at.xy + kInside[k] * u_shadow_spread, at.z), 0.0);
-    }
-    float share = inner == 0 ? 0.25 * lit : (lit + more) / 12.0;
-    return at.z >= 1.0 ? 1.0 : share;
+    return at.z >= 1.0 ? 1.0 : 0.25 * lit;
 }
 
 void main() {
