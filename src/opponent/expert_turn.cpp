@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include <time.h>
+#include <ctime>
 
 namespace alq {
 
@@ -15,18 +15,11 @@ constexpr std::int64_t kNodesPerLook = 32;
 // A slice stops this long before its limit, for the nodes after the last look.
 constexpr std::chrono::microseconds kSliceMargin{600};
 
-// The processor time of the calling thread, where the system tells it; the wall clock elsewhere.
-std::chrono::microseconds thread_time() {
-#if defined(CLOCK_THREAD_CPUTIME_ID)
-    timespec now{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0) {
-        return std::chrono::seconds(now.tv_sec) +
-               std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::nanoseconds(now.tv_nsec));
-    }
-#endif
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+// The processor time that the program has taken so far: in the headless frame tests, that of
+// the one thread that searches.
+std::chrono::microseconds processor_time() {
+    using Ticks = std::chrono::duration<std::clock_t, std::ratio<1, CLOCKS_PER_SEC>>;
+    return std::chrono::duration_cast<std::chrono::microseconds>(Ticks(std::clock()));
 }
 
 }  // namespace
@@ -62,7 +55,7 @@ bool ExpertTurn<V>::think(std::chrono::microseconds slice) {
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point begin = Clock::now();
-    const std::chrono::microseconds processor_begin = thread_time();
+    const std::chrono::microseconds processor_begin = processor_time();
     const std::chrono::microseconds stop_after = std::max(slice - kSliceMargin, slice / 2);
     bool done = false;
     while (!done) {
@@ -71,7 +64,7 @@ bool ExpertTurn<V>::think(std::chrono::microseconds slice) {
             break;
         }
     }
-    const std::chrono::microseconds taken = thread_time() - processor_begin;
+    const std::chrono::microseconds taken = processor_time() - processor_begin;
     longest_slice_ = std::max(longest_slice_, taken);
     ++slices_;
     if (taken > slice) {

@@ -91,7 +91,7 @@ void play_a_whole_game() {
     EXPECT_GT(match.expert_turn().slices(), expert_moves);
     // A slice stops well inside the limit by the clock (3.6 ms at most, natively and under the
     // sanitizers, with 24 games at once on 15 cores), but a virtual machine's host can take the
-    // processor in the middle of one, and the guest thread's processor time counts that too: on
+    // processor in the middle of one, and the guest's processor time counts that too: on
     // one host, up to 16 slices in 4000 went over, the longest to 7.9 ms. So one slice in a
     // hundred may go past the limit, and none past a whole frame. A slice that looked at the
     // clock too rarely would go past the limit in most slices; one that never looked would take
