@@ -51,6 +51,8 @@ struct ExpertState {
 
     std::uint64_t own() const { return white_to_move ? white : black; }
     std::uint64_t enemy() const { return white_to_move ? black : white; }
+
+    bool operator==(const ExpertState&) const = default;
 };
 
 // What the rules and the evaluation need to know of a position, worked out in one pass: each

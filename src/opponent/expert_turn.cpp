@@ -43,9 +43,7 @@ bool ExpertTurn<V>::begun_on(const RulesBoard<V>& board, std::int32_t side, int 
     if (!begun_) {
         return false;
     }
-    const expert::ExpertState state = expert::state_of_board(board, side, quiet_moves);
-    return state.white == begun_state_.white && state.black == begun_state_.black &&
-           state.white_to_move == begun_state_.white_to_move && state.quiet == begun_state_.quiet;
+    return expert::state_of_board(board, side, quiet_moves) == begun_state_;
 }
 
 template <class V>

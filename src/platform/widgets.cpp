@@ -118,31 +118,26 @@ glm::vec2 place_span(float start, float size, float layout, float window, Anchor
 
 }  // namespace
 
-Rect Canvas::to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors) const {
+Rect Canvas::place(const Rect& rect, glm::vec2 layout, glm::vec2 screen, Anchors anchors) const {
     const float s = scale(screen);
     if (s <= 0.0f) {
         return Rect{};
     }
     const glm::vec2 window = screen / s;
-    const glm::vec2 x = place_span(reference.position.x, reference.size.x, reference_resolution.x,
-                                   window.x, anchors.x, edge_margin);
-    const glm::vec2 y = place_span(reference.position.y, reference.size.y, reference_resolution.y,
-                                   window.y, anchors.y, edge_margin);
+    const glm::vec2 x =
+        place_span(rect.position.x, rect.size.x, layout.x, window.x, anchors.x, edge_margin);
+    const glm::vec2 y =
+        place_span(rect.position.y, rect.size.y, layout.y, window.y, anchors.y, edge_margin);
     return Rect{glm::vec2(x[0], y[0]) * s, glm::vec2(x[1], y[1]) * s};
+}
+
+Rect Canvas::to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors) const {
+    return place(reference, reference_resolution, screen, anchors);
 }
 
 // The short band is a layout of its own: its spans are placed in the window as the layout's are.
 Rect Canvas::short_to_screen(const Rect& band_rect, glm::vec2 screen, Anchors anchors) const {
-    const float s = scale(screen);
-    if (s <= 0.0f) {
-        return Rect{};
-    }
-    const glm::vec2 window = screen / s;
-    const glm::vec2 x = place_span(band_rect.position.x, band_rect.size.x, short_size.x, window.x,
-                                   anchors.x, edge_margin);
-    const glm::vec2 y = place_span(band_rect.position.y, band_rect.size.y, short_size.y, window.y,
-                                   anchors.y, edge_margin);
-    return Rect{glm::vec2(x[0], y[0]) * s, glm::vec2(x[1], y[1]) * s};
+    return place(band_rect, short_size, screen, anchors);
 }
 
 glm::vec2 Canvas::to_reference(glm::vec2 screen_point, glm::vec2 screen) const {

@@ -155,6 +155,11 @@ public:
     glm::vec2 to_reference(glm::vec2 screen_point, glm::vec2 screen) const;
     // Screen units per point.
     float points_scale() const;
+
+private:
+    // A rect authored on a layout of `layout` units (the reference area or the short band)
+    // mapped to screen units by its anchors.
+    Rect place(const Rect& rect, glm::vec2 layout, glm::vec2 screen, Anchors anchors) const;
 };
 
 // A callable that calls `target.*method(args...)` through a weak handle: once the target is

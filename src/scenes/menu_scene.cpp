@@ -23,23 +23,22 @@ namespace {
 
 using engine::GameObject;
 
-// A button that leaves one page for another, at `short_rect` in a short window; a "Back" is the
-// page's cancel button, which Escape presses.
-engine::Button& add_page_change(GameObject& page, std::string name, engine::Rect rect,
-                                engine::Rect short_rect, std::string label, GameObject& to) {
-    engine::Button& button = ui::add_button(page, std::move(name), rect, std::move(label));
-    button.short_rect = short_rect;
-    button.add_set_active(page, false);
-    button.add_set_active(to, true);
-    button.cancel = button.game_object()->name() == "Back";
-    return button;
-}
-
 // A button at `rect`, and at `short_rect` in a short window.
 engine::Button& add_button(GameObject& page, std::string name, engine::Rect rect,
                            engine::Rect short_rect, std::string label) {
     engine::Button& button = ui::add_button(page, std::move(name), rect, std::move(label));
     button.short_rect = short_rect;
+    return button;
+}
+
+// A button that leaves one page for another, at `short_rect` in a short window; a "Back" is the
+// page's cancel button, which Escape presses.
+engine::Button& add_page_change(GameObject& page, std::string name, engine::Rect rect,
+                                engine::Rect short_rect, std::string label, GameObject& to) {
+    engine::Button& button = add_button(page, std::move(name), rect, short_rect, std::move(label));
+    button.add_set_active(page, false);
+    button.add_set_active(to, true);
+    button.cancel = button.game_object()->name() == "Back";
     return button;
 }
 
