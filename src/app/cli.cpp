@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -456,7 +458,10 @@ std::string_view command_line_usage() {
     return kUsage;
 }
 
-int run_command_line(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
+namespace {
+
+// Runs one command line and returns its exit code, before its output is checked.
+int run_one_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
     if (words.empty()) {
         err << "alquerque: no window backend is built yet; the command line works:\n" << kUsage;
         return kExitNoWindow;
@@ -486,6 +491,26 @@ int run_command_line(std::span<const std::string> words, std::ostream& out, std:
         return kExitOk;
     }
     return bad_input(err, "unknown command " + quoted_excerpt(command) + " (try --help)");
+}
+
+}  // namespace
+
+int checked_output(int code, std::ostream& out, std::ostream& err) {
+    // The reason is named only when this flush is the write that failed: a stream that failed
+    // earlier writes nothing more, and errno may tell of anything since.
+    errno = 0;
+    out.flush();
+    if (out) {
+        return code;
+    }
+    const int reason = errno;
+    err << "alquerque: cannot write the output" << (reason != 0 ? ": " : "")
+        << (reason != 0 ? std::strerror(reason) : "") << '\n';
+    return code == kExitOk ? kExitWriteFailed : code;
+}
+
+int run_command_line(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
+    return checked_output(run_one_command(words, out, err), out, err);
 }
 
 }  // namespace alq::app

@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
     const alq::app::ProcessClock::time_point process_start = alq::app::ProcessClock::now();
     std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty() || words.front().starts_with('-')) {
-        return alq::app::run_window_command(words, std::cout, std::cerr, process_start);
+        return alq::app::checked_output(
+            alq::app::run_window_command(words, std::cout, std::cerr, process_start), std::cout,
+            std::cerr);
     }
     return alq::app::run_command_line(words, std::cout, std::cerr);
 }

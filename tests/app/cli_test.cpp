@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "app/cli.hpp"
 
@@ -297,6 +300,48 @@ TEST(CommandLine, BadInputGetsOneShortLineAndExitCodeTwo) {
             << result.err;
     }
     std::remove(path.c_str());
+}
+
+// The binary run through the shell with its output sent to `target`: its exit code and what
+// it wrote on stderr.
+CliRun run_binary(const std::string& arguments, const std::string& target) {
+    const std::string err_path = ::testing::TempDir() + "alq_write_error_err.txt";
+    const std::string command = "'" + std::string(ALQ_BINARY) + "' " + arguments + " > " + target +
+                                " 2> '" + err_path + "'";
+    const int status = std::system(command.c_str());
+    CliRun result;
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(err_path);
+    result.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    std::remove(err_path.c_str());
+    return result;
+}
+
+// Output that cannot be written is a failure: one line on stderr and exit code 1, for every
+// command that writes; the same command writes to /dev/null and succeeds.
+TEST(CommandLine, AnOutputThatCannotBeWrittenFailsWithOneLine) {
+    const std::string script = std::string("'") + ALQ_SCRIPTS_DIR + "/short_game.txt'";
+    const std::string commands[] = {
+        "perft --variant 12 --depth 3",
+        "perft --variant 15 --depth 2 --divide",
+        "analyse --variant 12 --level 1 --position '" + kStart12 + "'",
+        "bench",
+        "script " + script,
+        "script - < " + script,
+        "think --variant 12 --position '" + kStart12 + "' --nodes 2000",
+        "match --variant 12 --white easy --black easy --games 2",
+        "help",
+        "--help",
+        "--version",
+    };
+    for (const std::string& command : commands) {
+        const CliRun full = run_binary(command, "/dev/full");
+        EXPECT_EQ(full.code, 1) << command;
+        EXPECT_TRUE(full.err.starts_with("alquerque: cannot write the output")) << full.err;
+        EXPECT_EQ(std::count(full.err.begin(), full.err.end(), '\n'), 1) << full.err;
+        const CliRun null = run_binary(command, "/dev/null");
+        EXPECT_EQ(null.code, 0) << command << ": " << null.err;
+    }
 }
 
 }  // namespace
