@@ -3,8 +3,7 @@
 #include "app/expert_commands.hpp"
 
 #include <algorithm>
-#include <atomic>
-#include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -36,6 +35,8 @@ constexpr std::int64_t kMaxGames = 1'000'000;
 constexpr std::int64_t kMaxJobs = 256;
 // The plies of each pair's random opening.
 constexpr int kOpeningPlies = 4;
+// How many games per thread may begin beyond the next game whose line is to print.
+constexpr int kGamesAheadPerThread = 4;
 
 int bad_input(std::ostream& err, const std::string& message) {
     err << "alquerque: " << message << '\n';
@@ -110,127 +111,143 @@ int run_think(const std::string& text, int quiet, std::int64_t nodes, std::ostre
 
 // --- match ------------------------------------------------------------------------------------
 
-// The numbers of a match as its summary prints them: a signed Elo, or "+inf" / "-inf".
-std::string elo_text(double elo) {
-    if (std::isinf(elo)) {
-        return elo > 0 ? "+inf" : "-inf";
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%+.0f", elo);
-    return text;
-}
-
 std::string fixed_text(double number, int decimals) {
     char text[48];
     std::snprintf(text, sizeof text, "%.*f", decimals, number);
     return text;
 }
 
-// The median and the largest of some times, in milliseconds.
-std::string think_times_text(std::vector<double> seconds) {
-    if (seconds.empty()) {
+// The median and the largest of a player's think times, in milliseconds.
+std::string think_times_text(const ThinkTimes& times) {
+    if (times.count() == 0) {
         return "moves 0";
     }
-    std::sort(seconds.begin(), seconds.end());
-    const std::size_t n = seconds.size();
-    const double median = n % 2 == 1 ? seconds[n / 2] : 0.5 * (seconds[n / 2 - 1] + seconds[n / 2]);
-    return "moves " + std::to_string(n) + " median_ms " + fixed_text(median * 1e3, 1) + " max_ms " +
-           fixed_text(seconds.back() * 1e3, 1);
+    return "moves " + std::to_string(times.count()) + " median_ms " +
+           fixed_text(times.median_seconds() * 1e3, 1) + " max_ms " +
+           fixed_text(times.max_seconds() * 1e3, 1);
 }
 
-// Step 1. The openings, one per pair of games.
-// Step 2. The games on `jobs` threads, each game on its own boards and searches; the lines
-//         print in game order as soon as every game before them is done.
+// A game's line: who played which colour, its opening, its result and its moves.
+std::string game_line(int game, const MatchPlayer& white, const MatchPlayer& black,
+                      const std::vector<CellMove>& opening, const GameRecord& record) {
+    std::string line = "game " + std::to_string(game + 1) + " white " + white.name + " black " +
+                       black.name + " opening";
+    for (const CellMove& move : opening) {
+        line += ' ' + cell_move_text(move);
+    }
+    line += " result ";
+    line += result_text(record.winner);
+    line += " reason " + record.reason + " moves";
+    for (const CellMove& move : record.moves) {
+        line += ' ' + cell_move_text(move);
+    }
+    return line;
+}
+
+// What a match keeps of its games once their lines are printed: A's score and both players'
+// think times.
+struct MatchTally {
+    int wins = 0;
+    int draws = 0;
+    int losses = 0;
+    ThinkTimes think[2];  // [0] A's, [1] B's
+};
+
+// The threads a match runs on: as many as asked, but no more than the games, nor than the
+// machine runs at once. Every thread holds an Expert table, and threads beyond the machine's
+// would only add tables, not speed.
+int match_threads(int jobs, int games) {
+    const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::min({jobs, games, machine});
+}
+
+// Step 1. The threads, and how far ahead of the printed lines they may run: a game begins only
+//         within kGamesAheadPerThread games a thread of the next line to print, so the lines
+//         waiting for an earlier game stay few however long that game takes.
+// Step 2. Each thread takes the next game, plays it from its pair's opening (drawn from the
+//         seed, the same for both games of the pair) on its own worker, and hands back the
+//         game's line and numbers; the lines print in game order as soon as every game before
+//         them is done.
 // Step 3. The summary for A (the player given as --white, who plays white in odd-numbered
 //         games and black in even-numbered ones).
 template <class V>
 int run_match(const MatchPlayer& a, const MatchPlayer& b, int games, std::uint64_t seed, int jobs,
               std::ostream& out) {
     // Step 1.
-    std::vector<std::vector<CellMove>> openings;
-    for (int pair = 0; pair < (games + 1) / 2; ++pair) {
-        openings.push_back(
-            random_opening<V>(seed * 1000003ull + static_cast<std::uint64_t>(pair), kOpeningPlies));
-    }
-    // Step 2.
-    std::vector<std::optional<GameRecord>> records(static_cast<std::size_t>(games));
-    std::atomic<int> next_game{0};
+    const int threads = match_threads(jobs, games);
+    const int games_ahead = kGamesAheadPerThread * threads;
     std::mutex lock;
+    std::condition_variable progress;
+    int next_game = 0;
     int printed = 0;
-    auto line_of = [&](int game) {
-        const GameRecord& record = *records[static_cast<std::size_t>(game)];
-        const bool a_white = game % 2 == 0;
-        std::string line = "game " + std::to_string(game + 1) + " white " +
-                           (a_white ? a.name : b.name) + " black " + (a_white ? b.name : a.name) +
-                           " opening";
-        for (const CellMove& move : openings[static_cast<std::size_t>(game / 2)]) {
-            line += ' ' + cell_move_text(move);
-        }
-        line += " result ";
-        line += record.winner == -1 ? "1-0" : record.winner == 1 ? "0-1" : "1/2-1/2";
-        line += " reason " + record.reason + " moves";
-        for (const CellMove& move : record.moves) {
-            line += ' ' + cell_move_text(move);
-        }
-        return line;
-    };
+    std::map<int, std::string> waiting;  // finished games' lines, by game
+    MatchTally tally;
+    // Step 2.
     auto worker = [&] {
+        MatchWorker<V> player;
         while (true) {
-            const int game = next_game++;
-            if (game >= games) {
-                return;
+            int game = 0;
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                progress.wait(
+                    guard, [&] { return next_game >= games || next_game < printed + games_ahead; });
+                if (next_game >= games) {
+                    return;
+                }
+                game = next_game++;
             }
             const bool a_white = game % 2 == 0;
-            GameRecord record = play_game<V>(a_white ? a : b, a_white ? b : a,
-                                             openings[static_cast<std::size_t>(game / 2)],
-                                             seed * 7919ull + static_cast<std::uint64_t>(game));
-            std::lock_guard<std::mutex> guard(lock);
-            records[static_cast<std::size_t>(game)] = std::move(record);
-            while (printed < games && records[static_cast<std::size_t>(printed)]) {
-                out << line_of(printed) << '\n' << std::flush;
-                ++printed;
+            const MatchPlayer& white = a_white ? a : b;
+            const MatchPlayer& black = a_white ? b : a;
+            const std::vector<CellMove> opening = random_opening<V>(
+                seed * 1000003ull + static_cast<std::uint64_t>(game / 2), kOpeningPlies);
+            const GameRecord record = player.play(
+                white, black, opening, seed * 7919ull + static_cast<std::uint64_t>(game));
+            std::string line = game_line(game, white, black, opening, record);
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                const int a_side = a_white ? -1 : 1;
+                if (record.winner == 0) {
+                    ++tally.draws;
+                } else if (record.winner == a_side) {
+                    ++tally.wins;
+                } else {
+                    ++tally.losses;
+                }
+                for (int colour = 0; colour < 2; ++colour) {
+                    const bool is_a = (colour == 0) == a_white;
+                    for (const double seconds : record.think_seconds[colour]) {
+                        tally.think[is_a ? 0 : 1].add(seconds);
+                    }
+                }
+                waiting.emplace(game, std::move(line));
+                while (!waiting.empty() && waiting.begin()->first == printed) {
+                    out << waiting.begin()->second << '\n' << std::flush;
+                    waiting.erase(waiting.begin());
+                    ++printed;
+                }
             }
+            progress.notify_all();
         }
     };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < std::min(jobs, games); ++t) {
-        threads.emplace_back(worker);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back(worker);
     }
-    for (std::thread& thread : threads) {
+    for (std::thread& thread : pool) {
         thread.join();
     }
     // Step 3.
-    int wins = 0;
-    int draws = 0;
-    int losses = 0;
-    std::vector<double> think[2];  // [0] A's, [1] B's
-    for (int game = 0; game < games; ++game) {
-        const GameRecord& record = *records[static_cast<std::size_t>(game)];
-        const bool a_white = game % 2 == 0;
-        const int a_side = a_white ? -1 : 1;
-        if (record.winner == 0) {
-            ++draws;
-        } else if (record.winner == a_side) {
-            ++wins;
-        } else {
-            ++losses;
-        }
-        for (int colour = 0; colour < 2; ++colour) {
-            const bool is_a = (colour == 0) == a_white;
-            const std::vector<double>& times = record.think_seconds[colour];
-            think[is_a ? 0 : 1].insert(think[is_a ? 0 : 1].end(), times.begin(), times.end());
-        }
-    }
-    const MatchSummary summary = summarise(wins, draws, losses);
-    out << "summary " << a.name << " against " << b.name << " games " << games << " wins " << wins
-        << " draws " << draws << " losses " << losses << " score "
+    const MatchSummary summary = summarise(tally.wins, tally.draws, tally.losses);
+    out << "summary " << a.name << " against " << b.name << " games " << games << " wins "
+        << tally.wins << " draws " << tally.draws << " losses " << tally.losses << " score "
         << fixed_text(summary.score * 100.0, 1) << "% elo " << elo_text(summary.elo) << " interval "
         << elo_text(summary.elo_low) << " " << elo_text(summary.elo_high) << '\n';
     for (int p = 0; p < 2; ++p) {
         const MatchPlayer& player = p == 0 ? a : b;
         if (player.expert) {
             out << "think " << (p == 0 ? "A " : "B ") << player.name << ' '
-                << think_times_text(think[p]) << '\n';
+                << think_times_text(tally.think[p]) << '\n';
         }
     }
     return kExitOk;

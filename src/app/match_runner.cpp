@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -32,13 +33,19 @@ std::uint64_t mix_seed(std::uint64_t seed, std::uint64_t number) {
     return z ^ (z >> 31);
 }
 
-// The start position with the colours swapped: the stones of one side become the other's.
+// A position's text, with the colours swapped when `swapped`: the stones of one side become
+// the other's, and the side to move stays.
 template <class V>
-std::string swapped_start_text() {
-    std::string text = Position<V>::start_text();
-    for (char& letter : text) {
-        letter = letter == 'W' ? 'B' : letter == 'B' ? 'W' : letter;
+std::string position_text(const Position<V>& position, bool swapped) {
+    std::string text;
+    for (int x = 0; x < V::rows; ++x) {
+        for (int z = 0; z < V::columns; ++z) {
+            const char letter = position.cell(x, z);
+            text += !swapped ? letter : letter == 'W' ? 'B' : letter == 'B' ? 'W' : letter;
+        }
+        text += x + 1 < V::rows ? '/' : ' ';
     }
+    text += position.side_to_move() == -1 ? 'w' : 'b';
     return text;
 }
 
@@ -66,7 +73,8 @@ void play_cells(RulesBoard<V>& board, const CellMove& move) {
 template <class V>
 class LevelPlayer {
 public:
-    LevelPlayer(int level, bool plays_white, std::uint64_t seed) : position_(parse(plays_white)) {
+    LevelPlayer(int level, const Position<V>& start, bool plays_white, std::uint64_t seed)
+        : position_(parse(position_text(start, plays_white))) {
         position_.install(board_);
         board_.set_difficulty(level);
         board_.ai_player[1] = true;
@@ -93,22 +101,13 @@ public:
     }
 
 private:
-    static Position<V> parse(bool swapped) {
+    static Position<V> parse(const std::string& text) {
         std::string error;
-        return *Position<V>::parse(swapped ? swapped_start_text<V>() : Position<V>::start_text(),
-                                   error);
+        return *Position<V>::parse(text, error);
     }
 
     Position<V> position_;
     ComputerOpponent<V> board_;
-};
-
-// One side of a game: a level's player or the Expert.
-template <class V>
-struct Side {
-    std::unique_ptr<LevelPlayer<V>> level;
-    std::unique_ptr<expert::ExpertSearch<V>> expert;
-    const MatchPlayer* player = nullptr;
 };
 
 }  // namespace
@@ -169,44 +168,73 @@ std::vector<CellMove> random_opening(std::uint64_t seed, int plies) {
     return opening;
 }
 
-// Step 1. The game's board, and each side's own board or search.
-// Step 2. The opening is played on every board.
-// Step 3. Each turn as the match controller takes it: a side to move that has stones but no
-//         move loses; then the quiet counts draw; then the side to move chooses and plays,
-//         and a side left without stones has lost.
+std::string_view result_text(int winner) {
+    return winner == -1 ? "1-0" : winner == 1 ? "0-1" : "1/2-1/2";
+}
+
 template <class V>
-GameRecord play_game(const MatchPlayer& white, const MatchPlayer& black,
-                     const std::vector<CellMove>& opening, std::uint64_t seed) {
+std::optional<GameEnd> finished_game(const RulesBoard<V>& board, std::int32_t side_to_move,
+                                     int quiet) {
+    if (const std::int32_t winner = board.game_over(); winner != 0) {
+        return GameEnd{winner, "captured"};
+    }
+    if (board.all_moves(side_to_move).empty()) {
+        return GameEnd{-side_to_move, "blocked"};
+    }
+    if (quiet >= expert::kAnyDrawQuietMoves ||
+        (quiet >= expert::kBareDrawQuietMoves && board.check_draw())) {
+        return GameEnd{0, "quiet"};
+    }
+    return std::nullopt;
+}
+
+template <class V>
+MatchWorker<V>::MatchWorker() = default;
+
+template <class V>
+MatchWorker<V>::~MatchWorker() = default;
+
+template <class V>
+GameRecord MatchWorker<V>::play(const MatchPlayer& white, const MatchPlayer& black,
+                                const std::vector<CellMove>& opening, std::uint64_t seed) {
+    std::string error;
+    Position<V> start = *Position<V>::parse(Position<V>::start_text(), error);
+    return play_from(start, 0, white, black, opening, seed);
+}
+
+// Step 1. The game's board, and each level's own board.
+// Step 2. The opening is played on every board.
+// Step 3. Each turn as the match controller takes it: a side without stones, or a side to move
+//         without a move, has lost; then the quiet counts draw; then the side to move chooses
+//         and plays.
+template <class V>
+GameRecord MatchWorker<V>::play_from(Position<V>& start, int quiet, const MatchPlayer& white,
+                                     const MatchPlayer& black, const std::vector<CellMove>& opening,
+                                     std::uint64_t seed) {
     // Step 1.
     const WeightTable<V> weights = WeightTables<V>::default_table;
     RulesBoard<V> board;
     board.extra_values = &weights;
-    std::string error;
-    Position<V> position = *Position<V>::parse(Position<V>::start_text(), error);
-    position.install(board);
-    Side<V> sides[2];
+    start.install(board);
+    std::unique_ptr<LevelPlayer<V>> levels[2];
     for (int s = 0; s < 2; ++s) {
         const MatchPlayer& player = s == 0 ? white : black;
-        sides[s].player = &player;
-        if (player.expert) {
-            sides[s].expert = std::make_unique<expert::ExpertSearch<V>>();
-        } else {
-            sides[s].level =
-                std::make_unique<LevelPlayer<V>>(player.level, s == 0, mix_seed(seed, s));
+        if (!player.expert) {
+            levels[s] =
+                std::make_unique<LevelPlayer<V>>(player.level, start, s == 0, mix_seed(seed, s));
         }
     }
     auto play_everywhere = [&](const CellMove& move) {
         play_cells(board, move);
-        for (Side<V>& side : sides) {
-            if (side.level) {
-                side.level->play(move);
+        for (std::unique_ptr<LevelPlayer<V>>& level : levels) {
+            if (level) {
+                level->play(move);
             }
         }
     };
     // Step 2.
     GameRecord record;
-    std::int32_t side_to_move = -1;
-    int quiet = 0;
+    std::int32_t side_to_move = start.side_to_move();
     for (const CellMove& move : opening) {
         quiet = is_jump_distance(move.fx, move.fz, move.tx, move.tz) ? 0 : quiet + 1;
         play_everywhere(move);
@@ -214,47 +242,38 @@ GameRecord play_game(const MatchPlayer& white, const MatchPlayer& black,
     }
     // Step 3.
     while (true) {
-        const MoveList<V> legal = board.all_moves(side_to_move);
-        if (legal.empty()) {
-            record.winner = -side_to_move;
-            record.reason = "blocked";
+        if (std::optional<GameEnd> end = finished_game(board, side_to_move, quiet)) {
+            record.winner = end->winner;
+            record.reason = std::move(end->reason);
             break;
         }
-        if (quiet >= expert::kAnyDrawQuietMoves ||
-            (quiet >= expert::kBareDrawQuietMoves && board.check_draw())) {
-            record.winner = 0;
-            record.reason = "quiet";
-            break;
-        }
-        Side<V>& mover = sides[side_to_move == -1 ? 0 : 1];
+        const int colour = side_to_move == -1 ? 0 : 1;
+        const MatchPlayer& mover = colour == 0 ? white : black;
         CellMove move;
         if (mover.expert) {
+            if (!expert_) {
+                expert_ = std::make_unique<expert::ExpertSearch<V>>();
+            }
             const auto begin = std::chrono::steady_clock::now();
             expert::SearchOptions options;
-            options.node_budget = mover.player->nodes;
-            options.weights = mover.player->weights;
-            mover.expert->start(expert::state_of_board(board, side_to_move, quiet), options);
-            mover.expert->run();
-            const expert::ExpertMove best = mover.expert->best_move();
+            options.node_budget = mover.nodes;
+            options.weights = mover.weights;
+            expert_->start(expert::state_of_board(board, side_to_move, quiet), options);
+            expert_->run();
+            const expert::ExpertMove best = expert_->best_move();
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
-            record.think_seconds[side_to_move == -1 ? 0 : 1].push_back(spent.count());
+            record.think_seconds[colour].push_back(spent.count());
             const int from = expert::move_from(best);
             const int to = expert::move_to(best);
             move = {bit_row<V>(from), bit_column<V>(from), bit_row<V>(to), bit_column<V>(to)};
         } else {
-            move = mover.level->choose();
+            move = levels[colour]->choose();
         }
         const bool capture = is_jump_distance(move.fx, move.fz, move.tx, move.tz);
         play_everywhere(move);
         record.moves.push_back(move);
         quiet = capture ? 0 : quiet + 1;
         side_to_move = -side_to_move;
-        const std::int32_t over = board.game_over();
-        if (over != 0) {
-            record.winner = over;
-            record.reason = "captured";
-            break;
-        }
     }
     return record;
 }
@@ -288,11 +307,82 @@ MatchSummary summarise(int wins, int draws, int losses) {
     return summary;
 }
 
+std::string elo_text(double elo) {
+    if (std::isinf(elo)) {
+        return elo > 0 ? "+inf" : "-inf";
+    }
+    // Rounded first, so that a difference that rounds to nothing, either way, prints "+0".
+    const double whole = std::round(elo);
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.0f", whole == 0.0 ? 0.0 : whole);
+    return text;
+}
+
+namespace {
+
+// Times below this many microseconds have a bin each; above it each octave has kBinsPerOctave.
+constexpr std::size_t kExactMicroseconds = 4096;
+constexpr int kBinsPerOctave = 2048;
+// Octaves above kExactMicroseconds (up to 71 minutes); a longer time counts in the last bin.
+constexpr int kOctaves = 20;
+
+}  // namespace
+
+ThinkTimes::ThinkTimes() : bins_(kExactMicroseconds + kOctaves * kBinsPerOctave, 0) {}
+
+std::size_t ThinkTimes::bin_of(double seconds) {
+    const double micro = std::max(0.0, seconds * 1e6);
+    if (micro < static_cast<double>(kExactMicroseconds) - 0.5) {
+        return static_cast<std::size_t>(std::lround(micro));
+    }
+    const double octaves =
+        std::max(0.0, std::log2(micro / static_cast<double>(kExactMicroseconds)));
+    const auto bin = static_cast<std::size_t>(octaves * kBinsPerOctave);
+    return kExactMicroseconds + std::min(bin, std::size_t{kOctaves * kBinsPerOctave - 1});
+}
+
+double ThinkTimes::seconds_of(std::size_t bin) {
+    if (bin < kExactMicroseconds) {
+        return static_cast<double>(bin) * 1e-6;
+    }
+    const double octaves =
+        (static_cast<double>(bin - kExactMicroseconds) + 0.5) / static_cast<double>(kBinsPerOctave);
+    return static_cast<double>(kExactMicroseconds) * std::exp2(octaves) * 1e-6;
+}
+
+void ThinkTimes::add(double seconds) {
+    ++bins_[bin_of(seconds)];
+    ++count_;
+    max_seconds_ = std::max(max_seconds_, seconds);
+}
+
+double ThinkTimes::time_at(std::int64_t rank) const {
+    std::int64_t below = 0;
+    for (std::size_t bin = 0; bin < bins_.size(); ++bin) {
+        below += bins_[bin];
+        if (rank < below) {
+            // The largest time is known exactly; no bin's middle may stand above it.
+            return std::min(seconds_of(bin), max_seconds_);
+        }
+    }
+    return max_seconds_;
+}
+
+double ThinkTimes::median_seconds() const {
+    if (count_ == 0) {
+        return 0.0;
+    }
+    if (count_ % 2 == 1) {
+        return time_at(count_ / 2);
+    }
+    return 0.5 * (time_at(count_ / 2 - 1) + time_at(count_ / 2));
+}
+
+template std::optional<GameEnd> finished_game<Game12>(const RulesBoard<Game12>&, std::int32_t, int);
+template std::optional<GameEnd> finished_game<Game15>(const RulesBoard<Game15>&, std::int32_t, int);
 template std::vector<CellMove> random_opening<Game12>(std::uint64_t, int);
 template std::vector<CellMove> random_opening<Game15>(std::uint64_t, int);
-template GameRecord play_game<Game12>(const MatchPlayer&, const MatchPlayer&,
-                                      const std::vector<CellMove>&, std::uint64_t);
-template GameRecord play_game<Game15>(const MatchPlayer&, const MatchPlayer&,
-                                      const std::vector<CellMove>&, std::uint64_t);
+template class MatchWorker<Game12>;
+template class MatchWorker<Game15>;
 
 }  // namespace alq::app
