@@ -90,6 +90,12 @@ int run_think(const std::string& text, int quiet, std::int64_t nodes, std::ostre
     RulesBoard<V> board;
     board.extra_values = &weights;
     position->install(board);
+    // A game that is already over has no move to think about: its result instead.
+    if (std::optional<GameEnd> end = finished_game(board, position->side_to_move(), quiet)) {
+        out << "result " << result_text(end->winner) << " reason " << end->reason << '\n';
+        out << "bestmove none\n";
+        return kExitOk;
+    }
     expert::SearchOptions options;
     options.node_budget = nodes;
     auto search = std::make_unique<expert::ExpertSearch<V>>();

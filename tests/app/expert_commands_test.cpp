@@ -122,13 +122,44 @@ TEST(Think, FindsForcedWinsByCaptureAndByBlocking) {
                                                    : after<Game15>(win.position, move);
         const CommandRun reply = run({"think", "--variant", variant, "--position", next});
         if (win.plies == 1) {
-            EXPECT_EQ(reply.out, "bestmove none\n") << win.position << " " << move;
+            const std::string reason = win.how == "capture" ? "captured" : "blocked";
+            EXPECT_EQ(reply.out, "result 1-0 reason " + reason + "\nbestmove none\n")
+                << win.position << " " << move;
             const bool no_black_left = next.find('B') == std::string::npos;
             EXPECT_EQ(no_black_left, win.how == "capture") << win.position << " " << move;
         } else {
             EXPECT_EQ(last_score(reply), "loss " + std::to_string(win.plies - 1))
                 << win.position << " " << move;
         }
+    }
+}
+
+// A game that is over has no move: think gives its result, whichever side lost its last stone,
+// and whether the side to move is shut in or the quiet count has drawn.
+TEST(Think, AFinishedGameGivesItsResultAndNoMove) {
+    struct Finished {
+        int variant;
+        std::string_view position;
+        int quiet;
+        std::string_view result;
+    };
+    const Finished cases[] = {
+        {12, ".W.../.W.../...../...../..... w", 0, "1-0 reason captured"},
+        {12, ".W.../.W.../...../...../..... b", 0, "1-0 reason captured"},
+        {12, "...../...../...B./...../..... w", 0, "0-1 reason captured"},
+        {15, "-...-/...../..B../...../...../...../-...- b", 0, "0-1 reason captured"},
+        {12, "BWW../WW.../W.W../...../..... b", 0, "1-0 reason blocked"},
+        {12, "WBB../BB.../B.B../...../..... w", 0, "0-1 reason blocked"},
+        {12, "BWW../WW.../W.W../...../..... b", 100, "1-0 reason blocked"},
+        {12, "B..../...../...../...../WW..B w", 100, "1/2-1/2 reason quiet"},
+        {15, "-...-/B...B/...../...../...../W...W/-...- b", 20, "1/2-1/2 reason quiet"},
+    };
+    for (const Finished& c : cases) {
+        const CommandRun think = run({"think", "--variant", std::to_string(c.variant), "--position",
+                                      std::string(c.position), "--quiet", std::to_string(c.quiet)});
+        ASSERT_EQ(think.code, 0) << think.err;
+        EXPECT_EQ(think.out, "result " + std::string(c.result) + "\nbestmove none\n")
+            << c.position << " quiet " << c.quiet;
     }
 }
 

@@ -1,5 +1,7 @@
 // match_runner_test.cpp: the command line's match and its runner: the Elo difference of a
-// score, the median of the think times, and how a match pairs, colours and seeds its games.
+// score, the median of the think times, how a match pairs, colours and seeds its games, and
+// the draw by bare material, which the match controller, the Expert, think and match declare
+// alike.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "../match/live_match.hpp"
 #include "app/cli.hpp"
 #include "app/match_runner.hpp"
+#include "opponent/expert_search.hpp"
+#include "opponent/weights.hpp"
+#include "rules/notation.hpp"
 
 namespace alq::app {
 namespace {
@@ -226,6 +232,91 @@ TEST(MatchGames, ExpertNodesSetsTheSearchBudget) {
         games.insert(after(lines.games[0], "opening"));
     }
     EXPECT_EQ(games.size(), 3u);
+}
+
+// --- the draw by bare material -----------------------------------------------------------------
+
+// A position with 20 moves without a capture behind it: drawn only at two against two or one
+// against one.
+struct BareCase {
+    int variant;
+    std::string_view position;
+    bool drawn;
+};
+
+const BareCase kBareCases[] = {
+    {12, "....B/...../...../...../W.... w", true},
+    {12, "B...B/...../...../...../W...W b", true},
+    {12, "B...B/...../...../...../W.... w", false},
+    {12, "B..../...../...../...../W...W b", false},
+    {12, "BBB../...../...../...../WWW.. w", false},
+    {15, "-...-/B...B/...../...../...../W...W/-...- w", true},
+    {15, "-...-/....B/...../...../...../W..../-...- b", true},
+    {15, "-...-/B...B/...../...../...../W..../-...- w", false},
+};
+
+constexpr int kBareQuiet = 20;
+
+// The match controller: the scene's turn loop declares the draw, or plays on.
+template <class V>
+bool controller_draws(const BareCase& c) {
+    testing::LiveMatch<V> live({.face_to_face = true});
+    EXPECT_TRUE(live.install(c.position));
+    live.match().quiet_moves = kBareQuiet;
+    live.step(3);
+    return live.match().result == MatchResult::Draw && live.match().why == EndReason::Quiet;
+}
+
+// The Expert: a drawn root is finished at once with no move.
+template <class V>
+bool expert_draws(const BareCase& c) {
+    std::string error;
+    std::optional<Position<V>> position = Position<V>::parse(c.position, error);
+    EXPECT_TRUE(position.has_value()) << error;
+    const WeightTable<V> weights = WeightTables<V>::default_table;
+    RulesBoard<V> board;
+    board.extra_values = &weights;
+    position->install(board);
+    expert::ExpertSearch<V> search(12);
+    expert::SearchOptions options;
+    options.node_budget = 2000;
+    search.start(expert::state_of_board(board, position->side_to_move(), kBareQuiet), options);
+    search.run();
+    return search.best_move() == expert::kNoExpertMove;
+}
+
+// The match runner: a game from the position ends at once as a quiet draw, or goes on.
+template <class V>
+bool runner_draws(const BareCase& c) {
+    std::string error;
+    std::optional<Position<V>> position = Position<V>::parse(c.position, error);
+    EXPECT_TRUE(position.has_value()) << error;
+    std::string why;
+    const std::optional<MatchPlayer> easy = parse_player("easy", why);
+    MatchWorker<V> worker;
+    const GameRecord record = worker.play_from(*position, kBareQuiet, *easy, *easy, {}, 3);
+    return record.moves.empty() && record.winner == 0 && record.reason == "quiet";
+}
+
+TEST(BareMaterialDraw, OnlyTwoAgainstTwoOrOneAgainstOneDrawAtTwentyQuietMoves) {
+    for (const BareCase& c : kBareCases) {
+        const bool twelve = c.variant == 12;
+        EXPECT_EQ(twelve ? controller_draws<Game12>(c) : controller_draws<Game15>(c), c.drawn)
+            << "match controller: " << c.position;
+        EXPECT_EQ(twelve ? expert_draws<Game12>(c) : expert_draws<Game15>(c), c.drawn)
+            << "Expert: " << c.position;
+        EXPECT_EQ(twelve ? runner_draws<Game12>(c) : runner_draws<Game15>(c), c.drawn)
+            << "match: " << c.position;
+        const CommandRun think = run({"think", "--variant", std::to_string(c.variant), "--position",
+                                      std::string(c.position), "--quiet",
+                                      std::to_string(kBareQuiet), "--nodes", "2000"});
+        ASSERT_EQ(think.code, 0) << think.err;
+        EXPECT_EQ(think.out == "result 1/2-1/2 reason quiet\nbestmove none\n", c.drawn)
+            << "think: " << c.position << "\n"
+            << think.out;
+        EXPECT_EQ(think.out.find("bestmove none") != std::string::npos, c.drawn)
+            << "think: " << c.position;
+    }
 }
 
 }  // namespace
