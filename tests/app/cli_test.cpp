@@ -16,35 +16,13 @@
 #include <sys/wait.h>
 
 #include "app/cli.hpp"
+#include "command_run.hpp"
 
 namespace alq::app {
 namespace {
 
-// One run of the command line with its exit code and both streams.
-struct CliRun {
-    int code = 0;
-    std::string out;
-    std::string err;
-
-    std::vector<std::string> lines() const {
-        std::vector<std::string> result;
-        std::istringstream stream(out);
-        for (std::string line; std::getline(stream, line);) {
-            result.push_back(line);
-        }
-        return result;
-    }
-};
-
-CliRun run(std::vector<std::string> words) {
-    std::ostringstream out;
-    std::ostringstream err;
-    CliRun result;
-    result.code = run_command_line(words, out, err);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
+using CliRun = cli_testing::CommandRun;
+using cli_testing::run;
 
 const std::string kStart12 = "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w";
 

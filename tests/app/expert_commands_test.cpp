@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cli.hpp"
+#include "command_run.hpp"
 #include "app/script.hpp"
 #include "opponent/expert_search.hpp"
 #include "opponent/weights.hpp"
@@ -18,30 +19,8 @@
 namespace alq::app {
 namespace {
 
-struct CommandRun {
-    int code = 0;
-    std::string out;
-    std::string err;
-
-    std::vector<std::string> lines() const {
-        std::vector<std::string> result;
-        std::istringstream stream(out);
-        for (std::string line; std::getline(stream, line);) {
-            result.push_back(line);
-        }
-        return result;
-    }
-};
-
-CommandRun run(std::vector<std::string> words) {
-    std::ostringstream out;
-    std::ostringstream err;
-    CommandRun result;
-    result.code = run_command_line(words, out, err);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
+using cli_testing::CommandRun;
+using cli_testing::run;
 
 // The score of think's last depth line, "win 3" or "-12".
 std::string last_score(const CommandRun& think) {

@@ -15,6 +15,7 @@
 
 #include "../match/live_match.hpp"
 #include "app/cli.hpp"
+#include "command_run.hpp"
 #include "app/match_runner.hpp"
 #include "opponent/expert_search.hpp"
 #include "opponent/weights.hpp"
@@ -23,30 +24,8 @@
 namespace alq::app {
 namespace {
 
-struct CommandRun {
-    int code = 0;
-    std::string out;
-    std::string err;
-
-    std::vector<std::string> lines() const {
-        std::vector<std::string> result;
-        std::istringstream stream(out);
-        for (std::string line; std::getline(stream, line);) {
-            result.push_back(line);
-        }
-        return result;
-    }
-};
-
-CommandRun run(std::vector<std::string> words) {
-    std::ostringstream out;
-    std::ostringstream err;
-    CommandRun result;
-    result.code = run_command_line(words, out, err);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
+using cli_testing::CommandRun;
+using cli_testing::run;
 
 // The text of a game line between two words: "opening" and "result" give its opening.
 std::string between(const std::string& line, std::string_view first, std::string_view second) {
