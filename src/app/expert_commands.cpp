@@ -168,8 +168,8 @@ int match_threads(int jobs, int games) {
 }
 
 // Step 1. The threads, and how far ahead of the printed lines they may run: a game begins only
-//         within kGamesAheadPerThread games a thread of the next line to print, so the lines
-//         waiting for an earlier game stay few however long that game takes.
+//         while fewer than kGamesAheadPerThread games per thread lie between it and the next
+//         line to print, so the finished lines that wait for a slow earlier game stay few.
 // Step 2. Each thread takes the next game, plays it from its pair's opening (drawn from the
 //         seed, the same for both games of the pair) on its own worker, and hands back the
 //         game's line and numbers; the lines print in game order as soon as every game before

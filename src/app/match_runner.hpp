@@ -81,11 +81,11 @@ public:
     MatchWorker(const MatchWorker&) = delete;
     MatchWorker& operator=(const MatchWorker&) = delete;
 
-    // Plays one game from `start` (the start position by default) with `quiet` moves without a
-    // capture played before it, through `opening`. `seed` seeds the levels' random sources, so
-    // the same arguments give the same game.
+    // Plays one game from the start position through `opening`. `seed` seeds the levels'
+    // random sources, so the same arguments give the same game.
     GameRecord play(const MatchPlayer& white, const MatchPlayer& black,
                     const std::vector<CellMove>& opening, std::uint64_t seed);
+    // The same from `start`, with `quiet` moves without a capture played before it.
     GameRecord play_from(Position<V>& start, int quiet, const MatchPlayer& white,
                          const MatchPlayer& black, const std::vector<CellMove>& opening,
                          std::uint64_t seed);
