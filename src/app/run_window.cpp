@@ -231,7 +231,8 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
         }
         out.flush();
     };
-    engine::sdl::SdlBackend window({.window_size = options.size,
+    engine::sdl::SdlBackend window({.window_size = options.size.value_or(kDefaultWindow),
+                                    .fit_to_display = !options.size.has_value(),
                                     .fullscreen = options.fullscreen,
                                     .demo_ads = options.demo_ads,
                                     .log_to_stderr = options.log,

@@ -27,7 +27,7 @@ WindowOptions with(void (*change)(WindowOptions&)) {
 
 TEST(WindowOptions, EachOptionSetsItsField) {
     const std::vector<GoodCase> cases = {
-        {"no options: a 1280x720 window", {}, WindowOptions{}},
+        {"no options: the default window, fitted to the display", {}, WindowOptions{}},
         {"fullscreen", {"--fullscreen"}, with([](WindowOptions& o) { o.fullscreen = true; })},
         {"size", {"--size", "1920x1080"}, with([](WindowOptions& o) {
              o.size = {1920, 1080};

@@ -53,7 +53,7 @@ const std::string kWithoutDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VI
 const std::string kUnderXvfb =
     "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 2>/dev/null "
     "xvfb-run -a -s '-screen 0 1280x720x24' " +
-    kBinary;
+    kBinary + " --size 1280x720";
 
 bool have_xvfb() {
     return run_shell("command -v xvfb-run >/dev/null").code == 0;
