@@ -64,7 +64,7 @@ TEST(WindowRun, WithoutADisplayItSaysSoAndExitsTwo) {
         // Standard error to the pipe, standard output away.
         const ShellRun run = run_shell(kWithoutDisplay + kBinary + options + " 2>&1 >/dev/null");
         EXPECT_EQ(run.code, 2) << options;
-        EXPECT_EQ(run.out, std::string(kNoDisplayMessage) + "\n") << options;
+        EXPECT_EQ(run.out, no_display_message() + "\n") << options;
     }
     // The commands need no display.
     const ShellRun perft = run_shell(kWithoutDisplay + kBinary + " perft --variant 12 --depth 2");
