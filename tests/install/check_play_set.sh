@@ -22,13 +22,15 @@ fail() {
 }
 
 # 1. What a player never needs, and the set that brings it instead.
-bash "$setup" --list play >"$scratch/play"
+for set in play test web; do
+  bash "$setup" --list "$set" >"$scratch/$set"
+done
 bash "$setup" --list test web >"$scratch/full"
 while read -r package set; do
   if grep -qx "$package" "$scratch/play"; then
     fail "the play set installs $package"
   fi
-  if ! bash "$setup" --list "$set" | grep -qx "$package"; then
+  if ! grep -qx "$package" "$scratch/$set"; then
     fail "the $set set lacks $package"
   fi
 done <<'TABLE'
