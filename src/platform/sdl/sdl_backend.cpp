@@ -373,15 +373,6 @@ SdlBackend::~SdlBackend() {
     stop();
 }
 
-// Step 1. SDL's video, on the display that the environment names: without it there is no
-//         display. X errors are logged from here on. A default size is fitted to the display.
-// Step 2. The window and its OpenGL 3.3 core context, with 4x multisampling if the display
-//         offers it, else without. A software renderer gets none: there it would double the
-//         time to the first frame and the cost of every frame. Which renderer it is shows
-//         only once a context exists, so a hidden first window finds out.
-// Step 3. Vsync if available, else the 60 fps cap alone.
-// Step 4. ImGui with the game's fonts, and the scene renderer.
-// Audio opens after the first frame is on screen (see frame()).
 void SdlBackend::fit_window_to_display() {
     // The window opens centred on the first display (SDL_WINDOWPOS_CENTERED).
     SDL_Rect usable{};
@@ -400,6 +391,15 @@ void SdlBackend::fit_window_to_display() {
     }
 }
 
+// Step 1. SDL's video, on the display that the environment names: without it there is no
+//         display. X errors are logged from here on. A default size is fitted to the display.
+// Step 2. The window and its OpenGL 3.3 core context, with 4x multisampling if the display
+//         offers it, else without. A software renderer gets none: there it would double the
+//         time to the first frame and the cost of every frame. Which renderer it is shows
+//         only once a context exists, so a hidden first window finds out.
+// Step 3. Vsync if available, else the 60 fps cap alone.
+// Step 4. ImGui with the game's fonts, and the scene renderer.
+// Audio opens after the first frame is on screen (see frame()).
 bool SdlBackend::start() {
     stop();
     window_ = std::make_unique<Window>();
