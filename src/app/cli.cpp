@@ -1,5 +1,6 @@
-// cli.cpp: the subcommands perft, analyse and bench. Their output formats are read by other
-// programs; keep them exactly as they are.
+// cli.cpp: the commands perft, analyse, bench and script (think and match are in
+// expert_commands.cpp), and the one table of every way to run the binary, with its usages.
+// The commands' output formats are read by other programs; keep them exactly as they are.
 #include "app/cli.hpp"
 
 #include <sys/stat.h>
@@ -40,22 +41,6 @@ namespace alq::app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr std::string_view kUsage =
-    "usage: alquerque perft --variant 12|15 --depth N [--position P] [--divide]\n"
-    "       alquerque analyse --variant 12|15 --level L (--position P [--value V] | "
-    "--positions FILE)\n"
-    "       alquerque bench\n"
-    "       alquerque script FILE|-\n"
-    "       alquerque think --variant 12|15 --position P [--quiet N] [--nodes N]\n"
-    "       alquerque match --variant 12|15 --white A --black B --games N [--seed S] "
-    "[--jobs J]\n"
-    "  perft    count the move sequences N plies deep (--divide: per first move)\n"
-    "  analyse  run the computer's search on positions; print every candidate and its choice\n"
-    "  bench    time the computer's search over a fixed set of positions\n"
-    "  script   replay a run without a window, one command a line (- reads standard input)\n"
-    "  think    run the Expert search on a position; print each depth and the best move\n"
-    "  match    play games between two opponents and print the score and the Elo difference\n";
 
 // Deepest perft the command accepts; deeper trees take hours.
 constexpr std::int64_t kMaxPerftDepth = 12;
@@ -452,10 +437,150 @@ int script_command(std::span<const std::string> words, std::ostream& out, std::o
     return run_script(file, words.front(), out, err);
 }
 
+// One way to run the binary: its usage, and the command that runs it (none for the window's
+// own options, which main() hands to the window).
+struct Command {
+    CommandUsage usage;
+    int (*run)(std::span<const std::string>, std::ostream&, std::ostream&);
+};
+
+constexpr std::string_view kWindowSynopsis[] = {
+    "[--fullscreen] [--size WxH] [--log] [--demo-ads] [--frames N]",
+    "          [--screenshot FILE] [--script FILE] [--stats]",
+    "--help | --version",
+};
+constexpr std::string_view kWindowOptions[] = {
+    "--fullscreen       open fullscreen (F11 toggles it)",
+    "--size WxH         the window's size (without it 1280x720, or less on a screen",
+    "                   that cannot show that whole)",
+    "--log              write the debug log to stderr",
+    "--demo-ads         show a placeholder advert where the game offers one",
+    "--frames N         quit after N frames",
+    "--screenshot FILE  write the last frame drawn as a PNG at the end of the run",
+    "--script FILE      drive the window from a script (the language of `script`)",
+    "--stats            print frame statistics on exit",
+};
+constexpr std::string_view kPerftSynopsis[] = {
+    "perft --variant 12|15 --depth N [--position P] [--divide]"};
+constexpr std::string_view kAnalyseSynopsis[] = {
+    "analyse --variant 12|15 --level L (--position P [--value V] | --positions FILE)"};
+constexpr std::string_view kBenchSynopsis[] = {"bench"};
+constexpr std::string_view kScriptSynopsis[] = {"script FILE|-"};
+constexpr std::string_view kThinkSynopsis[] = {
+    "think --variant 12|15 --position P [--quiet N] [--nodes N]"};
+constexpr std::string_view kMatchSynopsis[] = {
+    "match --variant 12|15 --white A --black B --games N [--seed S] [--jobs J]"};
+
+// The window first; then the commands, in the order that --help lists them.
+const Command kCommands[] = {
+    {{"", kWindowSynopsis, "", kWindowOptions}, nullptr},
+    {{"perft",
+      kPerftSynopsis,
+      "count the move sequences N plies deep (--divide: per first move)",
+      {}},
+     perft_command},
+    {{"analyse",
+      kAnalyseSynopsis,
+      "run the computer's search on positions; print every candidate and its choice",
+      {}},
+     analyse_command},
+    {{"bench", kBenchSynopsis, "time the computer's search over a fixed set of positions", {}},
+     bench_command},
+    {{"script",
+      kScriptSynopsis,
+      "replay a run without a window, one command a line (- reads standard input)",
+      {}},
+     script_command},
+    {{"think",
+      kThinkSynopsis,
+      "run the Expert search on a position; print each depth and the best move",
+      {}},
+     think_command},
+    {{"match",
+      kMatchSynopsis,
+      "play games between two opponents and print the score and the Elo difference",
+      {}},
+     match_command},
+};
+
+// The width of the command words' column in the summaries.
+constexpr std::size_t kWordColumn = 9;
+
+// The synopsis lines of `usages`, the first after "usage: ", the others below it.
+std::string synopsis_lines(std::span<const CommandUsage* const> usages) {
+    std::string text;
+    for (const CommandUsage* usage : usages) {
+        for (const std::string_view line : usage->synopsis) {
+            // A continuation line brings its own indent under "alquerque".
+            if (line.starts_with(' ')) {
+                text += "       ";
+            } else {
+                text += text.empty() ? "usage: alquerque " : "       alquerque ";
+            }
+            text += line;
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+// "  WORD     what it does".
+std::string summary_line(const CommandUsage& usage) {
+    std::string word(usage.word);
+    word.resize(std::max(word.size() + 1, kWordColumn), ' ');
+    return "  " + word + std::string(usage.summary) + "\n";
+}
+
+// Whether the words after a command ask for its help: --help among them, or -h alone.
+bool asks_for_help(std::span<const std::string> words) {
+    return std::find(words.begin(), words.end(), "--help") != words.end() ||
+           (words.size() == 1 && words.front() == "-h");
+}
+
 }  // namespace
 
-std::string_view command_line_usage() {
-    return kUsage;
+std::vector<CommandUsage> command_usages() {
+    std::vector<CommandUsage> usages;
+    for (const Command& command : kCommands) {
+        usages.push_back(command.usage);
+    }
+    return usages;
+}
+
+std::string usage_of(const CommandUsage& usage) {
+    const CommandUsage* const one[] = {&usage};
+    std::string text = synopsis_lines(one);
+    if (!usage.summary.empty()) {
+        text += summary_line(usage);
+    }
+    for (const std::string_view line : usage.details) {
+        text += "  " + std::string(line) + "\n";
+    }
+    return text;
+}
+
+std::string command_line_usage() {
+    std::vector<const CommandUsage*> commands;
+    for (const Command& command : kCommands) {
+        if (command.run != nullptr) {
+            commands.push_back(&command.usage);
+        }
+    }
+    std::string text = synopsis_lines(commands);
+    for (const CommandUsage* usage : commands) {
+        text += summary_line(*usage);
+    }
+    return text;
+}
+
+std::string command_words() {
+    std::string words;
+    for (const Command& command : kCommands) {
+        if (command.run != nullptr) {
+            words += (words.empty() ? "" : ", ") + std::string(command.usage.word);
+        }
+    }
+    return words;
 }
 
 namespace {
@@ -463,34 +588,27 @@ namespace {
 // Runs one command line and returns its exit code, before its output is checked.
 int run_one_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
     if (words.empty()) {
-        err << "alquerque: no window backend is built yet; the command line works:\n" << kUsage;
+        err << "alquerque: no window backend is built yet; the command line works:\n"
+            << command_line_usage();
         return kExitNoWindow;
     }
-    const std::string& command = words.front();
+    const std::string& word = words.front();
     std::span<const std::string> rest = words.subspan(1);
-    if (command == "perft") {
-        return perft_command(rest, out, err);
+    for (const Command& command : kCommands) {
+        if (command.run == nullptr || command.usage.word != word) {
+            continue;
+        }
+        if (asks_for_help(rest)) {
+            out << usage_of(command.usage);
+            return kExitOk;
+        }
+        return command.run(rest, out, err);
     }
-    if (command == "analyse") {
-        return analyse_command(rest, out, err);
-    }
-    if (command == "bench") {
-        return bench_command(rest, out, err);
-    }
-    if (command == "script") {
-        return script_command(rest, out, err);
-    }
-    if (command == "think") {
-        return think_command(rest, out, err);
-    }
-    if (command == "match") {
-        return match_command(rest, out, err);
-    }
-    if (command == "--help" || command == "-h" || command == "help") {
-        out << kUsage;
+    if (word == "--help" || word == "-h" || word == "help") {
+        out << command_line_usage();
         return kExitOk;
     }
-    return bad_input(err, "unknown command " + quoted_excerpt(command) + " (try --help)");
+    return bad_input(err, "unknown command " + quoted_excerpt(word) + " (try --help)");
 }
 
 }  // namespace

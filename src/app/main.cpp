@@ -1,6 +1,6 @@
 // main.cpp: the alquerque binary. Without a command word (or with options only) it opens the
-// game's window; the command words perft, analyse, bench and script run the rules, the
-// computer opponent and the headless replays from the command line.
+// game's window; the command words (perft, analyse, bench, script, think, match: cli.hpp's
+// table) run the rules, the computer opponent and the headless replays from the command line.
 #include <iostream>
 #include <string>
 #include <vector>

@@ -111,6 +111,11 @@ int StopSignals::received() {
     return stop_signal;
 }
 
+std::string no_display_message() {
+    return "alquerque: no display to open a window on; run it under xvfb-run, or use a command: " +
+           command_words();
+}
+
 bool display_named_in_environment() {
     return set_in_environment("DISPLAY") || set_in_environment("WAYLAND_DISPLAY") ||
            set_in_environment("SDL_VIDEODRIVER");
@@ -219,7 +224,7 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
 
     // Step 2.
     if (!display_named_in_environment()) {
-        err << kNoDisplayMessage << '\n';
+        err << no_display_message() << '\n';
         return kExitBadInput;
     }
     // The backend calls it from inside the display's library, and the process ends after it.
@@ -231,7 +236,8 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
         }
         out.flush();
     };
-    engine::sdl::SdlBackend window({.window_size = options.size,
+    engine::sdl::SdlBackend window({.window_size = options.size.value_or(kDefaultWindow),
+                                    .fit_to_display = !options.size.has_value(),
                                     .fullscreen = options.fullscreen,
                                     .demo_ads = options.demo_ads,
                                     .log_to_stderr = options.log,
@@ -245,7 +251,7 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
     measured = &backend;
     if (!backend.start()) {
         if (window.start_failure() == engine::sdl::StartFailure::NoDisplay) {
-            err << kNoDisplayMessage << '\n';
+            err << no_display_message() << '\n';
             return kExitBadInput;
         }
         err << "alquerque: cannot open the window: " << window.start_error() << '\n';

@@ -21,10 +21,8 @@ namespace alq::app {
 
 using ProcessClock = std::chrono::steady_clock;
 
-// The one line printed when there is no display.
-inline constexpr std::string_view kNoDisplayMessage =
-    "alquerque: no display to open a window on; run it under xvfb-run, or use a command: "
-    "perft, analyse, bench, script";
+// The one line printed when there is no display; it names every command.
+std::string no_display_message();
 
 // Runs the window's command line (the words after the program name, no command word): help,
 // version, or the game. `process_start` is when main began, for the time to the first frame.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "app/arguments.hpp"
 #include "app/cli.hpp"
@@ -117,19 +118,8 @@ std::optional<std::string> check_screenshot_path(const std::string& path) {
 }
 
 std::string window_usage() {
-    return "usage: alquerque [--fullscreen] [--size WxH] [--log] [--demo-ads] [--frames N]\n"
-           "                 [--screenshot FILE] [--script FILE] [--stats]\n"
-           "       alquerque --help | --version\n"
-           "  --fullscreen       open fullscreen (F11 toggles it)\n"
-           "  --size WxH         the window's size, e.g. 1280x720\n"
-           "  --log              write the debug log to stderr\n"
-           "  --demo-ads         show a placeholder advert where the game offers one\n"
-           "  --frames N         quit after N frames\n"
-           "  --screenshot FILE  write the last frame drawn as a PNG at the end of the run\n"
-           "  --script FILE      drive the window from a script (the language of `script`)\n"
-           "  --stats            print frame statistics on exit\n"
-           "\n" +
-           std::string(command_line_usage());
+    const std::vector<CommandUsage> usages = command_usages();
+    return usage_of(usages.front()) + "\n" + command_line_usage();
 }
 
 }  // namespace alq::app

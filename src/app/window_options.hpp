@@ -21,13 +21,16 @@ inline constexpr std::string_view kVersion = "0.1.0";
 // Bounds of --size, in window units.
 inline constexpr glm::ivec2 kSmallestWindow{320, 240};
 inline constexpr glm::ivec2 kLargestWindow{7680, 4320};
+// The window's size without --size, made smaller on a display that cannot show it whole.
+inline constexpr glm::ivec2 kDefaultWindow{1280, 720};
 // The most frames --frames accepts.
 inline constexpr std::int64_t kMostFrames = 1'000'000'000;
 
 // How one run of the window goes.
 struct WindowOptions {
     bool fullscreen = false;
-    glm::ivec2 size{1280, 720};
+    // The size that --size gives; without it, kDefaultWindow fitted to the display.
+    std::optional<glm::ivec2> size;
     // The debug log to stderr.
     bool log = false;
     // The local demo advert client.

@@ -174,6 +174,44 @@ std::string replace_file(std::string text, const std::string& path) {
     return text;
 }
 
+// `alquerque COMMAND --help` (or -h alone) prints that command's usage and exits 0, whatever
+// else is given, even to a command that takes no options; what it prints is a part of the
+// whole help.
+TEST(CommandLine, EachCommandsHelpPrintsItsUsageAndExitsZero) {
+    const struct {
+        std::vector<std::string> words;
+        std::string command;
+    } cases[] = {
+        {{"perft", "--help"}, "perft"},
+        {{"analyse", "--help"}, "analyse"},
+        {{"bench", "--help"}, "bench"},
+        {{"script", "--help"}, "script"},
+        {{"think", "--help"}, "think"},
+        {{"match", "--help"}, "match"},
+        {{"match", "-h"}, "match"},
+        {{"match", "--variant", "12", "--white", "0", "--help"}, "match"},
+        {{"perft", "--variant", "13", "--help"}, "perft"},
+        {{"script", "-h"}, "script"},
+    };
+    const std::string whole = command_line_usage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.back() + " after " + c.words.front());
+        const CliRun help = run(c.words);
+        EXPECT_EQ(help.code, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_TRUE(help.out.starts_with("usage: alquerque " + c.command + " ") ||
+                    help.out.starts_with("usage: alquerque " + c.command + "\n"))
+            << help.out;
+        EXPECT_NE(help.out.find("\n  " + c.command + " "), std::string::npos) << help.out;
+        for (const std::string& line : help.lines()) {
+            const std::string rest = line.starts_with("usage: ") ? line.substr(7) : line;
+            EXPECT_NE(whole.find(rest), std::string::npos) << line;
+        }
+    }
+    // -h among other words is no request for help.
+    EXPECT_EQ(run({"perft", "-h", "--depth", "2"}).code, 2);
+}
+
 // Bad input of every kind: exit code 2, nothing on stdout, and on stderr one short line of
 // printable text that quotes no more than an excerpt of what it was given.
 TEST(CommandLine, BadInputGetsOneShortLineAndExitCodeTwo) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli.hpp"
 #include "app/run_window.hpp"
 #include "app/window_options.hpp"
 
@@ -27,7 +28,7 @@ WindowOptions with(void (*change)(WindowOptions&)) {
 
 TEST(WindowOptions, EachOptionSetsItsField) {
     const std::vector<GoodCase> cases = {
-        {"no options: a 1280x720 window", {}, WindowOptions{}},
+        {"no options: the default window, fitted to the display", {}, WindowOptions{}},
         {"fullscreen", {"--fullscreen"}, with([](WindowOptions& o) { o.fullscreen = true; })},
         {"size", {"--size", "1920x1080"}, with([](WindowOptions& o) {
              o.size = {1920, 1080};
@@ -102,6 +103,41 @@ TEST(WindowOptions, HelpAndVersionWinOverTheRest) {
         EXPECT_NE(help.str().find(part), std::string::npos) << part;
     }
     EXPECT_TRUE(err.str().empty());
+}
+
+// Every command that runs is named in --help (with its summary), in `alquerque help` and in the
+// message for no display; and every usage in the table belongs to a command that runs, or to
+// the window.
+TEST(WindowOptions, EveryHelpTextNamesEveryCommand) {
+    const std::string window_help = window_usage();
+    const std::string commands_help = command_line_usage();
+    const std::string no_display = no_display_message();
+    for (const char* command : {"perft", "analyse", "bench", "script", "think", "match"}) {
+        SCOPED_TRACE(command);
+        std::ostringstream out;
+        std::ostringstream err;
+        const std::vector<std::string> words{command, "--help"};
+        EXPECT_EQ(run_command_line(words, out, err), 0);
+        for (const std::string& text : {window_help, commands_help}) {
+            EXPECT_NE(text.find(std::string("alquerque ") + command), std::string::npos);
+            EXPECT_NE(text.find(std::string("\n  ") + command + " "), std::string::npos);
+        }
+        EXPECT_NE(no_display.find(std::string(" ") + command), std::string::npos) << no_display;
+    }
+    for (const CommandUsage& usage : command_usages()) {
+        SCOPED_TRACE(usage.word);
+        std::ostringstream out;
+        std::ostringstream err;
+        if (usage.word.empty()) {
+            const std::vector<std::string> words{"--help"};
+            EXPECT_EQ(run_window_command(words, out, err, ProcessClock::now()), 0);
+            EXPECT_TRUE(out.str().starts_with(usage_of(usage))) << out.str();
+            continue;
+        }
+        const std::vector<std::string> words{std::string(usage.word), "--help"};
+        EXPECT_EQ(run_command_line(words, out, err), 0) << err.str();
+        EXPECT_EQ(out.str(), usage_of(usage));
+    }
 }
 
 // Bad options are refused before any window opens, so these run without a display: exit code

@@ -53,7 +53,7 @@ const std::string kWithoutDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VI
 const std::string kUnderXvfb =
     "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 2>/dev/null "
     "xvfb-run -a -s '-screen 0 1280x720x24' " +
-    kBinary;
+    kBinary + " --size 1280x720";
 
 bool have_xvfb() {
     return run_shell("command -v xvfb-run >/dev/null").code == 0;
@@ -64,7 +64,7 @@ TEST(WindowRun, WithoutADisplayItSaysSoAndExitsTwo) {
         // Standard error to the pipe, standard output away.
         const ShellRun run = run_shell(kWithoutDisplay + kBinary + options + " 2>&1 >/dev/null");
         EXPECT_EQ(run.code, 2) << options;
-        EXPECT_EQ(run.out, std::string(kNoDisplayMessage) + "\n") << options;
+        EXPECT_EQ(run.out, no_display_message() + "\n") << options;
     }
     // The commands need no display.
     const ShellRun perft = run_shell(kWithoutDisplay + kBinary + " perft --variant 12 --depth 2");

@@ -24,6 +24,7 @@
 #include "platform/sdl/imgui_widgets.hpp"
 #include "platform/sdl/partial_present.hpp"
 #include "platform/sdl/scene_renderer.hpp"
+#include "platform/sdl/window_fit.hpp"
 #include "platform/sdl/x11_window.hpp"
 
 namespace engine::sdl {
@@ -372,8 +373,26 @@ SdlBackend::~SdlBackend() {
     stop();
 }
 
+void SdlBackend::fit_window_to_display() {
+    // The window opens centred on the first display (SDL_WINDOWPOS_CENTERED).
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        engine_.debug_log(std::string("window: the display's usable area is unknown: ") +
+                          SDL_GetError());
+        return;
+    }
+    const glm::ivec2 fitted = fit_window_to_area(config_.window_size, {usable.w, usable.h});
+    if (fitted != config_.window_size) {
+        engine_.debug_log("window: " + std::to_string(fitted.x) + "x" + std::to_string(fitted.y) +
+                          " to fit the display's usable " + std::to_string(usable.w) + "x" +
+                          std::to_string(usable.h));
+        config_.window_size = fitted;
+        engine_.set_screen_size(glm::vec2(fitted));
+    }
+}
+
 // Step 1. SDL's video, on the display that the environment names: without it there is no
-//         display. X errors are logged from here on.
+//         display. X errors are logged from here on. A default size is fitted to the display.
 // Step 2. The window and its OpenGL 3.3 core context, with 4x multisampling if the display
 //         offers it, else without. A software renderer gets none: there it would double the
 //         time to the first frame and the cost of every frame. Which renderer it is shows
@@ -404,6 +423,9 @@ bool SdlBackend::start() {
     }
     w.sdl_started = true;
     install_x11_error_handlers(&engine_.log(), config_.on_display_lost);
+    if (config_.fit_to_display && kFitsDefaultWindowToDisplay) {
+        fit_window_to_display();
+    }
 
     // Step 2.
     const Uint32 flags =

@@ -35,6 +35,9 @@ namespace engine::sdl {
 struct SdlConfig {
     // In window units (what mouse events report); the framebuffer may hold more pixels.
     glm::ivec2 window_size{1280, 720};
+    // window_size is a default, not a size asked for: on a display too small for it, the
+    // window opens at the largest size of its shape that shows whole (window_fit.hpp).
+    bool fit_to_display = false;
     bool fullscreen = false;
     // The local demo advert client instead of the desktop default (no advert ever ready).
     bool demo_ads = false;
@@ -121,6 +124,9 @@ private:
     // Handles one SDL event: the pointer, the keys (F11 toggles fullscreen, the game's keys go
     // to the engine), the window closing.
     void handle_event(const void* event);
+    // Shrinks a default window size that the display's usable area cannot show whole, with
+    // room for the window manager's decorations.
+    void fit_window_to_display();
     // Makes the window fullscreen or puts it back. Where no window manager runs, nothing would
     // act on SDL's fullscreen request, so the window itself covers its display.
     void set_fullscreen(bool fullscreen);
