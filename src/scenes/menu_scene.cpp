@@ -166,8 +166,11 @@ void build_menu_scene(engine::Engine& engine) {
         .add_call(menu, &Menu::settings);
     add_button(main_page, "Rules", ui::button_row(2), ui::short_cell(0, 1, 320.0f), "How to play")
         .add_call(menu, &Menu::rules);
-    add_button(main_page, "Quit", ui::button_row(3), ui::short_cell(1, 1, 320.0f), "Quit")
-        .add_call(menu, &Menu::quit_game);
+    // Where the platform cannot end the run, leaving is the platform's own job: no Quit.
+    if (engine.can_quit()) {
+        add_button(main_page, "Quit", ui::button_row(3), ui::short_cell(1, 1, 320.0f), "Quit")
+            .add_call(menu, &Menu::quit_game);
+    }
 
     menu.menu_layout = engine::Ref<GameObject>(&layout);
     menu.layout_12 = engine::Ref<GameObject>(mode_pages[0]);
