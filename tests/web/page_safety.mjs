@@ -129,7 +129,8 @@ async function gameErrors(browser, { url, ok, failed }) {
     { name: "a trap in the frame loop", wanted: /memory access out of bounds|unreachable/,
       breakGame: (page) => page.evaluate(() => { window.Module.HEAPU8.fill(255); }) },
     { name: "no data file", file: "alquerque.data", wanted: /alquerque\.data/ },
-    { name: "a damaged wasm file", file: "alquerque.wasm", damage: true, wanted: /wasm|WebAssembly/i },
+    { name: "a damaged wasm file", file: "alquerque.wasm", damage: true,
+      wanted: /wasm|WebAssembly/i },
     { name: "no game script", file: "alquerque.js", wanted: /alquerque\.js/ },
   ];
   for (const c of cases) {
@@ -154,7 +155,8 @@ async function gameErrors(browser, { url, ok, failed }) {
       await c.breakGame(page);
     }
     const state = await pageState(page, stoppedOrDone, 30000);
-    const reason = state.output.find((line) => line.startsWith("alquerque: the game stopped")) || "";
+    const reason = state.output.find((line) => line.startsWith("alquerque: the game stopped")) ??
+      "";
     let again = false;
     if (state.button === "Reload") {
       page.alqHealed = true;
@@ -179,16 +181,19 @@ async function gameErrors(browser, { url, ok, failed }) {
 async function scriptOutputs(context, { site, native, out, ok, failed }) {
   const folder = path.join(out, "page-safety-scripts");
   fs.mkdirSync(folder, { recursive: true });
-  // The headless run's stdout and stderr lines for a script (or a missing one) in `folder`.
+  // The headless run's stdout, stderr and exit code for a script (or a missing one) in
+  // `folder`.
   const headless = (name) => {
     try {
-      return [execFileSync(native, ["script", name], { cwd: folder, encoding: "utf8", stdio: "pipe" }), ""];
+      const options = { cwd: folder, encoding: "utf8", stdio: "pipe" };
+      return [execFileSync(native, ["script", name], options), "", 0];
     } catch (error) {
-      return [error.stdout, error.stderr];
+      return [error.stdout, error.stderr, error.status];
     }
   };
   const lines = (text) => text.split("\n").filter((line) => line && !line.startsWith("log: "));
-  const stats = (output) => output.filter((line) => line.startsWith("stats ")).map((l) => l.split(" ")[1]);
+  const stats = (output) => output.filter((line) => line.startsWith("stats "))
+    .map((line) => line.split(" ")[1]);
   const cases = [
     { name: "a bad line after output",
       script: "scene _SCENE_Face_To_Face\nprint\nbogus line\nprint\n",
@@ -199,7 +204,8 @@ async function scriptOutputs(context, { site, native, out, ok, failed }) {
       check: (got, [, stderr]) => same(got, lines(stderr)) },
     { name: "the statistics", script: "scene Menu\nframes 30\n", query: "&stats=1",
       check: (got) => JSON.stringify(stats(got)) === JSON.stringify(["frames", "frame_p50_ms",
-        "frame_p95_ms", "frame_max_ms", "first_frame_ms", "peak_heap_mb", "frame_max_after_first_ms"]) &&
+        "frame_p95_ms", "frame_max_ms", "first_frame_ms", "peak_heap_mb",
+        "frame_max_after_first_ms"]) &&
         Number(got.find((l) => l.startsWith("stats peak_heap_mb")).split(" ")[2]) >= 64 ? null :
         `stats ${JSON.stringify(got.filter((l) => l.startsWith("stats ")))}` },
     { name: "no Quit on the main menu", script: "scene Menu\nprint\n",
@@ -230,7 +236,9 @@ async function scriptOutputs(context, { site, native, out, ok, failed }) {
       await page.close();
       const got = state.output.filter((line) => !line.startsWith("log: "));
       const problem = state.output.at(-1) !== "script done" ?
-        `no "script done": ${JSON.stringify(got.slice(-3))}` : c.check(got, expected);
+        `no "script done": ${JSON.stringify(got.slice(-3))}` :
+        state.exitCode !== expected[2] ?
+          `exit code ${state.exitCode}, headless ${expected[2]}` : c.check(got, expected);
       if (problem) {
         failed(`script output: ${c.name}`, problem);
       } else {
@@ -246,7 +254,8 @@ async function scriptOutputs(context, { site, native, out, ok, failed }) {
 // address still starts the game, which plays a move. The offline copy holds exactly the
 // site's files (the service worker itself aside) and the folder's address, so that a file
 // added to the site and left off the worker's list fails here.
-async function offline(browser, { site, wherePoints, waitForGame, share, isWood, out, ok, failed }) {
+async function offline(browser, helpers) {
+  const { site, wherePoints, waitForGame, share, isWood, out, ok, failed } = helpers;
   const name = "offline";
   const viewport = { width: 800, height: 600, deviceScaleFactor: 1 };
   const steps = [["Play", "scene Menu"], ["Game12", "click Play"], ["FaceToFace", "click Game12"],
@@ -257,7 +266,8 @@ async function offline(browser, { site, wherePoints, waitForGame, share, isWood,
   const page = await context.newPage();
   const log = [];
   page.on("console", (message) => log.push(message.text()));
-  await page.emulate({ viewport: { ...viewport, hasTouch: true }, userAgent: await browser.userAgent() });
+  await page.emulate({ viewport: { ...viewport, hasTouch: true },
+    userAgent: await browser.userAgent() });
   const problems = [];
   try {
     await page.goto(`${url}index.html?log=1`);
