@@ -12,6 +12,8 @@ import { serve } from "./harness.mjs";
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const kRefused = "cannot be played: a script is a file in this page's folder";
 const kStopped = "The game stopped with an error. Reload the page to start it again.";
+// The messages of a WebAssembly trap.
+const kTrap = /^alquerque: the game stopped with an error: (memory access out of bounds|unreachable|table index is out of bounds|null function or function signature mismatch|divide by zero|integer overflow)/;
 
 // What the page shows and has written once it has stopped, ended or reached `until`.
 async function pageState(page, until, timeout = 60000) {
@@ -126,8 +128,14 @@ async function scriptNames(context, { site, out, ok, failed }) {
 // files missing or damaged.
 async function gameErrors(browser, { url, ok, failed }) {
   const cases = [
-    { name: "a trap in the frame loop", wanted: /memory access out of bounds|unreachable/,
-      breakGame: (page) => page.evaluate(() => { window.Module.HEAPU8.fill(255); }) },
+    { name: "a trap in the frame loop", wanted: kTrap,
+      breakGame: (page) => page.evaluate(() => {
+        // All of the game's memory but the block that resumes its frame loop.
+        const heap = window.Module.HEAPU8;
+        const resume = window.Asyncify.currData;
+        heap.fill(255, 0, resume);
+        heap.fill(255, resume + 12 + window.Asyncify.StackSize);
+      }) },
     { name: "no data file", file: "alquerque.data", wanted: /alquerque\.data/ },
     { name: "a damaged wasm file", file: "alquerque.wasm", damage: true,
       wanted: /wasm|WebAssembly/i },
