@@ -4,6 +4,10 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
@@ -33,8 +37,8 @@ double FrameStats::percentile(std::vector<double> values, double p) {
     return values[std::min(index, values.size() - 1)];
 }
 
-void FrameStats::print(std::ostream& out, double peak_rss_mb) const {
-    const auto figure = [&](const char* name, double value) {
+void FrameStats::print(std::ostream& out, const PeakMemory& memory, bool cpu_measured) const {
+    const auto figure = [&](std::string_view name, double value) {
         out << "stats " << name << ' ' << std::fixed << std::setprecision(2) << value << '\n';
     };
     out << "stats frames " << frames() << '\n';
@@ -43,13 +47,23 @@ void FrameStats::print(std::ostream& out, double peak_rss_mb) const {
     figure("frame_max_ms",
            busy_ms_.empty() ? 0.0 : *std::max_element(busy_ms_.begin(), busy_ms_.end()));
     figure("first_frame_ms", first_frame_ms_.value_or(0.0));
-    figure("idle_cpu_percent", idle_cpu_percent());
-    figure("peak_rss_mb", peak_rss_mb);
+    if (cpu_measured) {
+        figure("idle_cpu_percent", idle_cpu_percent());
+    }
+    figure(memory.name, memory.megabytes);
     figure("frame_max_after_first_ms", max_after_first_ms());
 }
 
 double FrameStats::max_after_first_ms() const {
     return busy_ms_.size() < 2 ? 0.0 : *std::max_element(busy_ms_.begin() + 1, busy_ms_.end());
+}
+
+bool process_cpu_measured() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
 }
 
 // The process's CPU time, all its threads, in user and system mode.
@@ -62,11 +76,15 @@ double process_cpu_seconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double peak_rss_megabytes() {
+PeakMemory peak_memory() {
+#ifdef __EMSCRIPTEN__
+    return {"peak_heap_mb", static_cast<double>(emscripten_get_heap_size()) / (1024.0 * 1024.0)};
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     // Linux gives ru_maxrss in kilobytes.
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return {"peak_rss_mb", static_cast<double>(usage.ru_maxrss) / 1024.0};
+#endif
 }
 
 }  // namespace alq::app

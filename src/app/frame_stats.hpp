@@ -5,12 +5,14 @@
 //   stats frame_p50_ms X        frame_p95_ms, frame_max_ms: the frames' busy times
 //   stats first_frame_ms X      from the start of main to the end of the first frame
 //   stats idle_cpu_percent X    process CPU time per wall second over the idle frames
-//   stats peak_rss_mb X
+//   stats peak_rss_mb X         (in a browser, which measures neither: no idle_cpu_percent, and
+//                               peak_heap_mb, the program's heap, in place of peak_rss_mb)
 //   stats frame_max_after_first_ms X   the longest busy time of the frames after the first
 #pragma once
 
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 namespace alq::app {
@@ -26,6 +28,12 @@ struct FrameSample {
     double wall_seconds = 0.0;
 };
 
+// The process's peak memory, under the name of its stats line.
+struct PeakMemory {
+    std::string_view name = "peak_rss_mb";
+    double megabytes = 0.0;
+};
+
 // Collects frame samples and prints the summary.
 class FrameStats {
 public:
@@ -39,8 +47,9 @@ public:
     // The longest busy time of the frames after the first (the first starts the window and
     // the scene); 0 with fewer than two frames.
     double max_after_first_ms() const;
-    // Prints the eight lines, numbers with two decimals.
-    void print(std::ostream& out, double peak_rss_mb) const;
+    // Prints the eight lines, numbers with two decimals; without idle_cpu_percent where the
+    // process's CPU time is not measured.
+    void print(std::ostream& out, const PeakMemory& memory, bool cpu_measured) const;
 
     // The nearest-rank percentile (0 < p <= 100) of `values`; 0 for none.
     static double percentile(std::vector<double> values, double p);
@@ -52,9 +61,13 @@ private:
     std::optional<double> first_frame_ms_;
 };
 
+// Whether the system measures the process's CPU time (a browser does not: it reports the same
+// fixed figure at every call).
+bool process_cpu_measured();
 // The process's CPU time so far (all its threads), in seconds.
 double process_cpu_seconds();
-// The process's peak resident memory so far, in megabytes.
-double peak_rss_megabytes();
+// The process's peak resident memory so far (peak_rss_mb); in a browser, which has no such
+// figure, the size of the program's heap, which never shrinks (peak_heap_mb).
+PeakMemory peak_memory();
 
 }  // namespace alq::app

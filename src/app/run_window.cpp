@@ -232,7 +232,7 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
     const auto display_lost = [&out, &err, &options, &measured] {
         err << "alquerque: lost the connection to the display" << std::endl;
         if (options.stats && measured != nullptr) {
-            measured->stats().print(out, peak_rss_megabytes());
+            measured->stats().print(out, peak_memory(), process_cpu_measured());
         }
         out.flush();
     };
@@ -280,7 +280,7 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
         code = code == kExitOk ? kExitNoWindow : code;
     }
     if (options.stats) {
-        backend.stats().print(out, peak_rss_megabytes());
+        backend.stats().print(out, peak_memory(), process_cpu_measured());
     }
     return code;
 }

@@ -181,6 +181,10 @@ public:
 
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
+    // Whether the platform ends the run when the game quits; where it does not (a page in a
+    // browser is left through the browser), the scenes offer no way out of the game.
+    bool can_quit() const { return can_quit_; }
+    void set_can_quit(bool can_quit) { can_quit_ = can_quit; }
 
     // --- Used by objects and behaviours -----------------------------------------------------
 
@@ -262,6 +266,7 @@ private:
     ClipCatalogue own_clips_{null_log_};
     ClipCatalogue* clips_ = &own_clips_;
     bool quit_requested_ = false;
+    bool can_quit_ = true;
 };
 
 }  // namespace engine

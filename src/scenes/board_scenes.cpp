@@ -533,7 +533,8 @@ void add_pause_menu(BoardScene<V>& scene) {
         {"Settings", "Settings", &PauseMenuBase::settings},
         {"Restart", "Restart", &PauseMenuBase::restart},
         {"Menu", "Main menu", &PauseMenuBase::menu},
-        {"Quit", "Quit", &PauseMenuBase::quit},
+        // Where the platform cannot end the run, Quit leaves the game for the main menu.
+        {"Quit", "Quit", scene.engine.can_quit() ? &PauseMenuBase::quit : &PauseMenuBase::menu},
     };
     for (int c = 0; c < 6; ++c) {
         engine::Button& button = add_button(*scene.pause_page, controls[c].name,

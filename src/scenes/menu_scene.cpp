@@ -164,10 +164,20 @@ void build_menu_scene(engine::Engine& engine) {
                     boards);
     add_button(main_page, "Options", ui::button_row(1), ui::short_cell(1, 0, 320.0f), "Options")
         .add_call(menu, &Menu::settings);
-    add_button(main_page, "Rules", ui::button_row(2), ui::short_cell(0, 1, 320.0f), "How to play")
+    // Where the platform cannot end the run, leaving is the platform's own job: no Quit, and
+    // in a short window How to play stands alone in the middle of its row.
+    const engine::Rect rules_cell = ui::short_cell(0, 1, 320.0f);
+    const engine::Rect quit_cell = ui::short_cell(1, 1, 320.0f);
+    const engine::Rect lone_rules_cell{
+        {(rules_cell.position.x + quit_cell.position.x) / 2.0f, rules_cell.position.y},
+        rules_cell.size};
+    add_button(main_page, "Rules", ui::button_row(2),
+               engine.can_quit() ? rules_cell : lone_rules_cell, "How to play")
         .add_call(menu, &Menu::rules);
-    add_button(main_page, "Quit", ui::button_row(3), ui::short_cell(1, 1, 320.0f), "Quit")
-        .add_call(menu, &Menu::quit_game);
+    if (engine.can_quit()) {
+        add_button(main_page, "Quit", ui::button_row(3), quit_cell, "Quit")
+            .add_call(menu, &Menu::quit_game);
+    }
 
     menu.menu_layout = engine::Ref<GameObject>(&layout);
     menu.layout_12 = engine::Ref<GameObject>(mode_pages[0]);

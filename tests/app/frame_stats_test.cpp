@@ -46,17 +46,26 @@ TEST(FrameStats, IdleCpuCountsOnlyIdleFramesAndTheLinesComeInOrder) {
     stats.set_first_frame_ms(321.0);
     EXPECT_DOUBLE_EQ(stats.idle_cpu_percent(), 5.0);
 
-    std::ostringstream out;
-    stats.print(out, 98.5);
-    EXPECT_EQ(out.str(),
-              "stats frames 3\n"
-              "stats frame_p50_ms 0.20\n"
-              "stats frame_p95_ms 30.00\n"
-              "stats frame_max_ms 30.00\n"
-              "stats first_frame_ms 321.00\n"
-              "stats idle_cpu_percent 5.00\n"
-              "stats peak_rss_mb 98.50\n"
-              "stats frame_max_after_first_ms 0.20\n");
+    // Where the CPU time is not measured (a browser), no idle figure rather than a false 0.00,
+    // and the memory under its own name.
+    struct Case {
+        PeakMemory memory;
+        bool cpu_measured;
+        const char* process_lines;
+    };
+    for (const Case& c : {Case{{"peak_rss_mb", 98.5},
+                               true,
+                               "stats idle_cpu_percent 5.00\nstats peak_rss_mb 98.50\n"},
+                          Case{{"peak_heap_mb", 64.0}, false, "stats peak_heap_mb 64.00\n"}}) {
+        std::ostringstream out;
+        stats.print(out, c.memory, c.cpu_measured);
+        EXPECT_EQ(out.str(), std::string("stats frames 3\n"
+                                         "stats frame_p50_ms 0.20\n"
+                                         "stats frame_p95_ms 30.00\n"
+                                         "stats frame_max_ms 30.00\n"
+                                         "stats first_frame_ms 321.00\n") +
+                                 c.process_lines + "stats frame_max_after_first_ms 0.20\n");
+    }
 
     EXPECT_DOUBLE_EQ(FrameStats{}.idle_cpu_percent(), 0.0) << "no idle frame";
 

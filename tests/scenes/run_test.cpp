@@ -3,6 +3,7 @@
 // of restarting and leaving.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "match/match_controller.hpp"
@@ -266,6 +267,53 @@ TEST_F(RunTest, EscapeGoesBack) {
     EXPECT_EQ(backend_.log().count("PAUSEE!!!!!!!"), 1);
     EXPECT_EQ(backend_.log().count("RESUME!!!!"), 1);
 }
+
+// Quit on a platform that ends the run when the game quits, and on one that does not (a page
+// in a browser), in both modes of both variants.
+struct QuitCase {
+    bool can_quit;
+    const char* variant;
+    bool face_to_face;
+
+    std::string name() const {
+        return std::string(can_quit ? "CanQuit" : "CannotQuit") + variant +
+               (face_to_face ? "FaceToFace" : "AgainstComputer");
+    }
+    friend void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name(); }
+};
+
+class QuitTest : public RunTest, public ::testing::WithParamInterface<QuitCase> {
+protected:
+    void SetUp() override {
+        engine().set_can_quit(GetParam().can_quit);
+        RunTest::SetUp();
+    }
+};
+
+// The main page offers Quit only where the platform can end the run; the pause page's Quit
+// ends it there, and elsewhere goes back to the main menu, whose music plays on.
+TEST_P(QuitTest, MainPageAndPausePage) {
+    const QuitCase& c = GetParam();
+    EXPECT_EQ(engine().find("Quit") != nullptr, c.can_quit);
+    start_game(c.variant, c.face_to_face);
+    const std::string board = engine().current_scene();
+    click("PauseButton");
+    click("Quit");
+    EXPECT_EQ(engine().quit_requested(), c.can_quit);
+    EXPECT_EQ(engine().current_scene(), c.can_quit ? board : "Menu");
+    EXPECT_EQ(live_count<AudioManager>(), 1);
+    if (!c.can_quit) {
+        EXPECT_NE(engine().find("Play"), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, QuitTest,
+                         ::testing::Values(QuitCase{true, "12", false}, QuitCase{true, "15", true},
+                                           QuitCase{false, "12", true},
+                                           QuitCase{false, "15", false}),
+                         [](const ::testing::TestParamInfo<QuitCase>& info) {
+                             return info.param.name();
+                         });
 
 }  // namespace
 }  // namespace alq::testing

@@ -9,6 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve, launch, scriptOutput } from "./harness.mjs";
+import { pageSafety } from "./page_safety.mjs";
 
 const [site, native, out] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!site || !native || !out) {
@@ -206,52 +207,7 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
   await page.close();
 }
 
-// Step 3. Offline: one visit installs the service worker; with the network off, a reload
-// starts the game and a move plays.
-async function offline(browser, url) {
-  const name = "offline";
-  const viewport = { width: 800, height: 600, deviceScaleFactor: 1 };
-  const steps = [["Play", "scene Menu"], ["Game12", "click Play"], ["FaceToFace", "click Game12"],
-    ["cell 3 3", "click FaceToFace"], ["cell 2 2", "cell 3 3"]];
-  const points = wherePoints("offline-where", viewport.width, viewport.height, steps);
-  const page = await open(browser, { ...viewport, hasTouch: true }, name);
-  await page.goto(`${url}index.html?log=1`);
-  await page.waitForFunction(async () => {
-    const registration = await navigator.serviceWorker.ready;
-    return registration.active !== null && navigator.serviceWorker.controller !== null;
-  }, { timeout: 30000, polling: 200 }).catch(() => {});
-  await page.setOfflineMode(true);
-  page.alqLog.length = 0;
-  await page.reload();
-  await waitForGame(page);
-  for (const step of ["Play", "Game12", "FaceToFace"]) {
-    if (!points[step]) {
-      failed(name, `no point for ${step}`);
-      return;
-    }
-    await page.touchscreen.tap(points[step].x, points[step].y);
-    await sleep(700);
-  }
-  await sleep(1000);
-  await page.touchscreen.tap(points["cell 3 3"].x, points["cell 3 3"].y);
-  await sleep(500);
-  await page.touchscreen.tap(points["cell 2 2"].x, points["cell 2 2"].y);
-  await sleep(1500);
-  const file = path.join(out, "offline.png");
-  await page.screenshot({ path: file });
-  page.alqSave();
-  const moved = page.alqLog.some((line) => line.includes("MOVING STONE....."));
-  const wood = share(file, isWood);
-  if (moved && wood >= 0.04) {
-    ok(name, "reloaded with the network off, the game started and a move played");
-  } else {
-    failed(name, `offline: ${moved ? "" : "no move played; "}wood ${wood.toFixed(3)}`);
-  }
-  await page.setOfflineMode(false);
-  await page.close();
-}
-
-// Step 4. Without WebGL2 the page says so in plain words, and the game does not start.
+// Step 3. Without WebGL2 the page says so in plain words, and the game does not start.
 async function noWebGl(url) {
   const name = "no WebGL2";
   const browser = await launch(["--disable-webgl", "--disable-webgl2"]);
@@ -272,7 +228,7 @@ async function noWebGl(url) {
   }
 }
 
-// Step 5. No blocking: while the computer moves and stones glide, the frame times (the stats
+// Step 4. No blocking: while the computer moves and stones glide, the frame times (the stats
 // lines) stay under 16.7 ms at p95. On a machine shared with other work one run can be slowed
 // from outside, so a second run is made when the first is over: the better one counts, and both
 // are printed. When both are over and the machine is busier than its cores, or has fewer than
@@ -333,7 +289,7 @@ async function framesOnce(browser, url, last) {
 }
 
 // ALQ_WEB_ONLY=NAME,... runs only those tests (same, phone, tablet, desktop, offline,
-// nowebgl, frames).
+// nowebgl, frames, and page_safety.mjs's scriptnames, scriptoutput, gameerrors).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
 const wanted = (name) => only === null || only.includes(name);
 const { server, url } = await serve([site, repo]);
@@ -353,9 +309,9 @@ try {
   if (wanted("desktop")) {
     await touchGame(browser, url, "desktop", { width: 1280, height: 720, deviceScaleFactor: 1 }, true);
   }
-  if (wanted("offline")) {
-    await offline(browser, url);
-  }
+  // The page's own safety, and offline with the server stopped (page_safety.mjs).
+  await pageSafety(browser, { url, site, native, out, ok, failed, wherePoints, waitForGame, share,
+    isWood }, wanted);
   if (wanted("nowebgl")) {
     await noWebGl(url);
   }

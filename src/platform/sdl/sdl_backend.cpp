@@ -32,6 +32,12 @@ namespace engine::sdl {
 namespace {
 
 constexpr const char* kWindowTitle = "Alquerque 3D";
+// A page in a browser is left through the browser (its tab, its history), not by the game.
+#ifdef __EMSCRIPTEN__
+constexpr bool kPlatformCanQuit = false;
+#else
+constexpr bool kPlatformCanQuit = true;
+#endif
 // The longest frame the engine is stepped by: a stall (a dragged window, a debugger) does not
 // make the game jump.
 constexpr double kLongestStep = 0.1;
@@ -364,6 +370,7 @@ SdlBackend::SdlBackend(SdlConfig config)
         engine_.set_ad_client(&demo_ads_);
     }
     engine_.set_screen_size(glm::vec2(config.window_size));
+    engine_.set_can_quit(kPlatformCanQuit);
     if (!config_.ui_scale) {
         config_.ui_scale = scale_override(std::getenv("ALQUERQUE_UI_SCALE"));
     }
