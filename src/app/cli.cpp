@@ -43,14 +43,15 @@ constexpr std::string_view kUsage =
     "usage: alquerque perft --variant 12|15 --depth N [--position P] [--divide]\n"
     "       alquerque analyse --variant 12|15 --level L (--position P [--value V] | "
     "--positions FILE)\n"
-    "       alquerque bench\n"
+    "       alquerque bench [--expert]\n"
     "       alquerque script FILE|-\n"
     "       alquerque think --variant 12|15 --position P [--quiet N] [--nodes N]\n"
     "       alquerque match --variant 12|15 --white A --black B --games N [--seed S] "
     "[--jobs J]\n"
     "  perft    count the move sequences N plies deep (--divide: per first move)\n"
     "  analyse  run the computer's search on positions; print every candidate and its choice\n"
-    "  bench    time the computer's search over a fixed set of positions\n"
+    "  bench    time the computer's search (--expert: the Expert's) over a fixed set of "
+    "positions\n"
     "  script   replay a run without a window, one command a line (- reads standard input)\n"
     "  think    run the Expert search on a position; print each depth and the best move\n"
     "  match    play games between two opponents and print the score and the Elo difference\n";
@@ -375,14 +376,6 @@ int analyse_command(std::span<const std::string> words, std::ostream& out, std::
 
 // --- bench ------------------------------------------------------------------------------------
 
-// Totals of the bench over all positions.
-struct BenchTotals {
-    std::size_t positions = 0;
-    std::uint64_t nodes = 0;
-    std::chrono::nanoseconds time{0};
-    std::chrono::nanoseconds worst{0};
-};
-
 // Runs the top-level search once on every bench position of a variant.
 template <class V>
 void bench_variant(BenchTotals& totals) {
@@ -396,29 +389,35 @@ void bench_variant(BenchTotals& totals) {
         prepare_search(board, *position, kTopLevel, bench.value);
         const Clock::time_point begin = Clock::now();
         board.get_ai_move_black(1);
-        const Clock::duration elapsed = Clock::now() - begin;
-        totals.positions += 1;
-        totals.nodes += static_cast<std::uint64_t>(board.search_nodes);
-        totals.time += elapsed;
-        totals.worst =
-            std::max(totals.worst, std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed));
+        const auto nodes = static_cast<std::uint64_t>(board.search_nodes);
+        totals.add(nodes, nodes,
+                   std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - begin));
     }
 }
 
+// The levels' search, or with --expert the Expert's, over the bench positions of both variants.
 int bench_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
-    if (!words.empty()) {
-        return bad_input(err, "bench takes no arguments, not " + quoted_excerpt(words.front()));
+    const bool expert = words.size() == 1 && words.front() == "--expert";
+    if (!words.empty() && !expert) {
+        return bad_input(
+            err, "bench takes no arguments but --expert, not " + quoted_excerpt(words.front()));
     }
     BenchTotals totals;
-    bench_variant<Game12>(totals);
-    bench_variant<Game15>(totals);
+    if (expert) {
+        expert_bench_variant<Game12>(totals);
+        expert_bench_variant<Game15>(totals);
+    } else {
+        bench_variant<Game12>(totals);
+        bench_variant<Game15>(totals);
+    }
     using std::chrono::duration;
     const double seconds = duration<double>(totals.time).count();
     out << "positions " << totals.positions << '\n';
     out << "nodes " << totals.nodes << '\n';
     out << "time_ms " << static_cast<long long>(seconds * 1e3 + 0.5) << '\n';
     out << "nodes_per_s "
-        << (seconds > 0.0 ? static_cast<long long>(static_cast<double>(totals.nodes) / seconds) : 0)
+        << (seconds > 0.0 ? static_cast<long long>(static_cast<double>(totals.searched) / seconds)
+                          : 0)
         << '\n';
     out << "worst_us " << static_cast<long long>(duration<double, std::micro>(totals.worst).count())
         << '\n';
