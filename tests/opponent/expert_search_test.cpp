@@ -274,6 +274,53 @@ TEST(ExpertSearch, APausedSearchPlaysAsOneThatNeverPaused) {
     }
 }
 
+// Every slice but the last searches exactly the nodes it was given: the game's frames count on
+// a slice's size.
+TEST(ExpertSearch, ASliceSearchesExactlyTheNodesItIsGiven) {
+    const std::string text = played_positions<Game12>(6, 1, 30).front();
+    BoardOn<Game12> on(text, 0);
+    SearchOptions options;
+    options.node_budget = 20'000;
+    ExpertSearch<Game12> search(14);
+    search.start(on.state(), options);
+    for (const std::int64_t slice : {1, 2, 7, 97, 1000}) {
+        const std::int64_t before = search.nodes();
+        ASSERT_FALSE(search.step(slice)) << text;
+        EXPECT_EQ(search.nodes() - before, slice) << "slice of " << slice;
+    }
+}
+
+// One search object serves a game's every move: a search after others on the same object, of
+// either variant's positions and either side to move, finds what a fresh object finds, depth by
+// depth and node for node. Nothing of the searches before it (the table, the killers, the
+// history) carries over.
+template <class V>
+void expect_reuse_changes_nothing(const std::vector<std::string>& texts) {
+    SearchOptions options;
+    options.node_budget = 30'000;
+    ExpertSearch<V> reused(16);
+    for (const std::string& text : texts) {
+        BoardOn<V> on(text, 0);
+        reused.start(on.state(), options);
+        reused.run();
+        ExpertSearch<V> fresh(16);
+        fresh.start(on.state(), options);
+        fresh.run();
+        ASSERT_EQ(reused.reports().size(), fresh.reports().size()) << text;
+        for (std::size_t i = 0; i < fresh.reports().size(); ++i) {
+            EXPECT_EQ(reused.reports()[i].nodes, fresh.reports()[i].nodes)
+                << text << " depth " << i + 1;
+            EXPECT_EQ(reused.reports()[i].score, fresh.reports()[i].score) << text;
+            EXPECT_EQ(reused.reports()[i].pv, fresh.reports()[i].pv) << text;
+        }
+    }
+}
+
+TEST(ExpertSearch, AReusedSearchFindsWhatAFreshOneFinds) {
+    expect_reuse_changes_nothing<Game12>(played_positions<Game12>(7, 6, 40));
+    expect_reuse_changes_nothing<Game15>(played_positions<Game15>(8, 4, 50));
+}
+
 TEST(ExpertSearch, AGameThatIsOverGivesNoMove) {
     ExpertSearch<Game12> search(12);
     for (const auto& [text, quiet] : std::vector<std::pair<std::string_view, int>>{
