@@ -12,6 +12,7 @@ namespace alq::app {
 
 void FrameStats::add(const FrameSample& sample) {
     busy_ms_.push_back(sample.busy_ms);
+    partial_presents_ += sample.partial ? 1 : 0;
     if (sample.idle) {
         idle_cpu_seconds_ += sample.cpu_seconds;
         idle_wall_seconds_ += sample.wall_seconds;
@@ -46,6 +47,7 @@ void FrameStats::print(std::ostream& out, double peak_rss_mb) const {
     figure("idle_cpu_percent", idle_cpu_percent());
     figure("peak_rss_mb", peak_rss_mb);
     figure("frame_max_after_first_ms", max_after_first_ms());
+    out << "stats presents_partial " << partial_presents_ << '\n';
 }
 
 double FrameStats::max_after_first_ms() const {

@@ -7,6 +7,7 @@
 //   stats idle_cpu_percent X    process CPU time per wall second over the idle frames
 //   stats peak_rss_mb X
 //   stats frame_max_after_first_ms X   the longest busy time of the frames after the first
+//   stats presents_partial N    the frames shown by copying only their changed parts
 #pragma once
 
 #include <optional>
@@ -24,6 +25,8 @@ struct FrameSample {
     // Process CPU time and wall time that the frame took, waits included.
     double cpu_seconds = 0.0;
     double wall_seconds = 0.0;
+    // It was shown by copying only its changed parts to the window.
+    bool partial = false;
 };
 
 // Collects frame samples and prints the summary.
@@ -39,7 +42,8 @@ public:
     // The longest busy time of the frames after the first (the first starts the window and
     // the scene); 0 with fewer than two frames.
     double max_after_first_ms() const;
-    // Prints the eight lines, numbers with two decimals.
+    long partial_presents() const { return partial_presents_; }
+    // Prints the nine lines, numbers but the counts with two decimals.
     void print(std::ostream& out, double peak_rss_mb) const;
 
     // The nearest-rank percentile (0 < p <= 100) of `values`; 0 for none.
@@ -50,6 +54,7 @@ private:
     double idle_cpu_seconds_ = 0.0;
     double idle_wall_seconds_ = 0.0;
     std::optional<double> first_frame_ms_;
+    long partial_presents_ = 0;
 };
 
 // The process's CPU time so far (all its threads), in seconds.
