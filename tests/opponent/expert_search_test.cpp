@@ -213,6 +213,44 @@ TEST(ExpertScores, EqualPlainMinimaxInPlayedPositions) {
     }
 }
 
+// The Expert's score at exactly `depth` with the evaluation's fade toward the quiet count's
+// draw switched off, with or without its table.
+template <class V>
+int unfaded_score(const ExpertState& state, int depth, bool use_table) {
+    auto search = std::make_unique<ExpertSearch<V>>(16);
+    SearchOptions options;
+    options.node_budget = std::int64_t{1} << 40;
+    options.max_depth = depth;
+    options.use_table = use_table;
+    options.weights.quiet_fade = 0;
+    search->start(state, options);
+    search->run();
+    EXPECT_FALSE(search->reports().empty());
+    return search->reports().empty() ? 0 : search->reports().back().score;
+}
+
+// Without the fade the quiet count leaves the table's key far from the draw counts, so the
+// table meets the same stones reached by other paths, after other quiet counts and with either
+// side to move. It still never changes a score: an entry of the same stones with the other side
+// to move is another position.
+TEST(ExpertScores, TheTableChangesNoScoreWithoutTheFade) {
+    for (const auto& [seed, depth] :
+         std::vector<std::pair<std::uint64_t, int>>{{200, 5}, {201, 6}}) {
+        for (const std::string& text : played_positions<Game12>(seed, 40, 60)) {
+            BoardOn<Game12> on(text, 0);
+            EXPECT_EQ(unfaded_score<Game12>(on.state(), depth, true),
+                      unfaded_score<Game12>(on.state(), depth, false))
+                << text << " depth " << depth;
+        }
+    }
+    for (const std::string& text : played_positions<Game15>(202, 40, 60)) {
+        BoardOn<Game15> on(text, 0);
+        EXPECT_EQ(unfaded_score<Game15>(on.state(), 5, true),
+                  unfaded_score<Game15>(on.state(), 5, false))
+            << text;
+    }
+}
+
 // Three white stones against one black one: a win on material, but a win that takes more
 // moves than the quiet count has left.
 TEST(ExpertScores, AWinOnMaterialThatTheQuietCountDrawsScoresAsADraw) {
