@@ -251,6 +251,39 @@ TEST(ExpertScores, TheTableChangesNoScoreWithoutTheFade) {
     }
 }
 
+// With the fade the score depends on the quiet count everywhere: the same stones with the same
+// side to move, reached in the tree after a capture made sooner or later, are other positions
+// to the table. Positions where that happens within six plies, with the table on and off.
+TEST(ExpertScores, TheTableChangesNoScoreWhereTheQuietCountsDiffer) {
+    struct Case {
+        const char* text;
+        int quiet;
+        int depth;
+    };
+    const Case cases12[] = {
+        {"..W../.B.B./W...W/..W.W/WWWWW b", 0, 6},
+        {"BBBBB/W.B.B/....W/..WBW/W.W.W b", 50, 6},
+        {"...../....B/..WB./WW.../WW... b", 0, 6},
+    };
+    const Case cases15[] = {
+        {"-BBB-/B..../B.BB./B..../WBW../W...B/-.WW- w", 0, 6},
+        {"-...-/B..B./..B../B..../..W.B/...../-...- b", 85, 5},
+        {"-BBB-/.B.../B.B../.B.../W..B./.WB../-WWB- b", 0, 6},
+    };
+    for (const Case& c : cases12) {
+        BoardOn<Game12> on(c.text, c.quiet);
+        EXPECT_EQ(expert_score<Game12>(on.state(), c.depth, true),
+                  expert_score<Game12>(on.state(), c.depth, false))
+            << c.text << " quiet " << c.quiet;
+    }
+    for (const Case& c : cases15) {
+        BoardOn<Game15> on(c.text, c.quiet);
+        EXPECT_EQ(expert_score<Game15>(on.state(), c.depth, true),
+                  expert_score<Game15>(on.state(), c.depth, false))
+            << c.text << " quiet " << c.quiet;
+    }
+}
+
 // Three white stones against one black one: a win on material, but a win that takes more
 // moves than the quiet count has left.
 TEST(ExpertScores, AWinOnMaterialThatTheQuietCountDrawsScoresAsADraw) {
