@@ -19,11 +19,11 @@ namespace engine::sdl {
 namespace {
 
 // Puts one finger event on SDL's queue, at `point` in window units of a window of `size`.
-void push_finger(Uint32 type, glm::vec2 point, glm::ivec2 size) {
+void push_finger(Uint32 type, glm::vec2 point, glm::ivec2 size, SDL_FingerID finger = 7) {
     SDL_Event event{};
     event.type = type;
     event.tfinger.touchId = 1;
-    event.tfinger.fingerId = 7;
+    event.tfinger.fingerId = finger;
     event.tfinger.x = point.x / static_cast<float>(size.x);
     event.tfinger.y = point.y / static_cast<float>(size.y);
     event.tfinger.pressure = 1.0f;
@@ -79,7 +79,8 @@ struct Shape {
 
 // 1. White's stone at (3, 2): a finger down and up on its point picks it.
 // 2. A finger down beside the centre, moved onto the centre point (2, 2) and up there moves
-//    the stone into the centre: the release counts where the finger left the glass.
+//    the stone into the centre: the release counts where the finger left the glass. A second
+//    finger that touches another stone meanwhile is no tap: the first finger drives the pointer.
 TEST(FingerInput, LandsOnThePointsThatWhereGives) {
     for (const Shape& shape : {Shape{"portrait", {360, 640}}, Shape{"landscape", {800, 450}}}) {
         SCOPED_TRACE(shape.name);
@@ -93,6 +94,7 @@ TEST(FingerInput, LandsOnThePointsThatWhereGives) {
             const glm::vec2 stone = where_cell(session, out, 3, 2);
             const glm::vec2 centre = where_cell(session, out, 2, 2);
             const glm::vec2 beside = where_cell(session, out, 1, 1);
+            const glm::vec2 other = where_cell(session, out, 3, 3);
             ASSERT_GE(stone.x, 0.0f);
             // 1.
             push_finger(SDL_FINGERDOWN, stone, shape.size);
@@ -101,6 +103,10 @@ TEST(FingerInput, LandsOnThePointsThatWhereGives) {
             backend.frame();
             // 2.
             push_finger(SDL_FINGERDOWN, (beside + centre) * 0.5f, shape.size);
+            backend.frame();
+            push_finger(SDL_FINGERDOWN, other, shape.size, 8);
+            backend.frame();
+            push_finger(SDL_FINGERUP, other, shape.size, 8);
             backend.frame();
             push_finger(SDL_FINGERMOTION, centre, shape.size);
             backend.frame();
