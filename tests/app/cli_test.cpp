@@ -120,9 +120,9 @@ TEST(AnalyseCommand, PositionsFileSkipsCommentsAndBlankLines) {
     std::remove(path.c_str());
 }
 
-// Each bench's node count is its search's signature: a change to what the search does (its
-// table's key or bounds, its move ordering, its node budget) moves it, and whoever makes such a
-// change updates the number here on purpose.
+// Each bench's node count is its search's signature: a change to what the search does (the
+// rules it searches, the Expert's table key or bounds, its move ordering, its evaluation) moves
+// it, and whoever makes such a change updates the number here on purpose.
 TEST(BenchCommand, PrintsItsFiveLinesWithTheSignature) {
     struct Case {
         std::vector<std::string> words;
