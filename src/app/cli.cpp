@@ -362,14 +362,6 @@ int analyse_command(std::span<const std::string> words, std::ostream& out, std::
 
 // --- bench ------------------------------------------------------------------------------------
 
-// Totals of the bench over all positions.
-struct BenchTotals {
-    std::size_t positions = 0;
-    std::uint64_t nodes = 0;
-    std::chrono::nanoseconds time{0};
-    std::chrono::nanoseconds worst{0};
-};
-
 // Runs the top-level search once on every bench position of a variant.
 template <class V>
 void bench_variant(BenchTotals& totals) {
@@ -383,29 +375,35 @@ void bench_variant(BenchTotals& totals) {
         prepare_search(board, *position, kTopLevel, bench.value);
         const Clock::time_point begin = Clock::now();
         board.get_ai_move_black(1);
-        const Clock::duration elapsed = Clock::now() - begin;
-        totals.positions += 1;
-        totals.nodes += static_cast<std::uint64_t>(board.search_nodes);
-        totals.time += elapsed;
-        totals.worst =
-            std::max(totals.worst, std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed));
+        const auto nodes = static_cast<std::uint64_t>(board.search_nodes);
+        totals.add(nodes, nodes,
+                   std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - begin));
     }
 }
 
+// The levels' search, or with --expert the Expert's, over the bench positions of both variants.
 int bench_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
-    if (!words.empty()) {
-        return bad_input(err, "bench takes no arguments, not " + quoted_excerpt(words.front()));
+    const bool expert = words.size() == 1 && words.front() == "--expert";
+    if (!words.empty() && !expert) {
+        return bad_input(
+            err, "bench takes no arguments but --expert, not " + quoted_excerpt(words.front()));
     }
     BenchTotals totals;
-    bench_variant<Game12>(totals);
-    bench_variant<Game15>(totals);
+    if (expert) {
+        expert_bench_variant<Game12>(totals);
+        expert_bench_variant<Game15>(totals);
+    } else {
+        bench_variant<Game12>(totals);
+        bench_variant<Game15>(totals);
+    }
     using std::chrono::duration;
     const double seconds = duration<double>(totals.time).count();
     out << "positions " << totals.positions << '\n';
     out << "nodes " << totals.nodes << '\n';
     out << "time_ms " << static_cast<long long>(seconds * 1e3 + 0.5) << '\n';
     out << "nodes_per_s "
-        << (seconds > 0.0 ? static_cast<long long>(static_cast<double>(totals.nodes) / seconds) : 0)
+        << (seconds > 0.0 ? static_cast<long long>(static_cast<double>(totals.searched) / seconds)
+                          : 0)
         << '\n';
     out << "worst_us " << static_cast<long long>(duration<double, std::micro>(totals.worst).count())
         << '\n';
@@ -464,7 +462,7 @@ constexpr std::string_view kPerftSynopsis[] = {
     "perft --variant 12|15 --depth N [--position P] [--divide]"};
 constexpr std::string_view kAnalyseSynopsis[] = {
     "analyse --variant 12|15 --level L (--position P [--value V] | --positions FILE)"};
-constexpr std::string_view kBenchSynopsis[] = {"bench"};
+constexpr std::string_view kBenchSynopsis[] = {"bench [--expert]"};
 constexpr std::string_view kScriptSynopsis[] = {"script FILE|-"};
 constexpr std::string_view kThinkSynopsis[] = {
     "think --variant 12|15 --position P [--quiet N] [--nodes N]"};
@@ -484,7 +482,10 @@ const Command kCommands[] = {
       "run the computer's search on positions; print every candidate and its choice",
       {}},
      analyse_command},
-    {{"bench", kBenchSynopsis, "time the computer's search over a fixed set of positions", {}},
+    {{"bench",
+      kBenchSynopsis,
+      "time the computer's search (--expert: the Expert's) over a fixed set of positions",
+      {}},
      bench_command},
     {{"script",
       kScriptSynopsis,

@@ -3,6 +3,9 @@
 #include "app/expert_commands.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <map>
@@ -114,6 +117,46 @@ int run_think(const std::string& text, int quiet, std::int64_t nodes, std::ostre
         << '\n';
     return kExitOk;
 }
+
+}  // namespace
+
+// --- bench --expert ---------------------------------------------------------------------------
+
+// The signature counts each search's nodes up to the end of its deepest completed depth: the
+// depth that the budget cuts is dropped, as its result is, and with it every search would count
+// the budget alone. One search object serves every position: entries that an earlier search
+// left in its table count as empty, so each search is the one a fresh object would make.
+template <class V>
+void expert_bench_variant(BenchTotals& totals) {
+    const WeightTable<V> weights = WeightTables<V>::default_table;
+    auto search = std::make_unique<expert::ExpertSearch<V>>();
+    expert::SearchOptions options;
+    options.node_budget = kExpertBenchNodes;
+    for (const BenchPosition& bench : bench_positions<V>()) {
+        std::string error;
+        std::optional<Position<V>> position = Position<V>::parse(bench.text, error);
+        if (!position) {
+            continue;
+        }
+        RulesBoard<V> board;
+        board.extra_values = &weights;
+        position->install(board);
+        const auto begin = std::chrono::steady_clock::now();
+        search->start(expert::state_of_board(board, position->side_to_move(), 0), options);
+        search->run();
+        const std::int64_t completed =
+            search->reports().empty() ? 0 : search->reports().back().nodes;
+        totals.add(static_cast<std::uint64_t>(completed),
+                   static_cast<std::uint64_t>(search->nodes()),
+                   std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::steady_clock::now() - begin));
+    }
+}
+
+template void expert_bench_variant<Game12>(BenchTotals& totals);
+template void expert_bench_variant<Game15>(BenchTotals& totals);
+
+namespace {
 
 // --- match ------------------------------------------------------------------------------------
 

@@ -6,7 +6,17 @@
 #include <span>
 #include <string>
 
+#include "app/bench_positions.hpp"
+
 namespace alq::app {
+
+// The node budget of each search of `bench --expert`.
+inline constexpr std::int64_t kExpertBenchNodes = 20'000;
+
+// Runs the Expert once on every bench position of a variant, at kExpertBenchNodes, and adds
+// to `totals` its nodes up to the end of each search's deepest completed depth, and its time.
+template <class V>
+void expert_bench_variant(BenchTotals& totals);
 
 // alquerque think --variant 12|15 --position P [--quiet N] [--nodes N]
 int think_command(std::span<const std::string> words, std::ostream& out, std::ostream& err);

@@ -16,6 +16,7 @@ namespace alq::app {
 
 void FrameStats::add(const FrameSample& sample) {
     busy_ms_.push_back(sample.busy_ms);
+    partial_presents_ += sample.partial ? 1 : 0;
     if (sample.idle) {
         idle_cpu_seconds_ += sample.cpu_seconds;
         idle_wall_seconds_ += sample.wall_seconds;
@@ -52,6 +53,7 @@ void FrameStats::print(std::ostream& out, const PeakMemory& memory, bool cpu_mea
     }
     figure(memory.name, memory.megabytes);
     figure("frame_max_after_first_ms", max_after_first_ms());
+    out << "stats presents_partial " << partial_presents_ << '\n';
 }
 
 double FrameStats::max_after_first_ms() const {

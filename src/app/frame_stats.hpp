@@ -8,6 +8,7 @@
 //   stats peak_rss_mb X         (in a browser, which measures neither: no idle_cpu_percent, and
 //                               peak_heap_mb, the program's heap, in place of peak_rss_mb)
 //   stats frame_max_after_first_ms X   the longest busy time of the frames after the first
+//   stats presents_partial N    the frames shown by copying only their changed parts
 #pragma once
 
 #include <optional>
@@ -26,6 +27,8 @@ struct FrameSample {
     // Process CPU time and wall time that the frame took, waits included.
     double cpu_seconds = 0.0;
     double wall_seconds = 0.0;
+    // It was shown by copying only its changed parts to the window.
+    bool partial = false;
 };
 
 // The process's peak memory, under the name of its stats line.
@@ -47,8 +50,9 @@ public:
     // The longest busy time of the frames after the first (the first starts the window and
     // the scene); 0 with fewer than two frames.
     double max_after_first_ms() const;
-    // Prints the eight lines, numbers with two decimals; without idle_cpu_percent where the
-    // process's CPU time is not measured.
+    long partial_presents() const { return partial_presents_; }
+    // Prints the nine lines, numbers but the counts with two decimals; without
+    // idle_cpu_percent where the process's CPU time is not measured.
     void print(std::ostream& out, const PeakMemory& memory, bool cpu_measured) const;
 
     // The nearest-rank percentile (0 < p <= 100) of `values`; 0 for none.
@@ -59,6 +63,7 @@ private:
     double idle_cpu_seconds_ = 0.0;
     double idle_wall_seconds_ = 0.0;
     std::optional<double> first_frame_ms_;
+    long partial_presents_ = 0;
 };
 
 // Whether the system measures the process's CPU time (a browser does not: it reports the same

@@ -11,11 +11,12 @@
 namespace alq::app {
 
 LineReader::LineReader(std::istream& in, std::size_t longest, std::uint64_t lines_before)
-    : in_(in), longest_(longest), number_(lines_before), buffer_(longest + 1) {}
+    : in_(in), longest_(longest), number_(lines_before), buffer_(longest + 2) {}
 
-// istream::getline into a buffer of longest + 1 bytes stores at most `longest` of them; it sets
-// failbit with no end of input when the line goes on past them, and badbit when the stream
-// failed. The count it reports includes the line break it took.
+// istream::getline into a buffer of longest + 2 bytes stores at most longest + 1 of them, room
+// for a line at the cap and the '\r' of its "\r\n"; it sets failbit with no end of input when
+// the line goes on past them, and badbit when the stream failed. The count it reports includes
+// the line break it took.
 LineStatus LineReader::next(std::string& line) {
     line.clear();
     if (stopped_) {
@@ -41,6 +42,10 @@ LineStatus LineReader::next(std::string& line) {
     std::size_t stored = in_.eof() ? taken : taken - 1;
     if (stored > 0 && buffer_[stored - 1] == '\r') {
         stored -= 1;
+    }
+    if (stored > longest_) {
+        stopped_ = LineStatus::TooLong;
+        return *stopped_;
     }
     line.assign(buffer_.data(), stored);
     return LineStatus::Line;

@@ -161,7 +161,7 @@ bool MeasuredBackend::frame() {
         stats_.set_first_frame_ms(milliseconds_since(process_start_));
     }
     stats_.add({report.busy_seconds * 1000.0, report.idle, process_cpu_seconds() - cpu_before,
-                report.wall_seconds});
+                report.wall_seconds, report.partial});
     if (!go_on) {
         return ended(window_.engine().quit_requested() ? RunEnd::GameQuit : RunEnd::WindowClosed);
     }

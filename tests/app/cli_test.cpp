@@ -101,17 +101,32 @@ TEST(AnalyseCommand, PositionsFileSkipsCommentsAndBlankLines) {
     std::remove(path.c_str());
 }
 
+// Each bench's node count is its search's signature: a change to what the search does (the
+// rules it searches, the Expert's table key or bounds, its move ordering, its evaluation) moves
+// it, and whoever makes such a change updates the number here on purpose.
 TEST(BenchCommand, PrintsItsFiveLinesWithTheSignature) {
-    CliRun result = run({"bench"});
-    ASSERT_EQ(result.code, 0);
-    const std::vector<std::string> lines = result.lines();
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "positions 200");
-    EXPECT_EQ(lines[1], "nodes 4329263") << "the search's signature changed";
-    const char* names[] = {"time_ms", "nodes_per_s", "worst_us"};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(std::regex_match(lines[2 + i], std::regex(std::string(names[i]) + R"( \d+)")))
-            << lines[2 + i];
+    struct Case {
+        std::vector<std::string> words;
+        const char* nodes;
+    };
+    const Case cases[] = {
+        {{"bench"}, "nodes 4329263"},
+        {{"bench", "--expert"}, "nodes 2417444"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.back());
+        CliRun result = run(c.words);
+        ASSERT_EQ(result.code, 0);
+        const std::vector<std::string> lines = result.lines();
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[0], "positions 200");
+        EXPECT_EQ(lines[1], c.nodes) << "the search's signature changed";
+        const char* names[] = {"time_ms", "nodes_per_s", "worst_us"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(
+                std::regex_match(lines[2 + i], std::regex(std::string(names[i]) + R"( \d+)")))
+                << lines[2 + i];
+        }
     }
 }
 
@@ -290,6 +305,7 @@ TEST(CommandLine, BadInputGetsOneShortLineAndExitCodeTwo) {
          std::nullopt,
          "\\x1B[31m"},
         {"bench with an argument", {"bench", "--fast"}},
+        {"bench with --expert and more", {"bench", "--expert", "--fast"}},
         {"unknown command", {"play"}},
     };
     const std::string path = testing::TempDir() + "alquerque_bad_input.txt";

@@ -159,6 +159,46 @@ TEST(Think, PrintsEachDepthThenTheBestMove) {
     EXPECT_TRUE(best.ends_with("-2,2")) << best;
 }
 
+// The nodes of a depth line of think, or -1 for another line.
+long long depth_nodes(const std::string& line) {
+    const std::size_t at = line.find(" nodes ");
+    return line.starts_with("depth ") && at != std::string::npos ? std::stoll(line.substr(at + 7))
+                                                                 : -1;
+}
+
+// The node budget holds inside a depth: the budget cuts the depth it falls in, which is dropped,
+// so think's depths are those of a larger budget that ended within it (the first depth always
+// completes), and its move is the last of them's.
+TEST(Think, TheBudgetCutsTheDepthItFallsInAndDropsIt) {
+    constexpr long long kReferenceBudget = 250'000;
+    for (const auto& [variant, position] : std::vector<std::pair<std::string, std::string>>{
+             {"12", "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w"},
+             {"15", "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- w"},
+             {"12", "B.B.B/.WBW./BW.WB/.BWB./W.W.W b"},
+         }) {
+        const CommandRun reference = run({"think", "--variant", variant, "--position", position,
+                                          "--nodes", std::to_string(kReferenceBudget)});
+        ASSERT_EQ(reference.code, 0) << reference.err;
+        for (const long long budget : {1LL, 300LL, 5'000LL, 20'000LL, 60'000LL, 150'000LL}) {
+            SCOPED_TRACE(position + " --nodes " + std::to_string(budget));
+            std::vector<std::string> expected;
+            for (const std::string& line : reference.lines()) {
+                const long long nodes = depth_nodes(line);
+                if (nodes >= 0 && (expected.empty() || nodes <= budget)) {
+                    expected.push_back(line);
+                }
+            }
+            ASSERT_FALSE(expected.empty());
+            const std::size_t pv = expected.back().find(" pv ");
+            expected.push_back("bestmove " + expected.back().substr(pv + 4, 7));
+            const CommandRun think = run({"think", "--variant", variant, "--position", position,
+                                          "--nodes", std::to_string(budget)});
+            ASSERT_EQ(think.code, 0) << think.err;
+            EXPECT_EQ(think.lines(), expected);
+        }
+    }
+}
+
 TEST(Think, ScoresAWinThatTheQuietCountCutsShortAsADraw) {
     const std::string position = "B..../...../..W../.W.W./..... w";
     const CommandRun fresh =

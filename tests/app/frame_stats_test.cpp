@@ -42,7 +42,8 @@ TEST(FrameStats, IdleCpuCountsOnlyIdleFramesAndTheLinesComeInOrder) {
     // A busy frame's CPU must not count towards the idle figure.
     stats.add({.busy_ms = 30.0, .idle = false, .cpu_seconds = 0.5, .wall_seconds = 0.03});
     stats.add({.busy_ms = 0.2, .idle = true, .cpu_seconds = 0.002, .wall_seconds = 0.1});
-    stats.add({.busy_ms = 0.2, .idle = true, .cpu_seconds = 0.008, .wall_seconds = 0.1});
+    stats.add(
+        {.busy_ms = 0.2, .idle = true, .cpu_seconds = 0.008, .wall_seconds = 0.1, .partial = true});
     stats.set_first_frame_ms(321.0);
     EXPECT_DOUBLE_EQ(stats.idle_cpu_percent(), 5.0);
 
@@ -64,7 +65,9 @@ TEST(FrameStats, IdleCpuCountsOnlyIdleFramesAndTheLinesComeInOrder) {
                                          "stats frame_p95_ms 30.00\n"
                                          "stats frame_max_ms 30.00\n"
                                          "stats first_frame_ms 321.00\n") +
-                                 c.process_lines + "stats frame_max_after_first_ms 0.20\n");
+                                 c.process_lines +
+                                 "stats frame_max_after_first_ms 0.20\n"
+                                 "stats presents_partial 1\n");
     }
 
     EXPECT_DOUBLE_EQ(FrameStats{}.idle_cpu_percent(), 0.0) << "no idle frame";

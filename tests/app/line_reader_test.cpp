@@ -71,9 +71,25 @@ TEST(LineReader, SplitsLinesUpToTheCap) {
         {"exactly the cap", "12345678\n12345678", {"1:12345678", "2:12345678"}},
         {"one past the cap", "ok\n123456789\nnever read\n", {"1:ok", "2:too long"}},
         {"one past the cap at the end", "123456789", {"1:too long"}},
+        {"exactly the cap with a windows break", "12345678\r\nab\r\n", {"1:12345678", "2:ab"}},
+        {"exactly the cap, a carriage return at the end", "12345678\r", {"1:12345678"}},
+        {"one past the cap with a windows break", "123456789\r\nab\n", {"1:too long"}},
+        {"one past the cap, its last byte a carriage return", "12345678\ra\n", {"1:too long"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(reads(c.text, 8), c.seen) << c.name;
+    }
+}
+
+// At the readers' own cap, 64 KiB without the line break: "\r\n" counts no more than "\n".
+TEST(LineReader, TheCapLeavesOutEitherLineBreak) {
+    const std::string at_cap(kLongestLine, 'x');
+    for (const char* line_break : {"\n", "\r\n"}) {
+        SCOPED_TRACE(line_break[0] == '\r' ? "\\r\\n" : "\\n");
+        std::istringstream fits(at_cap + line_break + "next" + line_break);
+        EXPECT_EQ(reads(fits, kLongestLine), (std::vector<std::string>{"1:" + at_cap, "2:next"}));
+        std::istringstream beyond("x" + at_cap + line_break);
+        EXPECT_EQ(reads(beyond, kLongestLine), std::vector<std::string>{"1:too long"});
     }
 }
 

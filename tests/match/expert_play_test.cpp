@@ -160,6 +160,30 @@ TEST(ExpertPlay, TheHintMarksTheExpertsMoveUntilTheNextTap) {
     EXPECT_FALSE(stone->is_white);
 }
 
+// The hint searches the match's own quiet count. Two quiet moves from the long count, white
+// must capture to keep its lead from being drawn away; with no quiet move played it would step
+// instead. Both the button's hint, over frames, and the one worked out at once give the capture.
+TEST(ExpertPlay, TheHintSearchesTheMatchsQuietCount) {
+    LiveMatch<Game12> live;
+    MatchController<Game12>& match = live.match();
+    live.settle();
+    ASSERT_TRUE(live.install("...../.W..W/.B.W./...W./B.... w"));
+    const expert::ExpertMove fresh = whole_search_move(match);
+    match.quiet_moves = 98;
+    const expert::ExpertMove late = whole_search_move(match);
+    ASSERT_NE(late, fresh) << "the position no longer shows the count's effect";
+    ASSERT_TRUE(expert::move_captures(late));
+    const std::optional<MoveOf<Game12>> at_once = match.hint_now();
+    ASSERT_TRUE(at_once.has_value());
+    EXPECT_EQ(expert_move_of<Game12>(*at_once), late);
+    match.request_hint();
+    for (int frames = 0; !match.hint_move && frames < 2000; ++frames) {
+        live.step();
+    }
+    ASSERT_TRUE(match.hint_move.has_value());
+    EXPECT_EQ(expert_move_of<Game12>(*match.hint_move), late);
+}
+
 TEST(ExpertPlay, NoHintWhileTheComputerIsToMove) {
     LiveMatch<Game15> live(against_the_expert());
     MatchController<Game15>& match = live.match();

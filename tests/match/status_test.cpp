@@ -206,6 +206,24 @@ void press_key(LiveMatch<V>& live, engine::Key key) {
     live.step();
 }
 
+// The text of the final position's bar title, or "(none)" when the view does not show.
+std::string final_view_title(engine::Engine& engine) {
+    const engine::GameObject* view = engine.find(final_position::kView);
+    if (view == nullptr) {
+        return "(none)";
+    }
+    for (int c = 0; c < view->child_count(); ++c) {
+        const engine::GameObject* bar = view->child(c);
+        for (int t = 0; bar->name() == "Bar" && t < bar->child_count(); ++t) {
+            const engine::GameObject* label = bar->child(t);
+            if (label->name() == "Title" && label->get_component<engine::Text>() != nullptr) {
+                return label->get_component<engine::Text>()->text;
+            }
+        }
+    }
+    return "(none)";
+}
+
 template <class V>
 class FinalPositionTest : public ::testing::Test {};
 TYPED_TEST_SUITE(FinalPositionTest, BothVariants, VariantName);
@@ -214,7 +232,8 @@ TYPED_TEST_SUITE(FinalPositionTest, BothVariants, VariantName);
 //         log line is written, once; no status line.
 // Step 2. See the board: no result page, backdrop or banner; the board and both groups show,
 //         the capturing stone on its point (its glide was cut short by the end), the last move
-//         marked with the point of the capture; no status line; the only button is Back.
+//         marked with the point of the capture; no status line; the only button is Back; the
+//         bar's title is the result page's.
 // Step 3. Nothing is playable: arrow keys show no board cursor, and frames change nothing.
 // Step 4. Each way back returns to exactly the result page's scene, and See the board works
 //         again after it; the result was declared once through all of it.
@@ -232,6 +251,7 @@ TYPED_TEST(FinalPositionTest, SeeTheBoardAndEachWayBack) {
         ASSERT_EQ(match.result, MatchResult::White);
         ASSERT_TRUE(match.is_moving) << "the end comes before the glide ends";
         const std::string screen = face_to_face ? "Player1Win" : "WinMenu";
+        const std::string title = face_to_face ? "White wins!" : "You win!";
         ASSERT_EQ(live.shown_screens(), std::vector<std::string>{screen});
         live.step();
         expect_status(live, "none", std::nullopt);
@@ -268,6 +288,7 @@ TYPED_TEST(FinalPositionTest, SeeTheBoardAndEachWayBack) {
             expect_status(live, "none", std::nullopt);
             EXPECT_EQ(shown_buttons(live.engine()),
                       std::vector<std::string>{std::string(final_position::kBack)});
+            EXPECT_EQ(final_view_title(live.engine()), title);
             // 3.
             press_key(live, engine::Key::Left);
             press_key(live, engine::Key::Up);

@@ -213,6 +213,77 @@ TEST(ExpertScores, EqualPlainMinimaxInPlayedPositions) {
     }
 }
 
+// The Expert's score at exactly `depth` with the evaluation's fade toward the quiet count's
+// draw switched off, with or without its table.
+template <class V>
+int unfaded_score(const ExpertState& state, int depth, bool use_table) {
+    auto search = std::make_unique<ExpertSearch<V>>(16);
+    SearchOptions options;
+    options.node_budget = std::int64_t{1} << 40;
+    options.max_depth = depth;
+    options.use_table = use_table;
+    options.weights.quiet_fade = 0;
+    search->start(state, options);
+    search->run();
+    EXPECT_FALSE(search->reports().empty());
+    return search->reports().empty() ? 0 : search->reports().back().score;
+}
+
+// Without the fade the quiet count leaves the table's key far from the draw counts, so the
+// table meets the same stones reached by other paths, after other quiet counts and with either
+// side to move. It still never changes a score: an entry of the same stones with the other side
+// to move is another position.
+TEST(ExpertScores, TheTableChangesNoScoreWithoutTheFade) {
+    for (const auto& [seed, depth] :
+         std::vector<std::pair<std::uint64_t, int>>{{200, 5}, {201, 6}}) {
+        for (const std::string& text : played_positions<Game12>(seed, 40, 60)) {
+            BoardOn<Game12> on(text, 0);
+            EXPECT_EQ(unfaded_score<Game12>(on.state(), depth, true),
+                      unfaded_score<Game12>(on.state(), depth, false))
+                << text << " depth " << depth;
+        }
+    }
+    for (const std::string& text : played_positions<Game15>(202, 40, 60)) {
+        BoardOn<Game15> on(text, 0);
+        EXPECT_EQ(unfaded_score<Game15>(on.state(), 5, true),
+                  unfaded_score<Game15>(on.state(), 5, false))
+            << text;
+    }
+}
+
+// With the fade the score depends on the quiet count everywhere: the same stones with the same
+// side to move, reached in the tree after a capture made sooner or later, are other positions
+// to the table. Positions where that happens within six plies, with the table on and off.
+TEST(ExpertScores, TheTableChangesNoScoreWhereTheQuietCountsDiffer) {
+    struct Case {
+        const char* text;
+        int quiet;
+        int depth;
+    };
+    const Case cases12[] = {
+        {"..W../.B.B./W...W/..W.W/WWWWW b", 0, 6},
+        {"BBBBB/W.B.B/....W/..WBW/W.W.W b", 50, 6},
+        {"...../....B/..WB./WW.../WW... b", 0, 6},
+    };
+    const Case cases15[] = {
+        {"-BBB-/B..../B.BB./B..../WBW../W...B/-.WW- w", 0, 6},
+        {"-...-/B..B./..B../B..../..W.B/...../-...- b", 85, 5},
+        {"-BBB-/.B.../B.B../.B.../W..B./.WB../-WWB- b", 0, 6},
+    };
+    for (const Case& c : cases12) {
+        BoardOn<Game12> on(c.text, c.quiet);
+        EXPECT_EQ(expert_score<Game12>(on.state(), c.depth, true),
+                  expert_score<Game12>(on.state(), c.depth, false))
+            << c.text << " quiet " << c.quiet;
+    }
+    for (const Case& c : cases15) {
+        BoardOn<Game15> on(c.text, c.quiet);
+        EXPECT_EQ(expert_score<Game15>(on.state(), c.depth, true),
+                  expert_score<Game15>(on.state(), c.depth, false))
+            << c.text << " quiet " << c.quiet;
+    }
+}
+
 // Three white stones against one black one: a win on material, but a win that takes more
 // moves than the quiet count has left.
 TEST(ExpertScores, AWinOnMaterialThatTheQuietCountDrawsScoresAsADraw) {
@@ -272,6 +343,53 @@ TEST(ExpertSearch, APausedSearchPlaysAsOneThatNeverPaused) {
             EXPECT_EQ(sliced.reports()[i].pv, whole.reports()[i].pv);
         }
     }
+}
+
+// Every slice but the last searches exactly the nodes it was given: the game's frames count on
+// a slice's size.
+TEST(ExpertSearch, ASliceSearchesExactlyTheNodesItIsGiven) {
+    const std::string text = played_positions<Game12>(6, 1, 30).front();
+    BoardOn<Game12> on(text, 0);
+    SearchOptions options;
+    options.node_budget = 20'000;
+    ExpertSearch<Game12> search(14);
+    search.start(on.state(), options);
+    for (const std::int64_t slice : {1, 2, 7, 97, 1000}) {
+        const std::int64_t before = search.nodes();
+        ASSERT_FALSE(search.step(slice)) << text;
+        EXPECT_EQ(search.nodes() - before, slice) << "slice of " << slice;
+    }
+}
+
+// One search object serves a game's every move: a search after others on the same object, of
+// either variant's positions and either side to move, finds what a fresh object finds, depth by
+// depth and node for node. Nothing of the searches before it (the table, the killers, the
+// history) carries over.
+template <class V>
+void expect_reuse_changes_nothing(const std::vector<std::string>& texts) {
+    SearchOptions options;
+    options.node_budget = 30'000;
+    ExpertSearch<V> reused(16);
+    for (const std::string& text : texts) {
+        BoardOn<V> on(text, 0);
+        reused.start(on.state(), options);
+        reused.run();
+        ExpertSearch<V> fresh(16);
+        fresh.start(on.state(), options);
+        fresh.run();
+        ASSERT_EQ(reused.reports().size(), fresh.reports().size()) << text;
+        for (std::size_t i = 0; i < fresh.reports().size(); ++i) {
+            EXPECT_EQ(reused.reports()[i].nodes, fresh.reports()[i].nodes)
+                << text << " depth " << i + 1;
+            EXPECT_EQ(reused.reports()[i].score, fresh.reports()[i].score) << text;
+            EXPECT_EQ(reused.reports()[i].pv, fresh.reports()[i].pv) << text;
+        }
+    }
+}
+
+TEST(ExpertSearch, AReusedSearchFindsWhatAFreshOneFinds) {
+    expect_reuse_changes_nothing<Game12>(played_positions<Game12>(7, 6, 40));
+    expect_reuse_changes_nothing<Game15>(played_positions<Game15>(8, 4, 50));
 }
 
 TEST(ExpertSearch, AGameThatIsOverGivesNoMove) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # same_game_test.sh: one script, run headless and in the real window (under Xvfb), prints the
 # same board, value and result lines: the window plays exactly the game that the tests play.
+# With ALQUERQUE_WHOLE_FRAMES=1 no frame is shown by the partial present; without it, under
+# Xvfb's software GL, frames are (`stats presents_partial`).
 # Then the window plays it again, resized as it starts, and holds still at the end, and what the
 # screen shows must be the frame the game drew: a frame that shows only its changed parts leaves
 # nothing stale.
@@ -16,8 +18,20 @@ export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 
 "$game" script "$script" >"$out/headless.txt"
 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
-    "$game" --size 1280x720 --script "$script" --screenshot "$out/same-game.png" \
+    "$game" --size 1280x720 --script "$script" --screenshot "$out/same-game.png" --stats \
     >"$out/window.txt" 2>"$out/window.log"
+partial=$(awk '$1 == "stats" && $2 == "presents_partial" { print $3 }' "$out/window.txt")
+whole=${ALQUERQUE_WHOLE_FRAMES:-}
+if [ -z "$partial" ]; then
+    echo "same game test: FAILED: no stats presents_partial line" >&2
+    exit 1
+elif [ -n "$whole" ] && [ "$whole" != "0" ] && [ "$partial" -ne 0 ]; then
+    echo "same game test: FAILED: $partial frames took the partial present with whole frames asked" >&2
+    exit 1
+elif { [ -z "$whole" ] || [ "$whole" = "0" ]; } && [ "$partial" -eq 0 ]; then
+    echo "same game test: FAILED: no frame took the partial present under Xvfb" >&2
+    exit 1
+fi
 
 pick() { grep -E '^(board|value|result) ' "$1"; }
 if ! diff <(pick "$out/headless.txt") <(pick "$out/window.txt") >"$out/diff.txt"; then

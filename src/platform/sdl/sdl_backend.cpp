@@ -285,6 +285,8 @@ struct SdlBackend::Window {
     // Shows only the changed parts of a frame, where the window can; the back buffer then
     // always holds the whole last frame.
     PartialPresenter presenter;
+    // The last frame drawn was shown through the presenter, not swapped.
+    bool shown_partially = false;
     // What the back buffer holds: the widgets and the size it was drawn at; a frame after an
     // expose or a resize draws everything.
     WidgetsShown widgets_shown;
@@ -822,6 +824,7 @@ void SdlBackend::draw() {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, last_frame_pixels_.data());
     }
+    w.shown_partially = w.presenter.active();
     if (w.presenter.active()) {
         w.presenter.present(changed.boxes());
     } else {
@@ -932,7 +935,8 @@ bool SdlBackend::frame() {
         capped = now_seconds() - before_delay;
     }
     const double frame_end = now_seconds();
-    last_frame_ = {frame_end - frame_begin - waited - capped, frame_end - frame_begin, idle, drawn};
+    last_frame_ = {frame_end - frame_begin - waited - capped, frame_end - frame_begin, idle, drawn,
+                   drawn && w.shown_partially};
     return !close_requested_ && !engine_.quit_requested();
 }
 

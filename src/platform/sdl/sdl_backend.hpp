@@ -79,6 +79,8 @@ struct FrameReport {
     bool idle = false;
     // The frame was drawn and shown (a frame in which nothing visible changed is not).
     bool drawn = false;
+    // It was shown by copying its changed parts to the window rather than by a swap.
+    bool partial = false;
 };
 
 // The real backend. Owns its engine, the debug log, the audio device, the clip catalogue over
