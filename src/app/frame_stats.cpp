@@ -4,10 +4,6 @@
 #include <sys/resource.h>
 #include <time.h>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/heap.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
@@ -60,14 +56,6 @@ double FrameStats::max_after_first_ms() const {
     return busy_ms_.size() < 2 ? 0.0 : *std::max_element(busy_ms_.begin() + 1, busy_ms_.end());
 }
 
-bool process_cpu_measured() {
-#ifdef __EMSCRIPTEN__
-    return false;
-#else
-    return true;
-#endif
-}
-
 // The process's CPU time, all its threads, in user and system mode.
 double process_cpu_seconds() {
     rusage usage{};
@@ -76,17 +64,6 @@ double process_cpu_seconds() {
         return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-PeakMemory peak_memory() {
-#ifdef __EMSCRIPTEN__
-    return {"peak_heap_mb", static_cast<double>(emscripten_get_heap_size()) / (1024.0 * 1024.0)};
-#else
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    // Linux gives ru_maxrss in kilobytes.
-    return {"peak_rss_mb", static_cast<double>(usage.ru_maxrss) / 1024.0};
-#endif
 }
 
 }  // namespace alq::app

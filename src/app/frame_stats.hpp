@@ -66,13 +66,7 @@ private:
     long partial_presents_ = 0;
 };
 
-// Whether the system measures the process's CPU time (a browser does not: it reports the same
-// fixed figure at every call).
-bool process_cpu_measured();
 // The process's CPU time so far (all its threads), in seconds.
 double process_cpu_seconds();
-// The process's peak resident memory so far (peak_rss_mb); in a browser, which has no such
-// figure, the size of the program's heap, which never shrinks (peak_heap_mb).
-PeakMemory peak_memory();
 
 }  // namespace alq::app

@@ -12,6 +12,7 @@
 #include "app/script.hpp"
 #include "app/window_options.hpp"
 #include "platform/engine.hpp"
+#include "platform/sdl/process_figures.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "rules/excerpt.hpp"
 #include "scenes/menu_scene.hpp"
@@ -20,6 +21,12 @@
 namespace alq::app {
 
 namespace {
+
+// The backend's peak memory figure, under its stats name.
+PeakMemory process_peak_memory() {
+    const engine::sdl::PeakMemory memory = engine::sdl::peak_memory();
+    return {memory.name, memory.megabytes};
+}
 
 // Bad input: one line on stderr, exit code 2.
 int bad_input(std::ostream& err, const std::string& message) {
@@ -232,7 +239,8 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
     const auto display_lost = [&out, &err, &options, &measured] {
         err << "alquerque: lost the connection to the display" << std::endl;
         if (options.stats && measured != nullptr) {
-            measured->stats().print(out, peak_memory(), process_cpu_measured());
+            measured->stats().print(out, process_peak_memory(),
+                                    engine::sdl::process_cpu_measured());
         }
         out.flush();
     };
@@ -280,7 +288,7 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
         code = code == kExitOk ? kExitNoWindow : code;
     }
     if (options.stats) {
-        backend.stats().print(out, peak_memory(), process_cpu_measured());
+        backend.stats().print(out, process_peak_memory(), engine::sdl::process_cpu_measured());
     }
     return code;
 }
