@@ -15,24 +15,22 @@
 #include "platform/clips.hpp"
 #include "platform/log.hpp"
 #include "platform/ogg_clip.hpp"
+#include "clip_bytes.hpp"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::Bytes;
+using testing::read_bytes;
+using testing::write_bytes;
 
 const fs::path kOgg = fs::path(ALQ_TEST_OGG_DIR) / "win.ogg";
 const fs::path kWav = fs::path(ALQ_TEST_DATA_DIR) / "sounds" / "win.wav";
 
 TEST(Ogg, DecodesTheEncodedSoundWithinTheCodecsLoss) {
-    const DecodedWav wav = read_wav_file(kWav);
-    const DecodedWav ogg = read_ogg_file(kOgg);
+    const DecodedClip wav = read_wav_file(kWav);
+    const DecodedClip ogg = read_ogg_file(kOgg);
     ASSERT_TRUE(wav.ok()) << wav.error;
     ASSERT_TRUE(ogg.ok()) << ogg.error;
     EXPECT_EQ(ogg.sample_rate, wav.sample_rate);
@@ -58,7 +56,7 @@ TEST(Ogg, MalformedBytesAreRejectedWithNoSamples) {
         {"a wav file", read_bytes(kWav)},
     };
     for (const auto& [name, bytes] : cases) {
-        const DecodedWav decoded = decode_ogg(bytes);
+        const DecodedClip decoded = decode_ogg(bytes);
         EXPECT_FALSE(decoded.ok()) << name;
         EXPECT_TRUE(decoded.samples.empty()) << name;
     }
@@ -91,8 +89,7 @@ TEST_F(OggCatalogue, ReadsTheOggWhenThereIsNoWav) {
 TEST_F(OggCatalogue, TheWavWinsWhereBothAreThere) {
     const std::vector<std::int16_t> four{0, 1000, -1000, 0};
     const Bytes wav = encode_wav(four, 1, 22050);
-    std::ofstream(folder_ / "tune.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    write_bytes(folder_ / "tune.wav", wav);
     ClipCatalogue clips(folder_, log_);
     EXPECT_EQ(clips.get("tune")->samples().size(), 4u);
 }
