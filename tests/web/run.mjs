@@ -311,7 +311,8 @@ async function framesOnce(browser, url, last) {
   const done = lines.indexOf("script done");
   const statsBeforeDone = lines.findIndex((line) => line.startsWith("stats ")) < done;
   const summary = `p50 ${stats.frame_p50_ms} ms, p95 ${stats.frame_p95_ms} ms over ${stats.frames} ` +
-    `frames, first frame ${(times.main + stats.first_frame_ms).toFixed(0)} ms after navigation`;
+    `frames, first frame ${(times.main + stats.first_frame_ms).toFixed(0)} ms after navigation, ` +
+    `longest after it ${stats.frame_max_after_first_ms} ms`;
   await page.close();
   if (!statsBeforeDone) {
     failed(name, summary + "; the stats lines are not before script done");
