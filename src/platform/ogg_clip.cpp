@@ -21,6 +21,9 @@ constexpr std::uintmax_t kMaxOggFileBytes = 16u * 1024u * 1024u;
 // A Vorbis packet yields at most half of the largest block (8192 samples) and takes at least one
 // byte of the file: no honest file decodes to more frames than this many per byte.
 constexpr std::uint64_t kMostFramesPerByte = 4096;
+// The game's clips decode to about 11 frames per byte of file; up to this many are reserved at
+// once.
+constexpr std::uint64_t kFramesPerByteReserved = 64;
 // Frames asked of the decoder at a time.
 constexpr int kReadFrames = 4096;
 // The largest sample below 1, as the WAV reader's 16-bit samples give it.
@@ -153,7 +156,10 @@ DecodedClip decode_ogg(std::span<const std::uint8_t> bytes) {
     // 3. The packets.
     DecodedClip result;
     result.sample_rate = static_cast<int>(rate);
-    result.samples.reserve(static_cast<std::size_t>(frames));
+    // An honest file's length is reserved at once; a damaged one that declares far more than
+    // its size suggests grows only with what it really decodes to.
+    result.samples.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(frames, bytes.size() * kFramesPerByteReserved)));
     const float scale = 1.0f / static_cast<float>(channels);
     for (;;) {
         float** pcm = nullptr;

@@ -282,6 +282,19 @@ INSTANTIATE_TEST_SUITE_P(Wav, MalformedWav, ::testing::ValuesIn(malformed_cases(
                              return std::string(info.param.name);
                          });
 
+// A clip of exactly the longest length reads; one frame more is rejected before its samples are
+// allocated.
+TEST(Wav, AClipBeyondTheLongestIsRejected) {
+    constexpr int kRate = 1000;
+    const std::vector<std::int16_t> longest(static_cast<std::size_t>(kRate) * kMaxClipSeconds, 7);
+    EXPECT_TRUE(decode_wav(encode_wav(longest, 1, kRate)).ok());
+    std::vector<std::int16_t> longer = longest;
+    longer.push_back(7);
+    const DecodedClip rejected = decode_wav(encode_wav(longer, 1, kRate));
+    EXPECT_FALSE(rejected.ok());
+    EXPECT_TRUE(rejected.samples.empty());
+}
+
 TEST(Wav, EveryTruncationIsRejected) {
     const Bytes good = riff(
         {Chunk{"LIST", {1, 2, 3}}, fmt_chunk(stereo_format()), data_chunk({1, 2, 3, 4, 5, 6})});

@@ -63,6 +63,61 @@ TEST(Ogg, MalformedBytesAreRejectedWithNoSamples) {
     EXPECT_FALSE(read_ogg_file(fs::path(ALQ_TEST_OGG_DIR) / "missing.ogg").ok());
 }
 
+// The checksum of an Ogg page: CRC-32 with the polynomial 0x04C11DB7, not reflected, over the
+// page with its checksum field zeroed.
+std::uint32_t ogg_page_checksum(const Bytes& page) {
+    std::uint32_t crc = 0;
+    for (const std::uint8_t byte : page) {
+        crc ^= static_cast<std::uint32_t>(byte) << 24;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
+    }
+    return crc;
+}
+
+// `ogg` with its last page's granule position (the length of the stream, in frames) set to
+// `frames`, and the page's checksum made good again, so that only the declared length is wrong.
+Bytes with_declared_length(Bytes ogg, std::uint64_t frames) {
+    constexpr std::size_t kGranuleAt = 6;
+    constexpr std::size_t kChecksumAt = 22;
+    std::size_t last = ogg.size() - 4;
+    while (last > 0 && !(ogg[last] == 'O' && ogg[last + 1] == 'g' && ogg[last + 2] == 'g' &&
+                         ogg[last + 3] == 'S')) {
+        --last;
+    }
+    for (std::size_t k = 0; k < 8; ++k) {
+        ogg[last + kGranuleAt + k] = static_cast<std::uint8_t>(frames >> (8 * k));
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+        ogg[last + kChecksumAt + k] = 0;
+    }
+    const std::uint32_t checksum =
+        ogg_page_checksum(Bytes(ogg.begin() + static_cast<std::ptrdiff_t>(last), ogg.end()));
+    for (std::size_t k = 0; k < 4; ++k) {
+        ogg[last + kChecksumAt + k] = static_cast<std::uint8_t>(checksum >> (8 * k));
+    }
+    return ogg;
+}
+
+// The length that the last page declares is what the samples are allocated for: one beyond
+// the longest clip, or far beyond what the file could hold, rejects the file before decoding.
+TEST(Ogg, ADeclaredLengthBeyondTheLongestClipIsRejected) {
+    const Bytes good = read_bytes(kOgg);
+    const DecodedClip decoded = decode_ogg(good);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    const auto longest = static_cast<std::uint64_t>(decoded.sample_rate) * kMaxClipSeconds;
+    // The page's own length, rewritten: the file still reads.
+    const DecodedClip same = decode_ogg(with_declared_length(good, decoded.samples.size()));
+    EXPECT_TRUE(same.ok()) << same.error;
+    for (const std::uint64_t frames : {longest + 1, std::uint64_t{1} << 62}) {
+        const DecodedClip rejected = decode_ogg(with_declared_length(good, frames));
+        EXPECT_FALSE(rejected.ok()) << frames;
+        EXPECT_TRUE(rejected.samples.empty()) << frames;
+        EXPECT_NE(rejected.error.find("longer than"), std::string::npos) << rejected.error;
+    }
+}
+
 // A folder with the encoded clip as NAME.ogg, and a WAV of four samples as NAME.wav beside it
 // when the case asks for one.
 class OggCatalogue : public ::testing::Test {
