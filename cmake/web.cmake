@@ -1,6 +1,7 @@
 # web.cmake: the browser build, included by the top-level CMakeLists.txt under emscripten. The
 # game's libraries are the desktop's; the window backend is built against SDL2, SDL2_mixer and
-# Dear ImGui compiled from Debian's source packages by scripts/web. The target alq_site
+# Dear ImGui, and the clip reader against libvorbis and libogg, compiled from Debian's source
+# packages by scripts/web. The target alq_site
 # assembles the static site: the page, the game's .js, .wasm and .data, the web app manifest,
 # the service worker and the icons.
 set(ALQ_WEB_DEPS "" CACHE PATH "Prefix of the libraries built for emscripten")
@@ -20,6 +21,13 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # glm (and stb beside it) from the host's headers, through a folder of links only.
 add_library(glm::glm INTERFACE IMPORTED)
 target_include_directories(glm::glm SYSTEM INTERFACE ${ALQ_WEB_HEADERS})
+
+# The Ogg Vorbis decoder that the clip reader calls, from the same source packages as Debian's
+# libvorbis and libogg.
+add_library(Vorbis::vorbisfile INTERFACE IMPORTED)
+target_include_directories(Vorbis::vorbisfile SYSTEM INTERFACE ${ALQ_WEB_DEPS}/include)
+target_link_libraries(Vorbis::vorbisfile INTERFACE ${ALQ_WEB_DEPS}/lib/libvorbisfile.a
+  ${ALQ_WEB_DEPS}/lib/libvorbis.a ${ALQ_WEB_DEPS}/lib/libogg.a)
 
 set(ALQ_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 add_subdirectory(src/platform)

@@ -29,8 +29,6 @@ constexpr std::size_t kFmtBytes = 16;
 // the plain format tag.
 constexpr std::size_t kFmtExtensibleBytes = 40;
 constexpr std::size_t kSubformatOffset = 24;
-constexpr int kMinSampleRate = 1000;
-constexpr int kMaxSampleRate = 384000;
 
 std::uint16_t read_u16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
@@ -69,8 +67,8 @@ void put_tag(std::vector<std::uint8_t>& out, std::string_view tag) {
     }
 }
 
-DecodedWav failure(std::string error) {
-    DecodedWav result;
+DecodedClip failure(std::string error) {
+    DecodedClip result;
     result.error = std::move(error);
     return result;
 }
@@ -113,8 +111,8 @@ std::optional<WavFormat> parse_format(std::span<const std::uint8_t> fmt, std::st
         error = "not mono or stereo";
         return std::nullopt;
     }
-    if (rate < static_cast<std::uint32_t>(kMinSampleRate) ||
-        rate > static_cast<std::uint32_t>(kMaxSampleRate)) {
+    if (rate < static_cast<std::uint32_t>(kMinClipSampleRate) ||
+        rate > static_cast<std::uint32_t>(kMaxClipSampleRate)) {
         error = "sample rate out of range";
         return std::nullopt;
     }
@@ -180,7 +178,7 @@ std::filesystem::path find_font_file(std::string_view file_name,
 //   2. each chunk's 8-byte header, and its payload, which must fit before the RIFF end;
 //   3. "fmt " is checked as it comes, "data" must follow it, other chunks are skipped;
 //   4. the data's frames are turned into mono floats.
-DecodedWav decode_wav(std::span<const std::uint8_t> bytes) {
+DecodedClip decode_wav(std::span<const std::uint8_t> bytes) {
     // 1. RIFF header.
     if (bytes.size() < kRiffHeaderBytes || !has_tag(bytes, 0, "RIFF") ||
         !has_tag(bytes, 8, "WAVE")) {
@@ -222,7 +220,11 @@ DecodedWav decode_wav(std::span<const std::uint8_t> bytes) {
             if (body.size() % frame_bytes != 0) {
                 return failure("data is not a whole number of frames");
             }
-            DecodedWav result;
+            if (body.size() / frame_bytes >
+                static_cast<std::size_t>(format->sample_rate) * kMaxClipSeconds) {
+                return failure("longer than a clip may be");
+            }
+            DecodedClip result;
             result.sample_rate = format->sample_rate;
             result.samples.reserve(body.size() / frame_bytes);
             for (std::size_t frame = 0; frame < body.size(); frame += frame_bytes) {
@@ -241,13 +243,14 @@ DecodedWav decode_wav(std::span<const std::uint8_t> bytes) {
     return failure(format ? "no data chunk" : "no format chunk");
 }
 
-DecodedWav read_wav_file(const std::filesystem::path& path) {
+DecodedClip read_clip_file(const std::filesystem::path& path, std::uintmax_t max_bytes,
+                           ClipDecoder decode) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {
         return failure("cannot open " + path.string());
     }
-    if (size > kMaxWavFileBytes) {
+    if (size > max_bytes) {
         return failure("too large: " + path.string());
     }
     std::ifstream file(path, std::ios::binary);
@@ -256,11 +259,15 @@ DecodedWav read_wav_file(const std::filesystem::path& path) {
         !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
         return failure("cannot read " + path.string());
     }
-    DecodedWav decoded = decode_wav(bytes);
+    DecodedClip decoded = decode(bytes);
     if (!decoded.ok()) {
         decoded.error += ": " + path.string();
     }
     return decoded;
+}
+
+DecodedClip read_wav_file(const std::filesystem::path& path) {
+    return read_clip_file(path, kMaxWavFileBytes, decode_wav);
 }
 
 std::vector<std::uint8_t> encode_wav(std::span<const std::int16_t> interleaved, int channels,
@@ -321,7 +328,7 @@ ClipHandle ClipCatalogue::load(std::string_view name) const {
         const std::filesystem::path ogg =
             folder_ / (text + std::string(kCompressedClipFileExtension));
         std::error_code error;
-        DecodedWav decoded =
+        DecodedClip decoded =
             !std::filesystem::exists(wav, error) && std::filesystem::exists(ogg, error)
                 ? read_ogg_file(ogg)
                 : read_wav_file(wav);

@@ -66,8 +66,9 @@ std::filesystem::path running_executable();
 std::filesystem::path find_font_file(
     std::string_view file_name, const std::filesystem::path& data_folder = default_data_folder());
 
-// A decoded WAV file: mono samples in [-1, 1), or why the bytes are not a sound.
-struct DecodedWav {
+// A decoded sound file (WAV or Ogg Vorbis): mono samples in [-1, 1), or why the bytes are not a
+// sound.
+struct DecodedClip {
     std::vector<float> samples;
     int sample_rate = 0;
     // Empty when the bytes were read.
@@ -79,10 +80,25 @@ struct DecodedWav {
 // Reads 16-bit PCM WAV bytes, mono or stereo (stereo is averaged to mono). Every chunk size and
 // offset is checked against the length of `bytes`; malformed or unsupported input gives an
 // error and no samples.
-DecodedWav decode_wav(std::span<const std::uint8_t> bytes);
+DecodedClip decode_wav(std::span<const std::uint8_t> bytes);
 
 // Reads and decodes a WAV file; a missing, unreadable or oversized file gives an error.
-DecodedWav read_wav_file(const std::filesystem::path& path);
+DecodedClip read_wav_file(const std::filesystem::path& path);
+
+// A clip reader's own part: bytes to samples, never trusting a size the bytes declare.
+using ClipDecoder = DecodedClip (*)(std::span<const std::uint8_t> bytes);
+
+// Reads a file of at most `max_bytes` and decodes it with `decode`. A missing, unreadable or
+// larger file is not decoded; every error ends with the file's path.
+DecodedClip read_clip_file(const std::filesystem::path& path, std::uintmax_t max_bytes,
+                           ClipDecoder decode);
+
+// No clip is longer than this; a file that declares more is rejected before anything is
+// allocated for its samples.
+inline constexpr int kMaxClipSeconds = 600;
+// The sample rates a clip may have; a file outside them is damaged or not one of the game's.
+inline constexpr int kMinClipSampleRate = 1000;
+inline constexpr int kMaxClipSampleRate = 384000;
 
 // The bytes of a 16-bit PCM WAV file holding `interleaved` samples of `channels` channels.
 std::vector<std::uint8_t> encode_wav(std::span<const std::int16_t> interleaved, int channels,

@@ -10,11 +10,12 @@
 
 namespace engine {
 
-// Decodes Ogg Vorbis bytes of any channel count into mono samples in [-1, 1); malformed input
-// gives an error and no samples.
-DecodedWav decode_ogg(std::span<const std::uint8_t> bytes);
+// Decodes Ogg Vorbis bytes of any channel count into mono samples in [-1, 1). The length that
+// the file declares is checked against its size and the longest clip before the samples are
+// allocated; malformed input gives an error and no samples.
+DecodedClip decode_ogg(std::span<const std::uint8_t> bytes);
 
 // Reads and decodes an Ogg Vorbis file; a missing, unreadable or oversized file gives an error.
-DecodedWav read_ogg_file(const std::filesystem::path& path);
+DecodedClip read_ogg_file(const std::filesystem::path& path);
 
 }  // namespace engine

@@ -127,7 +127,7 @@ class GoodWav : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodWav, DecodesToMonoFloats) {
     const GoodCase& c = GetParam();
-    const DecodedWav decoded = decode_wav(c.bytes);
+    const DecodedClip decoded = decode_wav(c.bytes);
     ASSERT_TRUE(decoded.ok()) << decoded.error;
     EXPECT_EQ(decoded.sample_rate, c.sample_rate);
     EXPECT_EQ(decoded.samples, c.samples);
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Wav, EncodedBytesReadBackExactly) {
     const std::vector<std::int16_t> stereo{1, -1, 32767, -32768};
     EXPECT_EQ(encode_wav(kFourSamples, 1, 22050), valid_mono());
-    const DecodedWav decoded = decode_wav(encode_wav(stereo, 2, 44100));
+    const DecodedClip decoded = decode_wav(encode_wav(stereo, 2, 44100));
     ASSERT_TRUE(decoded.ok()) << decoded.error;
     EXPECT_EQ(decoded.sample_rate, 44100);
     EXPECT_EQ(decoded.samples, (std::vector<float>{0.0f, -0.5f / 32768.0f}));
@@ -192,7 +192,7 @@ void PrintTo(const BadCase& c, std::ostream* out) {
 class MalformedWav : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(MalformedWav, IsRejectedWithNoSamples) {
-    const DecodedWav decoded = decode_wav(GetParam().bytes);
+    const DecodedClip decoded = decode_wav(GetParam().bytes);
     EXPECT_FALSE(decoded.ok());
     EXPECT_TRUE(decoded.samples.empty());
 }
@@ -282,12 +282,25 @@ INSTANTIATE_TEST_SUITE_P(Wav, MalformedWav, ::testing::ValuesIn(malformed_cases(
                              return std::string(info.param.name);
                          });
 
+// A clip of exactly the longest length reads; one frame more is rejected before its samples are
+// allocated.
+TEST(Wav, AClipBeyondTheLongestIsRejected) {
+    constexpr int kRate = 1000;
+    const std::vector<std::int16_t> longest(static_cast<std::size_t>(kRate) * kMaxClipSeconds, 7);
+    EXPECT_TRUE(decode_wav(encode_wav(longest, 1, kRate)).ok());
+    std::vector<std::int16_t> longer = longest;
+    longer.push_back(7);
+    const DecodedClip rejected = decode_wav(encode_wav(longer, 1, kRate));
+    EXPECT_FALSE(rejected.ok());
+    EXPECT_TRUE(rejected.samples.empty());
+}
+
 TEST(Wav, EveryTruncationIsRejected) {
     const Bytes good = riff(
         {Chunk{"LIST", {1, 2, 3}}, fmt_chunk(stereo_format()), data_chunk({1, 2, 3, 4, 5, 6})});
     ASSERT_TRUE(decode_wav(good).ok());
     for (std::size_t length = 0; length < good.size(); ++length) {
-        const DecodedWav decoded = decode_wav(std::span(good.data(), length));
+        const DecodedClip decoded = decode_wav(std::span(good.data(), length));
         EXPECT_FALSE(decoded.ok()) << "accepted the first " << length << " bytes";
     }
 }
@@ -318,7 +331,7 @@ TEST(Wav, GarbageNeverReadsOutOfBounds) {
             }
             bytes.resize(bytes.size() - next() % 8);
         }
-        const DecodedWav decoded = decode_wav(bytes);
+        const DecodedClip decoded = decode_wav(bytes);
         if (decoded.ok()) {
             EXPECT_GT(decoded.sample_rate, 0) << "round " << round;
             EXPECT_LE(decoded.samples.size(), bytes.size() / 2) << "round " << round;

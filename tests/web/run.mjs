@@ -10,6 +10,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve, launch, scriptOutput } from "./harness.mjs";
 import { pageSafety } from "./page_safety.mjs";
+import { damagedClip } from "./clips.mjs";
 
 const [site, native, out] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!site || !native || !out) {
@@ -266,7 +267,8 @@ async function framesOnce(browser, url, last) {
   const done = lines.indexOf("script done");
   const statsBeforeDone = lines.findIndex((line) => line.startsWith("stats ")) < done;
   const summary = `p50 ${stats.frame_p50_ms} ms, p95 ${stats.frame_p95_ms} ms over ${stats.frames} ` +
-    `frames, first frame ${(times.main + stats.first_frame_ms).toFixed(0)} ms after navigation`;
+    `frames, first frame ${(times.main + stats.first_frame_ms).toFixed(0)} ms after navigation, ` +
+    `longest after it ${stats.frame_max_after_first_ms} ms`;
   await page.close();
   if (!statsBeforeDone) {
     failed(name, summary + "; the stats lines are not before script done");
@@ -289,7 +291,7 @@ async function framesOnce(browser, url, last) {
 }
 
 // ALQ_WEB_ONLY=NAME,... runs only those tests (same, phone, tablet, desktop, offline,
-// nowebgl, frames, and page_safety.mjs's scriptnames, scriptoutput, gameerrors).
+// nowebgl, frames, clip, and page_safety.mjs's scriptnames, scriptoutput, gameerrors).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
 const wanted = (name) => only === null || only.includes(name);
 const { server, url } = await serve([site, repo]);
@@ -317,6 +319,9 @@ try {
   }
   if (wanted("frames")) {
     await frames(browser, url);
+  }
+  if (wanted("clip")) {
+    await damagedClip(browser, url, { repo, native, out, ok, failed });
   }
 } catch (error) {
   failed("run", error.stack || String(error));

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/clips.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 
@@ -102,6 +103,27 @@ TEST_F(SdlAudioTest, AClipAtTheMixersRatePlaysFromItsOwnSamples) {
     // Half the samples, four bytes each.
     const double at_mixer_rate = static_cast<double>(fast->samples().size()) * 2.0;
     EXPECT_NEAR(static_cast<double>(audio_.cached_bytes()), at_mixer_rate, 0.01 * at_mixer_rate);
+}
+
+// A damaged file can give a clip any rate that a reader lets through and any length from one
+// sample: each is converted to the mixer's rate within its own buffers (the sanitizer build
+// checks). One of a few hundred samples or more plays; a shorter one may come out of the
+// conversion empty, and is then silent.
+TEST_F(SdlAudioTest, ClipsOfEveryRateAndLengthAReaderAllowsAreConvertedInBounds) {
+    const int rates[] = {kMinClipSampleRate, 1001, 7919, 11025, 22051, 44100, 48000, 96001,
+                         kMaxClipSampleRate};
+    const std::size_t lengths[] = {1, 2, 3, 511, 4097};
+    for (const int rate : rates) {
+        for (const std::size_t length : lengths) {
+            const std::vector<float> samples(length, 0.25f);
+            const auto clip = std::make_shared<const AudioClip>("odd", samples, rate);
+            const AudioDevice::Voice voice = audio_.play(clip, 0.5f);
+            if (length >= 511) {
+                EXPECT_NE(voice, 0u) << rate << " Hz, " << length << " samples";
+            }
+            audio_.stop(voice);
+        }
+    }
 }
 
 }  // namespace
