@@ -9,6 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve, launch, scriptOutput } from "./harness.mjs";
+import { phoneLife } from "./phone_life.mjs";
 
 const [site, native, out] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!site || !native || !out) {
@@ -333,7 +334,7 @@ async function framesOnce(browser, url, last) {
 }
 
 // ALQ_WEB_ONLY=NAME,... runs only those tests (same, phone, tablet, desktop, offline,
-// nowebgl, frames).
+// nowebgl, frames; size, idle, lost, hidden of phone_life.mjs).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
 const wanted = (name) => only === null || only.includes(name);
 const { server, url } = await serve([site, repo]);
@@ -362,6 +363,8 @@ try {
   if (wanted("frames")) {
     await frames(browser, url);
   }
+  await phoneLife({ browser, url, site, out, ok, failed, sleep, open, waitForGame, wherePoints,
+    share, isWood, isHint, wanted });
 } catch (error) {
   failed("run", error.stack || String(error));
 } finally {

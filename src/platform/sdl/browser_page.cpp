@@ -8,8 +8,8 @@ namespace engine::sdl {
 
 namespace {
 
-// In sample frames at the page's own rate (SDL's audio takes it up): 4096 is about 85 ms at
-// 48 kHz, so about 12 buffers a second.
+// In sample frames at the mixer's rate: 2048 is about 93 ms at 22050 Hz, so about 11 buffers a
+// second.
 constexpr int kPageAudioBufferFrames = 4096;
 
 // (The scripts use == and != only: C++ tools would split === and !== in two.)
@@ -98,6 +98,24 @@ EM_JS(void, alq_run_page_audio, (int running), {
     }
 });
 
+// SDL takes up an audio context that is already there; it resumes the context at the first
+// gesture only where it made the context itself, so here that is asked for too. A browser that
+// refuses the rate leaves the context to SDL.
+EM_JS(void, alq_prepare_page_audio, (int frequency), {
+    Module.SDL2 = Module.SDL2 || {};
+    if (Module.SDL2.audioContext || typeof AudioContext == "undefined") {
+        return;
+    }
+    try {
+        Module.SDL2.audioContext = new AudioContext({sampleRate : frequency});
+    } catch (error) {
+        return;
+    }
+    if (typeof autoResumeAudioContext == "function") {
+        autoResumeAudioContext(Module.SDL2.audioContext);
+    }
+});
+
 EM_JS(void, alq_renew_page_graphics, (), {
     const context = GL.currentContext;
     if (context) {
@@ -131,6 +149,10 @@ void renew_page_graphics() {
 
 int audio_buffer_frames(int) {
     return kPageAudioBufferFrames;
+}
+
+void prepare_page_audio(int frequency) {
+    alq_prepare_page_audio(frequency);
 }
 
 }  // namespace engine::sdl

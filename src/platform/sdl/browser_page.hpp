@@ -37,8 +37,12 @@ bool wait_in_page(double seconds);
 void run_page_audio(bool running);
 // The sample frames of a mixing buffer for a window that would take `window_frames`. A page's
 // audio asks for each buffer in a task of the page's main thread, which wakes it: there the
-// buffers are bigger (about 85 ms at 48 kHz), few enough a second for the idle page to sleep.
+// buffers are bigger (about 93 ms at 22050 Hz), few enough a second for the idle page to sleep.
 int audio_buffer_frames(int window_frames);
+// Before the audio output opens: the page's audio runs at the mixer's `frequency`, where the
+// browser allows it, so that the browser converts the sound to the sound card's rate in its own
+// audio thread rather than SDL on the page's main thread. Nothing where there is no page.
+void prepare_page_audio(int frequency);
 // After the context was given back: the page's GL layer takes up the context's extensions
 // again. Nothing where there is no page.
 void renew_page_graphics();

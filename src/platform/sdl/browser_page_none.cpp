@@ -22,6 +22,8 @@ int audio_buffer_frames(int window_frames) {
     return window_frames;
 }
 
+void prepare_page_audio(int) {}
+
 void renew_page_graphics() {}
 
 }  // namespace engine::sdl

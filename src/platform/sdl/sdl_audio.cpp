@@ -59,6 +59,7 @@ bool SdlAudioDevice::open(Log& log) {
 #ifdef SDL_AUDIO_DRIVER_ALSA
     snd_lib_error_set_handler(drop_alsa_message);
 #endif
+    prepare_page_audio(kMixFrequency);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.write(std::string("no audio device, the game runs silent: ") + SDL_GetError());
         return false;

@@ -921,7 +921,9 @@ bool SdlBackend::frame() {
     idle_streak_ = idle ? idle_streak_ + 1 : 0;
     const double worked = now_seconds() - work_begin;
     double capped = 0.0;
-    if (worked < w.frame_period) {
+    // In a page, the frame after this one sleeps there until something happens: no cap first.
+    const bool page_sleeps_next = w.in_page && idle_streak_ >= kIdleFramesBeforeWaiting;
+    if (worked < w.frame_period && !page_sleeps_next) {
         const double before_delay = now_seconds();
         SDL_Delay(static_cast<Uint32>((w.frame_period - worked) * 1000.0));
         capped = now_seconds() - before_delay;
