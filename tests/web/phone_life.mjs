@@ -111,11 +111,14 @@ async function idleMenu(h) {
   }
 }
 
-// The WebGL context of the page's canvas, lost now or given back.
+// The WebGL context of the page's canvas, lost now (false where it cannot be: a context that
+// is lost already offers no extension) or given back.
 const loseContext = (page) => page.evaluate(() => {
-  window.alqLoseContext = document.getElementById("canvas").getContext("webgl2")
-    .getExtension("WEBGL_lose_context");
+  const context = document.getElementById("canvas").getContext("webgl2");
+  window.alqLoseContext = context && context.getExtension("WEBGL_lose_context");
+  if (!window.alqLoseContext) return false;
   window.alqLoseContext.loseContext();
+  return true;
 });
 // The browser refuses a restore that the page did not ask for by cancelling the loss: the
 // refusal, or "".
@@ -152,7 +155,10 @@ async function contextLoss(h) {
   // Loses the context, then gives it back a second later; the pictures before, during and after.
   const loseAndRestore = async (where) => {
     const before = await shot(`${where}-before`);
-    await loseContext(page);
+    if (!(await loseContext(page))) {
+      problems.push(`${where}: the context cannot be lost, it was never given back`);
+      return { before, after: before, changedByRestore: 1 };
+    }
     await h.sleep(300);
     const drawsLost = await draws(page);
     await h.sleep(700);
