@@ -39,9 +39,10 @@ add_subdirectory(src/match)
 add_subdirectory(src/scenes)
 
 # The window backend: every source of its folder but its X11 side (the partial present and the
-# window's X11 view), which have stand-ins without X11 (*_none.cpp).
+# window's X11 view), which have stand-ins without X11 (*_none.cpp), and but the stand-in for the
+# page (browser_page_none.cpp), which the browser has.
 file(GLOB ALQ_SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl/*.cpp)
-list(FILTER ALQ_SDL_SOURCES EXCLUDE REGEX "/(partial_present|x11_window)\\.cpp$")
+list(FILTER ALQ_SDL_SOURCES EXCLUDE REGEX "/(partial_present|x11_window|browser_page_none)\\.cpp$")
 add_library(alq_platform_sdl ${ALQ_SDL_SOURCES})
 target_include_directories(alq_platform_sdl SYSTEM PRIVATE ${ALQ_WEB_DEPS}/include
   ${ALQ_WEB_DEPS}/include/SDL2 ${ALQ_WEB_DEPS}/include/imgui ${ALQ_WEB_DEPS}/include/imgui/backends
@@ -52,7 +53,7 @@ target_link_libraries(alq_platform_sdl PUBLIC alq_platform ${ALQ_WEB_DEPS}/lib/l
 add_subdirectory(src/app EXCLUDE_FROM_ALL)
 
 # The site's data: the sounds as Ogg Vorbis, encoded from the desktop build's WAV files, under
-# /data, and the fonts at the system's path, where the game reads them.
+# /data, and the fonts (subset) at the system's path, where the game reads them.
 set(ALQ_WEB_PACKED ${CMAKE_BINARY_DIR}/packed)
 set(ALQ_OGG_FILES)
 foreach(clip music_1 music_2 music_3 win loss draw)
@@ -67,14 +68,9 @@ foreach(clip music_1 music_2 music_3 win loss draw)
   )
   list(APPEND ALQ_OGG_FILES ${ogg})
 endforeach()
-set(ALQ_WEB_FONTS ${ALQ_WEB_PACKED}/fonts/DejaVuSans.ttf ${ALQ_WEB_PACKED}/fonts/DejaVuSans-Bold.ttf)
-add_custom_command(
-  OUTPUT ${ALQ_WEB_FONTS}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ALQ_WEB_PACKED}/fonts
-  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf ${ALQ_WEB_PACKED}/fonts/
-  VERBATIM
-)
+# The fonts hold only the characters the game draws: the whole faces are most of the download.
+include(${PROJECT_SOURCE_DIR}/cmake/font_subset.cmake)
+alq_subset_fonts(${ALQ_WEB_PACKED}/fonts ALQ_WEB_FONTS)
 
 # The game: its blocking frame loop runs as it is under Asyncify, which lets SDL give the browser
 # its turn in every buffer swap and delay.
@@ -93,7 +89,8 @@ target_link_options(alquerque_web PRIVATE
   # (read from a file: a dollar sign does not survive the build tool's quoting).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_functions.json
   "SHELL:--preload-file ${ALQ_WEB_PACKED}/sounds@/data/sounds"
-  "SHELL:--preload-file ${ALQ_WEB_PACKED}/fonts@/usr/share/fonts/truetype/dejavu")
+  "SHELL:--preload-file ${ALQ_WEB_PACKED}/fonts/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+  "SHELL:--preload-file ${ALQ_WEB_PACKED}/fonts/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 # Named as the desktop's data targets, which the game's targets wait for.
 add_custom_target(alq_sounds DEPENDS ${ALQ_OGG_FILES} ${ALQ_WEB_FONTS})
 add_dependencies(alquerque_web alq_sounds)

@@ -273,6 +273,17 @@ void Engine::add_task(Behaviour& owner, Task task) {
     slot->task.begin(*this);
 }
 
+std::optional<double> Engine::next_task_time() const {
+    std::optional<double> earliest;
+    for (const auto& slot : tasks_) {
+        if (!slot->task.done() && task_owner_alive(*slot) &&
+            (!earliest || slot->task.wake_time() < *earliest)) {
+            earliest = slot->task.wake_time();
+        }
+    }
+    return earliest;
+}
+
 void Engine::run_tasks() {
     const std::size_t count = tasks_.size();
     for (std::size_t t = 0; t < count; ++t) {

@@ -97,6 +97,9 @@ public:
     // (so 1/60 throughout the first frame at 60 fps), and the current frame's elapsed time.
     double time() const { return time_; }
     double delta_time() const { return delta_time_; }
+    // The engine time at which the first waiting task is to be resumed; none while no task of a
+    // live behaviour waits. A frame loop with nothing else to do may sleep until then.
+    std::optional<double> next_task_time() const;
     long frame_count() const { return frame_count_; }
     // True while step() runs (handlers, updates, tasks and the frame-end scene load included).
     bool in_frame() const { return in_frame_; }

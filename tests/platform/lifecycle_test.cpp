@@ -635,6 +635,33 @@ INSTANTIATE_TEST_SUITE_P(Steps, TaskWait,
                                            WaitCase{"thirtieths", 1.0 / 30.0, 30, 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The next task time is the earliest wake of the waiting tasks: it follows each wait as it
+// begins, skips a task whose behaviour is destroyed and is none once no task waits.
+TEST(NextTaskTime, TheEarliestWaitOfALiveTaskOrNone) {
+    HeadlessBackend backend(headless::HeadlessConfig{0.25});
+    int frames_destroyed = 0;
+    Engine& e = backend.engine();
+    EXPECT_FALSE(e.next_task_time().has_value());
+    e.register_scene("S", [&](Engine& engine) {
+        Waiter& slow = engine.create_object("Slow").add_component<Waiter>();
+        slow.wait = 2.0;
+        slow.frames_destroyed = &frames_destroyed;
+        Waiter& quick = engine.create_object("Quick").add_component<Waiter>();
+        quick.frames_destroyed = &frames_destroyed;
+        quick.wait = 0.5;
+        quick.waits = 2;
+    });
+    e.load_scene_now("S");
+    ASSERT_TRUE(e.next_task_time().has_value());
+    EXPECT_DOUBLE_EQ(*e.next_task_time(), 0.5);
+    backend.step_frames(2);  // the quick task wakes at 0.5 and waits until 1.0
+    EXPECT_DOUBLE_EQ(*e.next_task_time(), 1.0);
+    backend.step_frames(2);  // the quick task has ended
+    EXPECT_DOUBLE_EQ(*e.next_task_time(), 2.0);
+    e.destroy(*e.find("Slow"));
+    EXPECT_FALSE(e.next_task_time().has_value());
+}
+
 class TaskOwnerEnd : public ::testing::TestWithParam<bool> {};
 
 // Destroying the behaviour's object (true) or the behaviour alone (false) ends its task.

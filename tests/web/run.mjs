@@ -11,6 +11,7 @@ import { fileURLToPath } from "node:url";
 import { serve, launch, scriptOutput } from "./harness.mjs";
 import { pageSafety } from "./page_safety.mjs";
 import { damagedClip } from "./clips.mjs";
+import { phoneLife } from "./phone_life.mjs";
 
 const [site, native, out] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!site || !native || !out) {
@@ -291,7 +292,8 @@ async function framesOnce(browser, url, last) {
 }
 
 // ALQ_WEB_ONLY=NAME,... runs only those tests (same, phone, tablet, desktop, offline,
-// nowebgl, frames, clip, and page_safety.mjs's scriptnames, scriptoutput, gameerrors).
+// nowebgl, frames, clip, page_safety.mjs's scriptnames, scriptoutput, gameerrors, and
+// phone_life.mjs's size, idle, lost, hidden).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
 const wanted = (name) => only === null || only.includes(name);
 const { server, url } = await serve([site, repo]);
@@ -323,6 +325,8 @@ try {
   if (wanted("clip")) {
     await damagedClip(browser, url, { repo, native, out, ok, failed });
   }
+  await phoneLife({ browser, url, site, out, ok, failed, sleep, open, waitForGame, wherePoints,
+    share, isWood, isHint, wanted });
 } catch (error) {
   failed("run", error.stack || String(error));
 } finally {

@@ -899,6 +899,16 @@ bool SceneRenderer::warmed_up() const {
     return state_ == nullptr || state_->warm_up_steps_done >= kWarmUpSteps;
 }
 
+bool SceneRenderer::rebuild(const Engine& engine) {
+    if (!state_) {
+        return false;
+    }
+    const SceneRendererOptions options = state_->options;
+    state_.reset();
+    changed_.clear();
+    return init(engine, options);
+}
+
 void SceneRenderer::shutdown() {
     if (state_) {
         state_->release();

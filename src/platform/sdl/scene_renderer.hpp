@@ -81,6 +81,11 @@ public:
     bool warm_up(const Engine& engine, glm::ivec2 framebuffer_size, double seconds);
     // Every step of the warm-up has run (or there is no renderer to warm).
     bool warmed_up() const;
+    // After the context lost every GL object (a browser dropped it and gave it back): forgets
+    // the objects without deleting them (their names mean nothing now), with every kept image
+    // and plan, and builds them all again with the options init() was given. False, as init(),
+    // when that fails, or when init() never succeeded.
+    bool rebuild(const Engine& engine);
     // Frees the GL objects; safe without init. Call it while the context is current: the
     // destructor leaves GL alone.
     void shutdown();

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sdl/browser_page.hpp"
+
 namespace engine::sdl {
 
 namespace {
@@ -26,7 +28,8 @@ constexpr int kMixChannels = 1;
 // Channels to start with, and the most the device grows to when all are busy.
 constexpr int kFirstChannelCount = 16;
 constexpr int kMostChannels = 64;
-// Sample frames per mixing buffer: about 23 ms.
+// Sample frames per mixing buffer: about 23 ms (a browser's page takes bigger ones, see
+// browser_page.hpp).
 constexpr int kMixBufferFrames = 512;
 
 // ALSA's library prints every step of a failed device search to stderr (eight lines on a machine
@@ -56,12 +59,13 @@ bool SdlAudioDevice::open(Log& log) {
 #ifdef SDL_AUDIO_DRIVER_ALSA
     snd_lib_error_set_handler(drop_alsa_message);
 #endif
+    prepare_page_audio(kMixFrequency);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.write(std::string("no audio device, the game runs silent: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudioDevice(kMixFrequency, kMixFormat, kMixChannels, kMixBufferFrames, nullptr,
-                            0) != 0) {
+    if (Mix_OpenAudioDevice(kMixFrequency, kMixFormat, kMixChannels,
+                            audio_buffer_frames(kMixBufferFrames), nullptr, 0) != 0) {
         log.write(std::string("no audio device, the game runs silent: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -73,6 +77,22 @@ bool SdlAudioDevice::open(Log& log) {
     channel_voices_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannelCount)), 0);
     open_ = true;
     return true;
+}
+
+void SdlAudioDevice::set_held(bool held) {
+    if (!open_) {
+        return;
+    }
+    if (held) {
+        // The mixer stamps a hold with SDL's tick count, and a stamp of 0 reads as no hold: in
+        // SDL's first millisecond, the hold waits for the next tick.
+        while (SDL_GetTicks() == 0) {
+            SDL_Delay(1);
+        }
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
 }
 
 void SdlAudioDevice::close() {

@@ -36,6 +36,9 @@ public:
     // Stops every voice, frees the cached chunks and closes the output.
     void close();
     bool is_open() const { return open_; }
+    // Holds every voice where it is, or lets them all play on from there. A held voice still
+    // counts as playing.
+    void set_held(bool held);
 
     // A clip with no samples (a missing sound file) plays nothing: voice 0.
     Voice play(const ClipHandle& clip, float volume) override;

@@ -145,6 +145,13 @@ private:
     // Lets the scene renderer ready a board's drawing for about `seconds`; the next frame is
     // then drawn whole.
     void warm_up_renderer(double seconds);
+    // In a browser's page: holds the audio and sleeps while the page is hidden, and stops the
+    // drawing while the graphics context is lost, making every GL object again once it is back.
+    void follow_page();
+    // Makes every GL object again after the context lost them all.
+    void rebuild_graphics();
+    // In a page, how long an idle loop sleeps: until the engine's next task is due.
+    double page_wait_seconds() const;
 
     SdlConfig config_;
     // Declared before the engine so that they outlive it (outputs stop their voices as the

@@ -184,13 +184,24 @@ public:
     void stop() override {}
     Engine& engine() override { return headless_.engine(); }
 
+    // Before these frames the tested renderer rebuilds everything, as after a lost context.
+    void rebuild_before(std::vector<int> frames) { rebuild_before_ = std::move(frames); }
+
     // One headless frame, drawn by both; their images are compared when the frame counts.
     bool frame() override {
         const bool go_on = headless_.frame();
+        const bool rebuilt = std::find(rebuild_before_.begin(), rebuild_before_.end(),
+                                       frames_ + 1) != rebuild_before_.end();
+        if (rebuilt && !tested_.rebuild(headless_.engine())) {
+            ADD_FAILURE() << "frame " << frames_ + 1 << ": the rebuild failed";
+        }
         tested_target_.draw(tested_, headless_.engine(), true);
         reference_target_.draw(reference_, headless_.engine(), false);
         ++frames_;
-        if (!only_still_frames_ || !tested_.wants_another_frame()) {
+        // A rebuilt renderer's first frame is a new renderer's first: while something moves it
+        // is drawn without a backdrop, what moves without its shadow, and says so.
+        const bool provisional = (only_still_frames_ || rebuilt) && tested_.wants_another_frame();
+        if (!provisional) {
             ++compared_;
             const Difference difference =
                 compare(tested_target_.pixels(), reference_target_.pixels(),
@@ -217,6 +228,7 @@ private:
     Target tested_target_;
     Target reference_target_;
     bool only_still_frames_;
+    std::vector<int> rebuild_before_;
     int frames_ = 0;
     int compared_ = 0;
     int differing_frames_ = 0;
@@ -257,9 +269,10 @@ protected:
         }
     }
 
-    // Plays kPlay through a renderer that mends and one that draws whole, both with `samples`
-    // a pixel and at full size; the count of frames compared.
-    int play(int samples) {
+    // Plays kPlay through a renderer that mends (rebuilt before the frames `rebuilds`) and one
+    // that draws whole, both with `samples` a pixel and at full size; the count of frames
+    // compared.
+    int play(int samples, std::vector<int> rebuilds = {}) {
         SceneRendererOptions whole;
         whole.samples = samples;
         whole.mends = false;
@@ -267,6 +280,7 @@ protected:
         SceneRendererOptions mended = whole;
         mended.mends = true;
         TwoRenderers renderers(mended, whole, samples > 0);
+        renderers.rebuild_before(std::move(rebuilds));
         std::istringstream script(kPlay);
         std::ostringstream out;
         std::ostringstream err;
@@ -285,6 +299,14 @@ TEST_F(SceneRendererTest, MendingWhatChangedShowsWhatAWholeDrawShows) {
 
 TEST_F(SceneRendererTest, MultisampledStillFramesMatchTooOnceTheSceneIsStill) {
     EXPECT_GT(play(4), 40);
+}
+
+// Rebuilt, as after a lost context, while stones glide, while the view turns and while all is
+// still, the renderer goes on showing what a whole draw shows (from its first frame on, or, when
+// that one says it is provisional, from the next): nothing it kept from before is taken for what
+// the new objects hold.
+TEST_F(SceneRendererTest, ARebuiltRendererShowsWhatAWholeDrawShows) {
+    EXPECT_GT(play(0, {5, 12, 40, 75}), 150);
 }
 
 }  // namespace

@@ -55,6 +55,22 @@ TEST_F(SdlAudioTest, AVoicePlaysUntilStoppedOrDone) {
     EXPECT_FALSE(audio_.is_playing(short_voice)) << "a finished clip still reads as playing";
 }
 
+// A held voice stays where it is, however long the hold: it still plays when let go, and only
+// then runs to its end.
+TEST_F(SdlAudioTest, AHeldVoiceWaitsAndThenPlaysOnToItsEnd) {
+    const AudioDevice::Voice voice = audio_.play(tone("short", 0.1), 1.0f);
+    ASSERT_NE(voice, 0u);
+    audio_.set_held(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(audio_.is_playing(voice)) << "the hold let the clip run out";
+    audio_.set_held(false);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (audio_.is_playing(voice) && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(audio_.is_playing(voice)) << "let go, the clip never ended";
+}
+
 TEST_F(SdlAudioTest, ManyVoicesAtOnceEachKeepTheirOwnChannel) {
     const ClipHandle clip = tone("chord", 5.0);
     std::set<AudioDevice::Voice> voices;
