@@ -335,6 +335,7 @@ bool MatchController<V>::expert_select() {
         turn.begin(*this, side_to_move(), quiet_moves);
     }
     if (!turn.think()) {
+        engine().request_next_frame();
         return false;
     }
     const std::optional<MoveType> move = turn.chosen(*this);
@@ -382,6 +383,7 @@ void MatchController<V>::think_about_hint() {
         return;
     }
     if (!turn.think()) {
+        engine().request_next_frame();
         return;
     }
     hint_pending_ = false;

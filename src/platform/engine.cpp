@@ -214,6 +214,7 @@ void Engine::step(double delta_seconds) {
     delta_time_ = delta_seconds;
     time_ += delta_seconds;
     ++frame_count_;
+    next_frame_requested_ = false;
     // 1. Input: the widgets see the pointer and the keys first.
     keys_ = std::exchange(pending_keys_, {});
     note_pointer_use();

@@ -101,6 +101,11 @@ public:
     // live behaviour waits. A frame loop with nothing else to do may sleep until then.
     std::optional<double> next_task_time() const;
     long frame_count() const { return frame_count_; }
+    // Work that goes on over many frames without changing the picture (a search thought a
+    // slice a frame) asks for the next frame at once: a frame loop whose frames show no change
+    // would otherwise sleep between them. The request lasts until the next step begins.
+    void request_next_frame() { next_frame_requested_ = true; }
+    bool next_frame_requested() const { return next_frame_requested_; }
     // True while step() runs (handlers, updates, tasks and the frame-end scene load included).
     bool in_frame() const { return in_frame_; }
 
@@ -235,6 +240,7 @@ private:
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::string current_scene_;
     long scene_load_count_ = 0;
+    bool next_frame_requested_ = false;
     // Something was destroyed since the last free: the tree needs a sweep.
     bool anything_destroyed_ = false;
     std::string pending_scene_;

@@ -43,8 +43,8 @@ expert::ExpertMove expert_move_of(const MoveOf<V>& move) {
 
 // White plays its first listed move every turn; the Expert plays black. Every frame's slice of
 // thought stays within the limit, the Expert thinks while white's stone glides, the status line
-// says the computer is thinking while it thinks on its own turn, and each of its moves is the move
-// of one whole search of the position it faces.
+// says the computer is thinking while it thinks on its own turn, asking for every next frame at
+// once, and each of its moves is the move of one whole search of the position it faces.
 template <class V>
 void play_a_whole_game() {
     LiveMatch<V> live(against_the_expert());
@@ -78,9 +78,12 @@ void play_a_whole_game() {
             live.step();
             if (match.expert_thinking()) {
                 EXPECT_EQ(match.turn_status().state, TurnState::ComputerThinking);
+                // The picture may not change while it thinks: the next frame must come at once.
+                EXPECT_TRUE(live.engine().next_frame_requested());
             }
         }
         if (match.selected_stone != nullptr && match.ai_move) {
+            EXPECT_FALSE(live.engine().next_frame_requested()) << "the request outlived the search";
             EXPECT_EQ(expert_move_of<V>(*match.ai_move), expected);
             ++expert_moves;
         }
@@ -122,6 +125,7 @@ TEST(ExpertPlay, WithoutTheChoiceTheComputerSearchesAsItsLevelSays) {
 
 // A hint asked for by the button's handler and by the H key is worked out over frames, marked at
 // its origin and target, and is the whole search's move; the next tap takes the marks away.
+// While it thinks, the picture stands still, so each frame asks for the next at once.
 TEST(ExpertPlay, TheHintMarksTheExpertsMoveUntilTheNextTap) {
     MatchSetup face_to_face;
     LiveMatch<Game12> live(face_to_face);
@@ -133,8 +137,12 @@ TEST(ExpertPlay, TheHintMarksTheExpertsMoveUntilTheNextTap) {
     while (!match.hint_move && frames < 2000) {
         live.step();
         ++frames;
+        // Nothing moves while it thinks, so it asks for each next frame at once, until it has
+        // its move.
+        EXPECT_EQ(live.engine().next_frame_requested(), !match.hint_move.has_value());
     }
     ASSERT_TRUE(match.hint_move.has_value());
+    EXPECT_GT(frames, 1) << "the hint's search should take more than a slice";
     EXPECT_EQ(expert_move_of<Game12>(*match.hint_move), expected);
     const CellIndex from{match.hint_move->from_x, match.hint_move->from_z};
     const CellIndex to{match.hint_move->to_x, match.hint_move->to_z};

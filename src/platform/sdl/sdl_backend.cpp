@@ -855,8 +855,8 @@ void SdlBackend::draw() {
 // Step 4. While the menu shows, ready the scene renderer for a board (the first frame does most
 //         of it, once it is shown). Prepare the frame: the widgets' draw data and the scene
 //         renderer's plan say whether anything visible changed. The frame is idle when nothing
-//         came in and nothing visible changed. Draw and present when something visible changed
-//         or the window needs it.
+//         came in, nothing visible changed and no work asked for the next frame. Draw and
+//         present when something visible changed or the window needs it.
 // Step 5. Keep to the frame-rate cap.
 bool SdlBackend::frame() {
     if (!window_) {
@@ -928,7 +928,8 @@ bool SdlBackend::frame() {
     const bool advert_up = config_.demo_ads && demo_ads_.interstitial_showing();
     const bool idle = !had_event && !size_changed && !x_error && !pointer_changed &&
                       feed_.empty() && engine_.keys_this_frame().empty() && !visible_change &&
-                      !advert_up && engine_.scene_load_count() == loads_before && !warming;
+                      !advert_up && engine_.scene_load_count() == loads_before && !warming &&
+                      !engine_.next_frame_requested();
     // A frame without a visible change would draw what the window already shows.
     const bool drawn = !w.graphics_lost && (visible_change || w.needs_whole_frame ||
                                             w.drawable_size != w.shown_size || !w.presented);
