@@ -392,11 +392,12 @@ TEST_P(StatusThroughPrint, FollowsTheTurns) {
     EXPECT_EQ(statuses, GetParam().statuses);
 }
 
-// A person's first move and 150 frames after it (the glide takes 51, the computer's answer
-// about as many); then a pause and the menu.
-std::string against_the_computer(const std::string& scene) {
+// A person's first move and `frames` frames after it, then a pause and the menu. The glide
+// takes 51 frames and a level's answer about as many; the Expert thinks for as many frames as
+// its search takes, many more in a sanitizer build.
+std::string against_the_computer(const std::string& scene, int frames) {
     return "seed 4\nscene " + scene + "\nprint\ncell 3 3\nprint\ncell 3 2\nprint\n" +
-           print_each_frame(150) + "key escape\nprint\nclick Resume\nprint\nscene Menu\nprint\n";
+           print_each_frame(frames) + "key escape\nprint\nclick Resume\nprint\nscene Menu\nprint\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -416,13 +417,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The levels: the computer is moving from the person's move (its search takes a
         // frame) until its stone arrives.
         StatusCase{"AgainstALevel",
-                   against_the_computer("Bead_15 face_to_face=0"),
+                   against_the_computer("Bead_15 face_to_face=0", 150),
                    {"Your move", "picked", "Your move", "moved", "The computer is moving",
                     "Your move", "none", "Your move", "none"}},
         // The Expert thinks from the frame of the person's move, while the stone glides, and
         // on its own turn until it has its move.
         StatusCase{"AgainstTheExpert",
-                   against_the_computer("Bead_15 face_to_face=0 expert=1"),
+                   against_the_computer("Bead_15 face_to_face=0 expert=1", 3000),
                    {"Your move", "picked", "Your move", "moved", "The computer is thinking",
                     "The computer is moving", "Your move", "none", "Your move", "none"}}),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });

@@ -136,7 +136,7 @@ TYPED_TEST(StatusLineTest, AgainstTheComputerSaysWhatItDoes) {
         live.tap_cell(V::centre_x, V::centre_z);
         ASSERT_TRUE(match.is_moving);
         std::map<std::string, int> frames_shown;
-        for (int frame = 0; frame < 500 && !(match.is_white_turn && match.is_settled()); ++frame) {
+        for (int frame = 0; frame < 5000 && !(match.is_white_turn && match.is_settled()); ++frame) {
             SCOPED_TRACE("frame " + std::to_string(frame) + " after the move");
             const bool thinks = opponent.expert && match.expert_thinking();
             const std::string said = thinks ? "The computer is thinking" : "The computer is moving";
@@ -160,7 +160,7 @@ TYPED_TEST(StatusLineTest, AHintUnderWayIsStillThePersonsMove) {
     ASSERT_NE(match.selected_stone, nullptr);
     match.request_hint();
     ASSERT_TRUE(match.expert_thinking());
-    for (int frame = 0; frame < 500 && match.expert_thinking(); ++frame) {
+    for (int frame = 0; frame < 5000 && match.expert_thinking(); ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame) + " of the hint");
         expect_status(live, "Your move", true);
         live.step();
