@@ -9,6 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve, launch, scriptOutput } from "./harness.mjs";
+import { statusFrames } from "./status.mjs";
 
 const [site, native, out] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!site || !native || !out) {
@@ -332,7 +333,7 @@ async function framesOnce(browser, url, last) {
   return true;
 }
 
-// ALQ_WEB_ONLY=NAME,... runs only those tests (same, phone, tablet, desktop, offline,
+// ALQ_WEB_ONLY=NAME,... runs only those tests (same, status, phone, tablet, desktop, offline,
 // nowebgl, frames).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
 const wanted = (name) => only === null || only.includes(name);
@@ -343,6 +344,9 @@ try {
     await sameGame(browser, url, "tests/scripts/keyboard_game_12.txt");
     await sameGame(browser, url, "tests/scripts/short_game.txt");
     await sameGame(browser, url, "tests/scripts/expert_game_15.txt");
+  }
+  if (wanted("status")) {
+    await statusFrames({ browser, url, repo, native, out, open, ok, failed });
   }
   if (wanted("phone")) {
     await touchGame(browser, url, "phone", { width: 390, height: 844, deviceScaleFactor: 3 });
