@@ -12,7 +12,7 @@
 #       Two runs through the menu, a 12 game with a capture, its restart, back to the menu, a 15
 #       game and back again, 2 times and 12 times: the longer run's peak memory is at most 12 MB
 #       above the shorter one's (the music the longer run reaches included), and at most 180 MB
-#       (about 165 MB on a quiet machine; the window's kept images take some 16 bytes a pixel).
+#       (about 156 MB on a quiet machine; the window's kept images take some 16 bytes a pixel).
 set -euo pipefail
 
 game=$1

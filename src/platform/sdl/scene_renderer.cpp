@@ -128,7 +128,7 @@ std::size_t finish_index(Finish finish) {
 // The most pixels, in each direction, of the backdrop's multisampled buffers: they hold one tile
 // of a mend at a time, drawn and resolved before the next, rather than a copy of the whole
 // window at four samples a pixel (32 bytes a pixel, colour and depth).
-constexpr glm::ivec2 kSampleTile{512, 512};
+constexpr glm::ivec2 kSampleTile{256, 256};
 
 // The scene image kept from frame to frame: a texture with a depth buffer that the scene can be
 // drawn into, and, where the driver offers it, a multisampled framebuffer whose samples are
