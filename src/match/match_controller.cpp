@@ -233,7 +233,8 @@ CellIndex MatchController<V>::get_min_dis_edge() const {
 // Step 6. The computer's turn: search on one frame, move on the next.
 // Step 7. A person's tap picks a stone or plays the picked one.
 // Step 8. A glide that started in steps 6 or 7 is recorded with its origin.
-// Step 9. The end of the game when one side has no stone left.
+// Step 9. The end of the game when one side has no stone left; otherwise the Expert begins to
+//         think ahead in the frame of the person's move, so that it thinks from that frame on.
 template <class V>
 void MatchController<V>::update() {
     if (!player_1_remain || result != MatchResult::None) {
@@ -308,6 +309,9 @@ void MatchController<V>::update() {
             declare(MatchResult::Black, EndReason::Captured);
             break;
         default:
+            if (this->is_moving) {
+                think_ahead();
+            }
             break;
     }
 }
@@ -619,22 +623,26 @@ std::vector<const engine::GameObject*> MatchController<V>::shown_result_screens(
 
 // Step 1. No status line once the match is over, or while the board (and with it this turn
 //         loop) is hidden.
-// Step 2. The computer's turn, from its search to its stone's arrival.
-// Step 3. A person's turn, worded for the mode.
+// Step 2. A person whose tap would be taken now (a stone picked or not) is named, worded for the
+//         mode.
+// Step 3. Face to face, while a stone glides, the side whose move comes next.
+// Step 4. Against the computer, from the person's move until the computer's stone arrives: the
+//         Expert thinking about its move, or the computer moving.
 template <class V>
 TurnStatus MatchController<V>::turn_status() const {
     const engine::GameObject* board = the_board.get();
     if (result != MatchResult::None || board == nullptr || !board->active_in_hierarchy()) {
         return {};
     }
-    if (!this->is_white_turn && this->ai_player[1]) {
-        const bool thinking = expert_plays && this->selected_stone == nullptr && !this->is_moving;
-        return {thinking ? TurnState::ComputerThinking : TurnState::ComputerMoving, false};
+    const bool against_computer = this->ai_player[1];
+    if (is_settled() && person_to_move()) {
+        return against_computer ? TurnStatus{TurnState::YourMove, true}
+                                : TurnStatus{TurnState::SideToMove, this->is_white_turn};
     }
-    if (this->ai_player[1]) {
-        return {TurnState::YourMove, true};
+    if (!against_computer) {
+        return {TurnState::SideToMove, !this->is_white_turn};
     }
-    return {TurnState::SideToMove, this->is_white_turn};
+    return {computer_thinking() ? TurnState::ComputerThinking : TurnState::ComputerMoving, false};
 }
 
 template <class V>

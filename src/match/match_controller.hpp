@@ -142,9 +142,10 @@ public:
     // The result screens now shown.
     std::vector<const engine::GameObject*> shown_result_screens() const;
     // What the status line shows now: nothing once the match is over or while the board is
-    // hidden (paused, a page open), else whose move it is, worded for the mode; the computer
-    // "is moving" from its turn's start until its stone arrives. A person's turn lasts until
-    // the stone arrives too, as the turn passes only then.
+    // hidden (paused, a page open); a person's move only while their tap would be taken; face
+    // to face, while a stone glides, the side whose move comes next; against the computer, from
+    // the person's move until the computer's stone arrives, "is thinking" while the Expert thinks
+    // about its move and "is moving" otherwise.
     TurnStatus turn_status() const;
 
     // Asks the Expert for a move for the person to move; it is worked out over the next frames
@@ -156,6 +157,8 @@ public:
     // True while the Expert thinks, for the computer's move (from the glide of the person's move
     // before it) or for a hint.
     bool expert_thinking() const { return expert_ && expert_->thinking(); }
+    // True while the Expert thinks about the computer's own move, not about a hint.
+    bool computer_thinking() const { return expert_plays && !hint_pending_ && expert_thinking(); }
     // The Expert's search driver (made on first use), for the frame tests.
     ExpertTurn<V>& expert_turn();
 

@@ -7,14 +7,14 @@
 
 namespace alq {
 
-// What the status line says. A new state (say, the computer thinking over several frames)
-// gets its own entry here and its words in turn_status_text.
+// What the status line says. A new state gets its own entry here and its words in
+// turn_status_text.
 enum class TurnState {
     None,              // no status line: the match is over, or a page hides the board
-    YourMove,          // against the computer, the person is to move
-    SideToMove,        // face to face, the side of TurnStatus::white is to move
-    ComputerMoving,    // the computer is choosing its move, or its stone glides
-    ComputerThinking,  // the Expert thinks about its move over several frames
+    YourMove,          // against the computer, the person's tap would be taken
+    SideToMove,        // face to face, the side of TurnStatus::white is to move or moves next
+    ComputerMoving,    // from the person's move until the computer's stone arrives, but ...
+    ComputerThinking,  // ... while the Expert thinks about its move, over several frames
 };
 
 // The status line's state and the colour of the side it names, whose stone shows beside it.

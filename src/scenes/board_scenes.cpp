@@ -77,20 +77,26 @@ struct SceneTraits<Game15> {
     static constexpr const char* title = "Alquerque 15";
 };
 
-// The game view's way to the Expert's hint: the Hint button shows while the match goes on and
-// the board shows (pressable on a person's turn), and the H key asks for a hint as the button
-// does.
+// The game view's buttons beside the title bar. The Hint button shows while the match goes on
+// and the board shows (pressable on a person's turn), and the H key asks for a hint as the
+// button does. The pause button goes once the match is over: the result screen has its own
+// ways on.
 template <class V>
 class HintControl : public engine::Behaviour {
 public:
     engine::Ref<MatchController<V>> controller;
     engine::Ref<GameObject> button;
+    engine::Ref<GameObject> pause_button;
 
     void update() override {
         MatchController<V>* match = controller.get();
         GameObject* shown = button.get();
         if (match == nullptr || shown == nullptr) {
             return;
+        }
+        GameObject* pause = pause_button.get();
+        if (pause != nullptr && match->result != MatchResult::None && pause->active_self()) {
+            pause->set_active(false);
         }
         const GameObject* board = match->the_board.get();
         const bool playing =
@@ -417,6 +423,7 @@ void add_game_view(BoardScene<V>& scene) {
     HintControl<V>& hint_control = hud.add_component<HintControl<V>>();
     hint_control.controller = engine::Ref<MatchController<V>>(scene.controller);
     hint_control.button = engine::Ref<GameObject>(hint_button.game_object());
+    hint_control.pause_button = engine::Ref<GameObject>(pause_button.game_object());
     scene.pause_button = &pause_button;
     scene.rig->bars = {engine::Ref<engine::Widget>(title_tiles.get_component<engine::Panel>()),
                        engine::Ref<engine::Widget>(&pause_button),

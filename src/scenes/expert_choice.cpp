@@ -36,12 +36,26 @@ void ExpertChoice::level_chosen(float) {
     show_state();
 }
 
-// Chosen: a lit button and "Expert" on the label, whose level text is kept for later. Not
-// chosen: the plain button, and the label back at its level when it still says "Expert".
+// Chosen: a lit button, a grey slider and "Expert" on the label, whose level text is kept for
+// later. Not chosen: the plain button, the slider in its own colours, and the label back at its
+// level when it still says "Expert".
 void ExpertChoice::show_state() {
     const bool chosen = expert_chosen();
     if (auto* button = game_object()->get_component<engine::Button>()) {
         button->colour = chosen ? kChosenColour : kNotChosenColour;
+    }
+    if (engine::Slider* slider = level_slider.get();
+        slider != nullptr && chosen != slider_greyed_) {
+        if (chosen) {
+            slider_track_ = slider->track_colour;
+            slider_fill_ = slider->fill_colour;
+            slider->track_colour = kUnusedSliderTrack;
+            slider->fill_colour = kUnusedSliderFill;
+        } else {
+            slider->track_colour = slider_track_;
+            slider->fill_colour = slider_fill_;
+        }
+        slider_greyed_ = chosen;
     }
     engine::Text* label = level_label.get();
     if (label == nullptr) {
@@ -61,6 +75,7 @@ engine::Button& add_expert_choice(engine::GameObject& page, engine::Rect rect,
         ui::add_button(page, std::string(kExpertChoice), rect, std::string(kExpertLabel));
     ExpertChoice& choice = button.game_object()->add_component<ExpertChoice>();
     choice.level_label = engine::Ref<engine::Text>(&level_label);
+    choice.level_slider = engine::Ref<engine::Slider>(&slider);
     button.add_call(choice, &ExpertChoice::toggle);
     slider.add_call(choice, &ExpertChoice::level_chosen);
     return button;

@@ -1,6 +1,7 @@
 // status_line.hpp: the game view's status line, just below the top bar: a small stone of the
 // side it names and the words of the match's turn status ("Your move", "White to move", "The
-// computer is moving"). It shows only while the match controller gives a status.
+// computer is moving", "The computer is thinking"). It shows only while the match controller
+// gives a status.
 #pragma once
 
 #include <optional>

@@ -347,16 +347,27 @@ TEST(ScriptTest, PrintsTheStartAndSettlesOnThePersonsTurn) {
     EXPECT_EQ(state.at("result"), "none");
 }
 
+// `print` after each of `frames` frames.
+std::string print_each_frame(int frames) {
+    std::string lines;
+    for (int frame = 0; frame < frames; ++frame) {
+        lines += "frames 1\nprint\n";
+    }
+    return lines;
+}
+
 struct StatusCase {
     const char* name;
-    const char* script;
-    // The status line of each print, in order.
+    std::string script;
+    // The status line of each print and each move or pick of a person (the log's "MOVING STONE"
+    // and "STONE SELECTEDD" lines) in order, a run of prints with the same status as one.
     std::vector<std::string> statuses;
 };
 
 class StatusThroughPrint : public ::testing::TestWithParam<StatusCase> {};
 
-// `print` names whose move it is as the status line shows it, worded for the mode, and "none"
+// Frame by frame, the status line names a person only while their tap would be taken, says
+// what the computer does from the person's move until its stone arrives, and shows nothing
 // where no status line shows: paused, on a page, in the menu.
 TEST_P(StatusThroughPrint, FollowsTheTurns) {
     std::istringstream script(GetParam().script);
@@ -366,30 +377,55 @@ TEST_P(StatusThroughPrint, FollowsTheTurns) {
     std::vector<std::string> statuses;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
+        std::string seen;
         if (line.rfind("status ", 0) == 0) {
-            statuses.push_back(line.substr(7));
+            seen = line.substr(7);
+        } else if (line.rfind("log: STONE SELECTEDD", 0) == 0) {
+            seen = "picked";
+        } else if (line.rfind("log: MOVING STONE", 0) == 0) {
+            seen = "moved";
+        }
+        if (!seen.empty() && (statuses.empty() || statuses.back() != seen)) {
+            statuses.push_back(seen);
         }
     }
     EXPECT_EQ(statuses, GetParam().statuses);
 }
 
+// A person's first move and `frames` frames after it, then a pause and the menu. The glide
+// takes 51 frames and a level's answer about as many; the Expert thinks for as many frames as
+// its search takes, many more in a sanitizer build.
+std::string against_the_computer(const std::string& scene, int frames) {
+    return "seed 4\nscene " + scene + "\nprint\ncell 3 3\nprint\ncell 3 2\nprint\n" +
+           print_each_frame(frames) + "key escape\nprint\nclick Resume\nprint\nscene Menu\nprint\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, StatusThroughPrint,
     ::testing::Values(
-        // The turn passes when the stone arrives, not when it starts to glide.
+        // From the move on, the side whose move comes next; the turn passes when the stone
+        // arrives.
         StatusCase{"FaceToFace",
-                   "scene _SCENE_Face_To_Face face_to_face=1\nprint\ncell 3 2\ncell 2 2\n"
-                   "print\nsettle\nprint\nkey escape\nprint\nclick Rules\nprint\n"
-                   "click Close\nprint\ncell 1 2\ncell 3 2\nsettle\nprint\n",
-                   {"White to move", "White to move", "Black to move", "none", "none",
-                    "Black to move", "White to move"}},
-        // The person's glide takes 51 frames; the computer then searches and glides.
-        StatusCase{"AgainstTheComputer",
-                   "seed 4\nscene Bead_15 face_to_face=0\nprint\ncell 3 3\ncell 3 2\n"
-                   "print\nframes 55\nprint\nsettle\nprint\nkey escape\nprint\n"
-                   "click Resume\nprint\nscene Menu\nprint\n",
-                   {"Your move", "Your move", "The computer is moving", "Your move", "none",
-                    "Your move", "none"}}),
+                   "scene _SCENE_Face_To_Face face_to_face=1\nprint\ncell 3 2\nprint\n"
+                   "cell 2 2\nprint\n" +
+                       print_each_frame(60) +
+                       "key escape\nprint\nclick Rules\nprint\nclick Close\nprint\n"
+                       "cell 1 2\nprint\ncell 3 2\nprint\n" +
+                       print_each_frame(60),
+                   {"White to move", "picked", "White to move", "moved", "Black to move", "none",
+                    "Black to move", "picked", "Black to move", "moved", "White to move"}},
+        // The levels: the computer is moving from the person's move (its search takes a
+        // frame) until its stone arrives.
+        StatusCase{"AgainstALevel",
+                   against_the_computer("Bead_15 face_to_face=0", 150),
+                   {"Your move", "picked", "Your move", "moved", "The computer is moving",
+                    "Your move", "none", "Your move", "none"}},
+        // The Expert thinks from the frame of the person's move, while the stone glides, and
+        // on its own turn until it has its move.
+        StatusCase{"AgainstTheExpert",
+                   against_the_computer("Bead_15 face_to_face=0 expert=1", 3000),
+                   {"Your move", "picked", "Your move", "moved", "The computer is thinking",
+                    "The computer is moving", "Your move", "none", "Your move", "none"}}),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 struct SceneCase {

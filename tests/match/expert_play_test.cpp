@@ -61,14 +61,24 @@ void play_a_whole_game() {
         ASSERT_FALSE(moves.empty());
         live.tap_cell(moves[0].from_x, moves[0].from_z);
         live.tap_cell(moves[0].to_x, moves[0].to_z);
-        // The glide, while the Expert already thinks about the position it leaves; the status
-        // line still gives the person's turn.
+        // From the frame of the move on, through its glide, the Expert already thinks about the
+        // position it leaves, and the status line says so; once it has its answer, the computer
+        // is moving.
+        const auto expect_computer_status = [&] {
+            if (match.result == MatchResult::None) {
+                EXPECT_EQ(match.turn_status().state, match.expert_thinking()
+                                                         ? TurnState::ComputerThinking
+                                                         : TurnState::ComputerMoving);
+            }
+        };
+        if (turn == 0) {
+            EXPECT_TRUE(match.expert_thinking()) << "no thought in the frame of the move";
+        }
+        expect_computer_status();
         while (match.result == MatchResult::None && match.is_white_turn) {
             live.step();
-            if (match.expert_thinking() && match.is_white_turn) {
-                ++thinking_ahead_frames;
-                EXPECT_EQ(match.turn_status().state, TurnState::YourMove);
-            }
+            thinking_ahead_frames += match.expert_thinking() && match.is_white_turn ? 1 : 0;
+            expect_computer_status();
         }
         if (match.result != MatchResult::None) {
             break;
@@ -76,11 +86,9 @@ void play_a_whole_game() {
         const expert::ExpertMove expected = whole_search_move(match);
         while (match.result == MatchResult::None && match.selected_stone == nullptr) {
             live.step();
-            if (match.expert_thinking()) {
-                EXPECT_EQ(match.turn_status().state, TurnState::ComputerThinking);
-                // The picture may not change while it thinks: the next frame must come at once.
-                EXPECT_TRUE(live.engine().next_frame_requested());
-            }
+            expect_computer_status();
+            // The picture may not change while it thinks: the next frame must come at once.
+            EXPECT_TRUE(!match.expert_thinking() || live.engine().next_frame_requested());
         }
         if (match.selected_stone != nullptr && match.ai_move) {
             EXPECT_FALSE(live.engine().next_frame_requested()) << "the request outlived the search";

@@ -81,8 +81,8 @@ template <class V>
 class StatusLineTest : public ::testing::Test {};
 TYPED_TEST_SUITE(StatusLineTest, BothVariants, VariantName);
 
-// Face to face: the side to move by its colour, through a move and its glide (the turn passes
-// when the stone arrives); nothing while paused or while the rules are open.
+// Face to face: the side to move by its colour; from the move on, through its glide, the side
+// whose move comes next; nothing while paused or while the rules are open.
 TYPED_TEST(StatusLineTest, FaceToFaceNamesTheSideToMove) {
     using V = TypeParam;
     LiveMatch<V> live({.face_to_face = true});
@@ -91,8 +91,10 @@ TYPED_TEST(StatusLineTest, FaceToFaceNamesTheSideToMove) {
     live.tap_cell(V::centre_x, V::centre_z + 1);
     live.tap_cell(V::centre_x, V::centre_z);
     ASSERT_TRUE(match.is_moving);
-    expect_status(live, "White to move", true);
-    live.settle();
+    while (match.is_moving) {
+        expect_status(live, "Black to move", false);
+        live.step();
+    }
     expect_status(live, "Black to move", false);
 
     PauseMenuBase& pause = pause_menu(live);
@@ -110,32 +112,60 @@ TYPED_TEST(StatusLineTest, FaceToFaceNamesTheSideToMove) {
     expect_status(live, "Black to move", false);
 }
 
-// Against the computer: "Your move" for the person; from the frame in which the person's stone
-// arrives (the computer searches in it) until the computer's stone arrives, "The computer is
-// moving" with a black stone, in every frame.
-TYPED_TEST(StatusLineTest, AgainstTheComputerSaysWhenItMoves) {
+struct ComputerCase {
+    const char* name;
+    bool expert;
+};
+
+// Against the computer, frame by frame: "Your move" with a white stone while the person's tap
+// would be taken, a stone picked or not; from the person's move until the computer's stone
+// arrives, with a black stone, "The computer is thinking" in the frames in which the Expert
+// thinks about its move (from the frame of the person's move on) and "The computer is moving"
+// in all others.
+TYPED_TEST(StatusLineTest, AgainstTheComputerSaysWhatItDoes) {
     using V = TypeParam;
-    LiveMatch<V> live({.face_to_face = false});
-    live.engine().set_random_factory(constant_factory(0.0));
+    for (const ComputerCase opponent : {ComputerCase{"a level", false}, {"the Expert", true}}) {
+        SCOPED_TRACE(opponent.name);
+        LiveMatch<V> live({.face_to_face = false, .expert = opponent.expert});
+        live.engine().set_random_factory(constant_factory(0.0));
+        auto& match = live.match();
+        expect_status(live, "Your move", true);
+        live.tap_cell(V::centre_x, V::centre_z + 1);
+        ASSERT_NE(match.selected_stone, nullptr);
+        expect_status(live, "Your move", true);
+        live.tap_cell(V::centre_x, V::centre_z);
+        ASSERT_TRUE(match.is_moving);
+        std::map<std::string, int> frames_shown;
+        for (int frame = 0; frame < 5000 && !(match.is_white_turn && match.is_settled()); ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame) + " after the move");
+            const bool thinks = opponent.expert && match.expert_thinking();
+            const std::string said = thinks ? "The computer is thinking" : "The computer is moving";
+            expect_status(live, said, false);
+            ++frames_shown[said];
+            live.step();
+        }
+        expect_status(live, "Your move", true);
+        EXPECT_GT(frames_shown["The computer is moving"], 0) << "its stone glides";
+        EXPECT_EQ(frames_shown["The computer is thinking"] > 0, opponent.expert);
+    }
+}
+
+// While the person has a stone picked and the Expert works out a hint, the person's tap would
+// still be taken: the line says "Your move", never that the computer thinks.
+TYPED_TEST(StatusLineTest, AHintUnderWayIsStillThePersonsMove) {
+    using V = TypeParam;
+    LiveMatch<V> live({.face_to_face = false, .expert = true});
     auto& match = live.match();
-    expect_status(live, "Your move", true);
     live.tap_cell(V::centre_x, V::centre_z + 1);
-    live.tap_cell(V::centre_x, V::centre_z);
-    ASSERT_TRUE(match.is_moving);
-    expect_status(live, "Your move", true);
-    while (match.is_white_turn) {
+    ASSERT_NE(match.selected_stone, nullptr);
+    match.request_hint();
+    ASSERT_TRUE(match.expert_thinking());
+    for (int frame = 0; frame < 5000 && match.expert_thinking(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + " of the hint");
+        expect_status(live, "Your move", true);
         live.step();
     }
-    int computer_frames = 0;
-    bool glided = false;
-    while (!match.is_white_turn && computer_frames < 500) {
-        SCOPED_TRACE("computer frame " + std::to_string(computer_frames));
-        expect_status(live, "The computer is moving", false);
-        glided = glided || match.is_moving;
-        live.step();
-        ++computer_frames;
-    }
-    EXPECT_TRUE(glided);
+    EXPECT_TRUE(match.hint_move.has_value());
     expect_status(live, "Your move", true);
 }
 
@@ -229,7 +259,7 @@ class FinalPositionTest : public ::testing::Test {};
 TYPED_TEST_SUITE(FinalPositionTest, BothVariants, VariantName);
 
 // Step 1. White's jump takes black's last stone: the result page shows, its sound plays and its
-//         log line is written, once; no status line.
+//         log line is written, once; no status line and no pause button.
 // Step 2. See the board: no result page, backdrop or banner; the board and both groups show,
 //         the capturing stone on its point (its glide was cut short by the end), the last move
 //         marked with the point of the capture; no status line; the only button is Back; the
@@ -253,6 +283,8 @@ TYPED_TEST(FinalPositionTest, SeeTheBoardAndEachWayBack) {
         const std::string screen = face_to_face ? "Player1Win" : "WinMenu";
         const std::string title = face_to_face ? "White wins!" : "You win!";
         ASSERT_EQ(live.shown_screens(), std::vector<std::string>{screen});
+        EXPECT_EQ(live.engine().find("PauseButton"), nullptr)
+            << "a pause button on the result screen, from its first frame";
         live.step();
         expect_status(live, "none", std::nullopt);
         const std::map<std::string, bool> result_page = shown_objects(live.engine());

@@ -11,6 +11,7 @@
 #include "rules/geometry.hpp"
 #include "run_fixture.hpp"
 #include "scenes/board_marks.hpp"
+#include "scenes/expert_choice.hpp"
 #include "scenes/hints_toggle.hpp"
 #include "shell/AdManager.hpp"
 #include "shell/AudioManager.hpp"
@@ -98,6 +99,58 @@ TEST_F(RunTest, MenuBoardMenuKeepsTheChoices) {
     EXPECT_EQ(settings().difficulty, 2);
     EXPECT_EQ(settings().beads_12_or_15, 2);
     EXPECT_FALSE(settings().face_to_face);
+}
+
+// Each way of choosing on a difficulty page, and what the page then shows: the level's label,
+// or "Expert" with the slider grey, out of use, until a level is chosen again. The choice
+// outlives a return to the menu, and the page shows it when it opens again.
+TEST_F(RunTest, TheSliderShowsGreyWhileTheExpertIsChosen) {
+    struct Shown {
+        const char* label;
+        bool expert;
+    };
+    const auto expect_page = [&](Shown shown) {
+        const engine::GameObject* object = engine().find("DifficultySlider");
+        ASSERT_NE(object, nullptr);
+        const auto& slider = *object->get_component<engine::Slider>();
+        const auto same = [](engine::Colour a, engine::Colour b) {
+            return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+        };
+        const engine::Slider plain;
+        EXPECT_EQ(settings().expert, shown.expert);
+        EXPECT_EQ(engine().find("HowDifficult")->get_component<engine::Text>()->text, shown.label);
+        EXPECT_TRUE(same(slider.fill_colour, shown.expert ? kUnusedSliderFill : plain.fill_colour));
+        EXPECT_TRUE(
+            same(slider.track_colour, shown.expert ? kUnusedSliderTrack : plain.track_colour));
+    };
+    for (const char* game : {"Game12", "Game15"}) {
+        SCOPED_TRACE(game);
+        click("Play");
+        click(game);
+        click("AgainstComputer");
+        expect_page({"Easy", false});
+        click(kExpertChoice);
+        expect_page({"Expert", true});
+        click(kExpertChoice);
+        expect_page({"Easy", false});
+        slide("DifficultySlider", 2.0f);
+        click(kExpertChoice);
+        expect_page({"Expert", true});
+        slide("DifficultySlider", 3.0f);
+        expect_page({"Hard", false});
+        click(kExpertChoice);
+        expect_page({"Expert", true});
+        ASSERT_TRUE(engine().load_scene_now("Menu"));
+        backend_.step();
+        click("Play");
+        click(game);
+        click("AgainstComputer");
+        expect_page({"Expert", true});
+        click(kExpertChoice);
+        expect_page({"Easy", false});
+        ASSERT_TRUE(engine().load_scene_now("Menu"));
+        backend_.step();
+    }
 }
 
 // The move hints' toggle, on the main menu's options page and on a board's settings page:

@@ -213,7 +213,7 @@ async function scriptOutputs(context, { site, native, out, ok, failed }) {
     { name: "the statistics", script: "scene Menu\nframes 30\n", query: "&stats=1",
       check: (got) => JSON.stringify(stats(got)) === JSON.stringify(["frames", "frame_p50_ms",
         "frame_p95_ms", "frame_max_ms", "first_frame_ms", "peak_heap_mb",
-        "frame_max_after_first_ms"]) &&
+        "frame_max_after_first_ms", "presents_partial"]) &&
         Number(got.find((l) => l.startsWith("stats peak_heap_mb")).split(" ")[2]) >= 64 ? null :
         `stats ${JSON.stringify(got.filter((l) => l.startsWith("stats ")))}` },
     { name: "no Quit on the main menu", script: "scene Menu\nprint\n",

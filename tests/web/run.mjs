@@ -12,6 +12,7 @@ import { serve, launch, scriptOutput } from "./harness.mjs";
 import { pageSafety } from "./page_safety.mjs";
 import { damagedClip } from "./clips.mjs";
 import { phoneLife } from "./phone_life.mjs";
+import { statusFrames } from "./status.mjs";
 
 const [site, native, out] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!site || !native || !out) {
@@ -291,7 +292,7 @@ async function framesOnce(browser, url, last) {
   return true;
 }
 
-// ALQ_WEB_ONLY=NAME,... runs only those tests (same, phone, tablet, desktop, offline,
+// ALQ_WEB_ONLY=NAME,... runs only those tests (same, status, phone, tablet, desktop, offline,
 // nowebgl, frames, clip, page_safety.mjs's scriptnames, scriptoutput, gameerrors, and
 // phone_life.mjs's size, idle, lost, hidden).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
@@ -303,6 +304,9 @@ try {
     await sameGame(browser, url, "tests/scripts/keyboard_game_12.txt");
     await sameGame(browser, url, "tests/scripts/short_game.txt");
     await sameGame(browser, url, "tests/scripts/expert_game_15.txt");
+  }
+  if (wanted("status")) {
+    await statusFrames({ browser, url, repo, native, out, open, ok, failed });
   }
   if (wanted("phone")) {
     await touchGame(browser, url, "phone", { width: 390, height: 844, deviceScaleFactor: 3 });

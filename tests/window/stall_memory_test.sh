@@ -11,7 +11,8 @@
 #   stall_memory_test.sh ALQUERQUE_BINARY OUTPUT_FOLDER memory
 #       Two runs through the menu, a 12 game with a capture, its restart, back to the menu, a 15
 #       game and back again, 2 times and 12 times: the longer run's peak memory is at most 12 MB
-#       above the shorter one's (the music the longer run reaches included), and under 200 MB.
+#       above the shorter one's (the music the longer run reaches included), and at most 180 MB
+#       (about 156 MB on a quiet machine; the window's kept images take some 16 bytes a pixel).
 set -euo pipefail
 
 game=$1
@@ -121,7 +122,7 @@ EOF
     [ -n "$short" ] && [ -n "$long" ] || fail "no stats peak_rss_mb line"
     at_most "$long" "$(awk -v s="$short" 'BEGIN { print s + 12 }')" ||
         fail "12 trips through the menu peaked at $long MB, 2 at $short MB"
-    at_most "$long" 200 || fail "12 trips through the menu peaked at $long MB (at most 200)"
+    at_most "$long" 180 || fail "12 trips through the menu peaked at $long MB (at most 180)"
     echo "stall and memory test: ok: peak memory $short MB after 2 trips, $long MB after 12"
 else
     fail "unknown mode '$mode'"

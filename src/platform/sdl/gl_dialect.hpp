@@ -39,6 +39,8 @@ inline constexpr const char* kContextName = "OpenGL 3.3 core";
 inline constexpr std::string_view kVersionLines = kDesktopVersionLine;
 inline constexpr const char* kImGuiGlslVersion = "#version 330 core";
 #endif
+// Texture swizzles, which let one channel sample as four; WebGL 2 has none.
+inline constexpr bool kSwizzles = !kEmbedded;
 
 // The current context's version as 10 x major + minor ("OpenGL ES 3.0 ..." gives 30); 0
 // without a context.

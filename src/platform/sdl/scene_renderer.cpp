@@ -125,6 +125,11 @@ std::size_t finish_index(Finish finish) {
     return 0;
 }
 
+// The most pixels, in each direction, of the backdrop's multisampled buffers: they hold one tile
+// of a mend at a time, drawn and resolved before the next, rather than a copy of the whole
+// window at four samples a pixel (32 bytes a pixel, colour and depth).
+constexpr glm::ivec2 kSampleTile{256, 256};
+
 // The scene image kept from frame to frame: a texture with a depth buffer that the scene can be
 // drawn into, and, where the driver offers it, a multisampled framebuffer whose samples are
 // resolved into that texture. Each frame copies the texture to the caller's framebuffer.
@@ -133,13 +138,23 @@ struct SceneImage {
     GLuint texture = 0;
     GLuint depth_buffer = 0;
     GLuint framebuffer = 0;
+    // The multisampled buffers cover the image whole, or, when smaller, one tile of it.
+    glm::ivec2 samples_size{0};
     GLuint multisampled_colour = 0;
     GLuint multisampled_depth = 0;
     GLuint multisampled_framebuffer = 0;  // 0 without multisampling
+    // A tile's samples are resolved here, in place, then copied to the tile's place in the
+    // image: a resolve that moves pixels is not to be relied on (OpenGL ES forbids it, and
+    // llvmpipe reads the source at the destination's place). 0 while the samples cover the
+    // image whole.
+    GLuint tile_colour = 0;
+    GLuint tile_depth = 0;
+    GLuint tile_framebuffer = 0;
 
-    // Makes the buffers for `size`, multisampled with `samples` a pixel when it is over 0 and
-    // the driver can; false with the framebuffer's status when even the plain one fails.
-    bool make(glm::ivec2 image_size, GLint samples, GLenum& status) {
+    // Makes the buffers for `size`, multisampled with `samples` a pixel, at most `sample_room`
+    // pixels, when `samples` is over 0 and the driver can; false with the framebuffer's status
+    // when even the plain one fails.
+    bool make(glm::ivec2 image_size, GLint samples, glm::ivec2 sample_room, GLenum& status) {
         release();
         size = image_size;
         glGenTextures(1, &texture);
@@ -151,7 +166,7 @@ struct SceneImage {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindTexture(GL_TEXTURE_2D, 0);
-        depth_buffer = make_depth_buffer(0);
+        depth_buffer = make_depth_buffer(0, size);
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
@@ -162,29 +177,46 @@ struct SceneImage {
             return false;
         }
         if (samples > 0) {
+            samples_size = glm::min(size, sample_room);
             glGenRenderbuffers(1, &multisampled_colour);
             glBindRenderbuffer(GL_RENDERBUFFER, multisampled_colour);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-            multisampled_depth = make_depth_buffer(samples);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, samples_size.x,
+                                             samples_size.y);
+            multisampled_depth = make_depth_buffer(samples, samples_size);
             glGenFramebuffers(1, &multisampled_framebuffer);
             glBindFramebuffer(GL_FRAMEBUFFER, multisampled_framebuffer);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                       multisampled_colour);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                       multisampled_depth);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE ||
+                (samples_size != size && !make_tile_framebuffer())) {
                 release_multisampled();
             }
         }
         return true;
     }
 
-    GLuint make_depth_buffer(GLint samples) const {
+    // The tile's own plain buffers, of samples_size; false when they are incomplete.
+    bool make_tile_framebuffer() {
+        glGenRenderbuffers(1, &tile_colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, tile_colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, samples_size.x, samples_size.y);
+        tile_depth = make_depth_buffer(0, samples_size);
+        glGenFramebuffers(1, &tile_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, tile_framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  tile_colour);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, tile_depth);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    static GLuint make_depth_buffer(GLint samples, glm::ivec2 buffer_size) {
         GLuint buffer = 0;
         glGenRenderbuffers(1, &buffer);
         glBindRenderbuffer(GL_RENDERBUFFER, buffer);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
-                                         size.y);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24,
+                                         buffer_size.x, buffer_size.y);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         return buffer;
     }
@@ -193,7 +225,49 @@ struct SceneImage {
         glDeleteFramebuffers(1, &multisampled_framebuffer);
         glDeleteRenderbuffers(1, &multisampled_colour);
         glDeleteRenderbuffers(1, &multisampled_depth);
+        glDeleteFramebuffers(1, &tile_framebuffer);
+        glDeleteRenderbuffers(1, &tile_colour);
+        glDeleteRenderbuffers(1, &tile_depth);
         multisampled_framebuffer = multisampled_colour = multisampled_depth = 0;
+        tile_framebuffer = tile_colour = tile_depth = 0;
+        samples_size = glm::ivec2(0);
+    }
+
+    // Where the pixel `at` of the image lies in the multisampled buffers while they hold the
+    // tile that begins at `at`: at `at` itself when they cover the image whole, else at their
+    // corner.
+    glm::ivec2 samples_origin(glm::ivec2 at) const {
+        return samples_size == size ? at : glm::ivec2(0);
+    }
+
+    // Readies the multisampled framebuffer for drawing the image's pixels `tile` (at most
+    // samples_size): a viewport that puts them where samples_origin says, and a scissor on them.
+    void bind_samples_for(const PixelBox& tile) const {
+        const glm::ivec2 origin = samples_origin(tile.min);
+        glBindFramebuffer(GL_FRAMEBUFFER, multisampled_framebuffer);
+        glViewport(origin.x - tile.min.x, origin.y - tile.min.y, size.x, size.y);
+        const glm::ivec2 extent = tile.max - tile.min;
+        glScissor(origin.x, origin.y, extent.x, extent.y);
+    }
+
+    // Resolves the samples of `tile`, as bind_samples_for placed it, into the image: the `mask`
+    // of colour and depth; in place, through the tile's buffers when the samples hold a tile.
+    void resolve_samples(const PixelBox& tile, GLbitfield mask) const {
+        const glm::ivec2 origin = samples_origin(tile.min);
+        const glm::ivec2 far = origin + (tile.max - tile.min);
+        const GLuint resolved = tile_framebuffer != 0 ? tile_framebuffer : framebuffer;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+        glBlitFramebuffer(origin.x, origin.y, far.x, far.y, origin.x, origin.y, far.x, far.y, mask,
+                          GL_NEAREST);
+        if (tile_framebuffer != 0) {
+            // The scissor clips a blit too: here it must let the tile's place through.
+            glScissor(tile.min.x, tile.min.y, tile.max.x - tile.min.x, tile.max.y - tile.min.y);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, tile_framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+            glBlitFramebuffer(origin.x, origin.y, far.x, far.y, tile.min.x, tile.min.y, tile.max.x,
+                              tile.max.y, mask, GL_NEAREST);
+        }
     }
 
     void release() {
@@ -421,12 +495,12 @@ bool SceneRenderer::State::ensure_image(const Engine& engine, glm::ivec2 size) {
     }
     kept.resized();
     GLenum status = 0;
-    if (options.mends && !backdrop.make(size, samples, status)) {
+    if (options.mends && !backdrop.make(size, samples, kSampleTile, status)) {
         backdrop.release();
         engine.debug_log("scene renderer: no backdrop (status " + std::to_string(status) +
                          "); moving frames draw the whole scene");
     }
-    if (image.make(size, backdrop.framebuffer != 0 ? 0 : samples, status)) {
+    if (image.make(size, backdrop.framebuffer != 0 ? 0 : samples, size, status)) {
         return true;
     }
     backdrop.release();
@@ -546,24 +620,36 @@ void SceneRenderer::State::render_whole(GLuint framebuffer) {
     render_scene(draws.opaque, draws.transparent, view, nullptr);
 }
 
+// Each box is cleared and drawn again whole. With samples, it is drawn a tile at a time into
+// the multisampled buffers and each tile resolved into the backdrop before the next: nothing
+// outside the tile being drawn is ever read from them.
 void SceneRenderer::State::mend_backdrop() {
     const glm::ivec2 size = backdrop.size;
-    const GLuint multisampled = plan.backdrop_rough ? 0 : backdrop.multisampled_framebuffer;
-    glEnable(GL_SCISSOR_TEST);
-    for (const PixelBox& box : plan.backdrop_mends.boxes()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, multisampled != 0 ? multisampled : backdrop.framebuffer);
-        glViewport(0, 0, size.x, size.y);
-        set_scissor(box);
+    const bool sampled = !plan.backdrop_rough && backdrop.multisampled_framebuffer != 0;
+    const auto clear = [] {
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        render_scene(plan.still, {}, view, &box);
-        if (multisampled != 0) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backdrop.framebuffer);
-            glBlitFramebuffer(box.min.x, box.min.y, box.max.x, box.max.y, box.min.x, box.min.y,
-                              box.max.x, box.max.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                              GL_NEAREST);
+    };
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelBox& box : plan.backdrop_mends.boxes()) {
+        if (!sampled) {
+            glBindFramebuffer(GL_FRAMEBUFFER, backdrop.framebuffer);
+            glViewport(0, 0, size.x, size.y);
+            set_scissor(box);
+            clear();
+            render_scene(plan.still, {}, view, &box);
+            continue;
+        }
+        const glm::ivec2 room = backdrop.samples_size;
+        for (int y = box.min.y; y < box.max.y; y += room.y) {
+            for (int x = box.min.x; x < box.max.x; x += room.x) {
+                const PixelBox tile{{x, y}, glm::min(glm::ivec2(x, y) + room, box.max)};
+                backdrop.bind_samples_for(tile);
+                clear();
+                render_scene(plan.still, {}, view, &tile);
+                backdrop.resolve_samples(tile, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
         }
     }
     glDisable(GL_SCISSOR_TEST);
@@ -617,34 +703,41 @@ void SceneRenderer::State::warm_up_step(int step, const Engine& engine, glm::ive
         // The plain copies first: the first blit also readies what every blit needs.
         const int blit = step - 2;
         const bool resolve = blit >= 2;
-        if (!resolve || backdrop.multisampled_framebuffer != 0) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER,
-                              resolve ? backdrop.multisampled_framebuffer : backdrop.framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
-                              resolve ? backdrop.framebuffer : image.framebuffer);
+        const GLbitfield mask = blit % 2 == 0 ? GL_COLOR_BUFFER_BIT : GL_DEPTH_BUFFER_BIT;
+        if (resolve && backdrop.multisampled_framebuffer != 0) {
+            backdrop.resolve_samples(box, mask);
+        } else if (!resolve) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, image.framebuffer);
             glEnable(GL_SCISSOR_TEST);
             set_scissor(box);
-            glBlitFramebuffer(
-                box.min.x, box.min.y, box.max.x, box.max.y, box.min.x, box.min.y, box.max.x,
-                box.max.y, blit % 2 == 0 ? GL_COLOR_BUFFER_BIT : GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(box.min.x, box.min.y, box.max.x, box.max.y, box.min.x, box.min.y,
+                              box.max.x, box.max.y, mask, GL_NEAREST);
             glDisable(GL_SCISSOR_TEST);
         }
     } else if (step >= kFirstWarmUpDraw && backdrop.framebuffer != 0) {
         const int draw = step - kFirstWarmUpDraw;
         const int pass = draw / kWarmUpItems;
         DrawItem item = scene.items[static_cast<std::size_t>(draw % kWarmUpItems)];
-        const GLuint backdrop_target = backdrop.multisampled_framebuffer != 0
-                                           ? backdrop.multisampled_framebuffer
-                                           : backdrop.framebuffer;
-        glViewport(0, 0, size.x, size.y);
+        const bool sampled = pass != 1 && backdrop.multisampled_framebuffer != 0;
+        const auto bind_plain = [&](GLuint framebuffer) {
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glViewport(0, 0, size.x, size.y);
+            set_scissor(box);
+        };
         glEnable(GL_SCISSOR_TEST);
-        set_scissor(box);
         // A box is cleared before the backdrop's draws, with or without samples.
-        glBindFramebuffer(GL_FRAMEBUFFER, pass == 1 ? backdrop.framebuffer : backdrop_target);
+        if (sampled) {
+            backdrop.bind_samples_for(box);
+        } else {
+            bind_plain(backdrop.framebuffer);
+        }
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glBindFramebuffer(GL_FRAMEBUFFER, pass == 0 ? backdrop_target : image.framebuffer);
+        if (pass != 0) {
+            bind_plain(image.framebuffer);
+        }
         if (pass == 2) {
             item.colour.a = 0.5f;
             render_scene({}, {item}, scene.view, &box);

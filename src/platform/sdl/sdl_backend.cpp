@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cmath>
 #include <limits>
@@ -166,6 +167,33 @@ struct WidgetsShown {
 
 namespace {
 
+// The font atlas as a texture of one channel, its coverage, that samples as white with that
+// alpha: what ImGui's own texture holds in four channels, in a quarter of the memory (at 4K its
+// four channels took 33 MB). It becomes the atlas's texture.
+GLuint make_alpha_font_texture(ImFontAtlas& atlas) {
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
+    return texture;
+}
+
 // Draws ImGui's draw data only inside `box` (GL window coordinates of a framebuffer
 // `framebuffer_height` high), by narrowing every command's clip rectangle for the one call.
 void render_draw_data_in(ImDrawData& data, const PixelBox& box, int framebuffer_height) {
@@ -288,6 +316,9 @@ struct SdlBackend::Window {
     PointerLook pointer;
     SceneRenderer renderer;
     WidgetPainter painter;
+    // The widgets' font atlas as one channel (make_alpha_font_texture), where the context has
+    // swizzles; 0 while ImGui's own four-channel texture serves.
+    GLuint font_texture = 0;
     // Shows only the changed parts of a frame, where the window can; the back buffer then
     // always holds the whole last frame.
     PartialPresenter presenter;
@@ -542,6 +573,10 @@ void SdlBackend::stop() {
     if (w.renderer_started) {
         w.renderer.shutdown();
     }
+    if (w.font_texture != 0) {
+        glDeleteTextures(1, &w.font_texture);
+        w.font_texture = 0;
+    }
     if (w.imgui_gl) {
         ImGui_ImplOpenGL3_Shutdown();
     }
@@ -748,11 +783,17 @@ bool SdlBackend::prepare_frame() {
     // Step 2. The first call makes ImGui's GL objects, the font texture among them.
     ImGui_ImplOpenGL3_NewFrame();
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    if (w.painter.prepare_fonts(engine_, pixel_ratio,
-                                advert_up ? std::optional<glm::vec2>(framebuffer) : std::nullopt)) {
+    const bool fonts_changed = w.painter.prepare_fonts(
+        engine_, pixel_ratio, advert_up ? std::optional<glm::vec2>(framebuffer) : std::nullopt);
+    if (fonts_changed || (gl_dialect::kSwizzles && w.font_texture == 0)) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-        w.needs_whole_frame = true;
+        if (gl_dialect::kSwizzles) {
+            glDeleteTextures(1, &w.font_texture);
+            w.font_texture = make_alpha_font_texture(atlas);
+        } else {
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        }
+        w.needs_whole_frame = w.needs_whole_frame || fonts_changed;
     }
     // The atlas lives on the GPU now; its CPU copy is made again only when it grows.
     if (atlas.TexPixelsAlpha8 != nullptr || atlas.TexPixelsRGBA32 != nullptr) {
