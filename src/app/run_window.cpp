@@ -252,7 +252,8 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
                                     .keep_last_frame = options.screenshot.has_value(),
                                     .whole_frames = whole_frames_asked(),
                                     .on_display_lost = display_lost,
-                                    .ui_scale = std::nullopt});
+                                    .ui_scale = std::nullopt,
+                                    .scripted = options.script.has_value()});
     register_all_scenes(window.engine());
     const StopSignals stop_signals;
     MeasuredBackend backend(window, options.frames, process_start);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/run_window.hpp"
+#include "support/missing_tool.hpp"
 
 namespace alq::app {
 namespace {
@@ -104,7 +105,7 @@ private:
 // the square starts 280 pixels from the left.
 TEST(WindowRun, UnderXvfbTheMenuIsDrawnAndMeasured) {
     if (!have_xvfb()) {
-        GTEST_SKIP() << "xvfb-run is not installed";
+        ALQ_SKIP_FOR_MISSING_TOOL("xvfb-run is not installed");
     }
     const std::string png = testing::TempDir() + "window_run_menu.png";
     std::remove(png.c_str());
@@ -141,7 +142,7 @@ TEST(WindowRun, UnderXvfbTheMenuIsDrawnAndMeasured) {
 // the track.
 TEST(WindowRun, AScriptDrivesTheWindow) {
     if (!have_xvfb()) {
-        GTEST_SKIP() << "xvfb-run is not installed";
+        ALQ_SKIP_FOR_MISSING_TOOL("xvfb-run is not installed");
     }
     const std::string script = testing::TempDir() + "window_run_script.txt";
     const std::string png = testing::TempDir() + "window_run_options.png";
@@ -186,10 +187,10 @@ class RunEndTest : public ::testing::TestWithParam<RunEndCase> {};
 // settle that gave up. The signals stop a run without a script the same way.
 TEST_P(RunEndTest, SaysWhyTheRunEnded) {
     if (!have_xvfb()) {
-        GTEST_SKIP() << "xvfb-run is not installed";
+        ALQ_SKIP_FOR_MISSING_TOOL("xvfb-run is not installed");
     }
     if (run_shell("command -v Xvfb xdotool >/dev/null").code != 0) {
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        ALQ_SKIP_FOR_MISSING_TOOL("Xvfb or xdotool is not installed");
     }
     const RunEndCase& end = GetParam();
     // Named by the process too: other builds' runs of this test share the temporary folder.

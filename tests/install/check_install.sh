@@ -4,7 +4,8 @@
 # the same id, and the installed binary, run from another folder, playing from its own data.
 #
 # Exits 0 when all is well, 1 on the first fault (with a line saying which), and 77 (a skipped
-# test to CTest) when everything it could check passed but a validator is not installed.
+# test to CTest) when everything it could check passed but a validator is not installed; that
+# skip fails (exit code 1) where ALQ_REQUIRE_TOOLS=1 says every tool is installed.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -141,7 +142,8 @@ else
 fi
 
 if [ ${#skipped[@]} -gt 0 ]; then
-  echo "install check: passed, but not run: ${skipped[*]} (scripts/setup installs them)"
-  exit 77
+  source "$(dirname "$0")/../support/missing_tool.sh"
+  skip_for_missing_tool "install check" \
+    "passed, but not run: ${skipped[*]} (scripts/setup installs them)"
 fi
 echo "install check: passed"

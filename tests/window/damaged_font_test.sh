@@ -2,7 +2,7 @@
 # damaged_font_test.sh: the data folder's font files damaged in the ways a bad download or disk
 # leaves them (cut short, garbage, empty, a folder in their place). The game must start, say in
 # its log which file it could not use, draw its menu and a board with the system's copy, and
-# end with exit code 0.
+# end with exit code 0. Without the system's DejaVu Sans the test is skipped (exit code 77).
 #
 #   damaged_font_test.sh ALQUERQUE_BINARY SOUNDS_FOLDER OUTPUT_FOLDER
 set -euo pipefail
@@ -14,8 +14,8 @@ mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 system_font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 if [ ! -f "$system_font" ]; then
-    echo "damaged font test: skipped: the system's DejaVu Sans is not installed"
-    exit 0
+    source "$(dirname "$0")/../support/missing_tool.sh"
+    skip_for_missing_tool "damaged font test" "the system's DejaVu Sans is not installed"
 fi
 
 failures=0

@@ -14,8 +14,8 @@ screen_height=720
 if [ "${3:-}" != "--inside" ]; then
   for tool in openbox xwininfo xprop; do
     if ! command -v "$tool" >/dev/null; then
-      echo "fits screen test: skipped: $tool is not installed"
-      exit 77
+      source "$(dirname "$0")/../support/missing_tool.sh"
+      skip_for_missing_tool "fits screen test" "$tool is not installed"
     fi
   done
   mkdir -p "$out"

@@ -18,8 +18,8 @@ out=$2
 manager=${3:-}
 if [ "${4:-}" != "--inside" ]; then
     if [ "$manager" = window-manager ] && ! command -v openbox >/dev/null; then
-        echo "fullscreen test: skipped: openbox is not installed"
-        exit 77
+        source "$(dirname "$0")/../support/missing_tool.sh"
+        skip_for_missing_tool "fullscreen test" "openbox is not installed"
     fi
     mkdir -p "$out"
     rm -f "$out"/*.png "$out"/*.log

@@ -1078,12 +1078,13 @@ void SdlBackend::rebuild_graphics() {
 }
 
 double SdlBackend::page_wait_seconds() const {
+    const double longest = config_.scripted ? kIdleWaitMilliseconds / 1000.0 : kLongestPageWait;
     const std::optional<double> next = engine_.next_task_time();
     if (!next) {
-        return kLongestPageWait;
+        return longest;
     }
     const double since_step = previous_step_time_ < 0.0 ? 0.0 : now_seconds() - previous_step_time_;
-    return std::clamp(*next - engine_.time() - since_step + kTaskWakeMargin, 0.0, kLongestPageWait);
+    return std::clamp(*next - engine_.time() - since_step + kTaskWakeMargin, 0.0, longest);
 }
 
 void SdlBackend::warm_up_renderer(double seconds) {

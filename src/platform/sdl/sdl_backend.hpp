@@ -54,6 +54,10 @@ struct SdlConfig {
     // The window's units per point, which sizes the widgets; by default the environment's
     // ALQUERQUE_UI_SCALE (from 0.5 to 8), else read from the display (content_scale.hpp).
     std::optional<float> ui_scale = std::nullopt;
+    // A script drives the frames: an idle frame in a page waits no longer than a desktop
+    // window's does, rather than sleep until the game's next timer (a person's game sleeps
+    // there; a script's frames come one after another).
+    bool scripted = false;
 };
 
 // Why start() failed.

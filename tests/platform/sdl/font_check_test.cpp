@@ -18,6 +18,7 @@
 #include "platform/log.hpp"
 #include "platform/sdl/font_check.hpp"
 #include "platform/sdl/imgui_widgets.hpp"
+#include "support/missing_tool.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -94,7 +95,7 @@ protected:
     void SetUp() override {
         font_ = read_file(fs::path(kSystemFontsFolder) / engine::kTextFontFile);
         if (font_.empty()) {
-            GTEST_SKIP() << "the system's DejaVu Sans is not installed";
+            ALQ_SKIP_FOR_MISSING_TOOL("the system's DejaVu Sans is not installed");
         }
     }
     Bytes font_;

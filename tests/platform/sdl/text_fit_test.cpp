@@ -18,6 +18,7 @@
 #include "platform/sdl/text_fit.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/menu_scene.hpp"
+#include "support/missing_tool.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -27,7 +28,7 @@ class Fonts : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(kRegularFontFile) || !std::filesystem::exists(kBoldFontFile)) {
-            GTEST_SKIP() << "the game's fonts are not installed";
+            ALQ_SKIP_FOR_MISSING_TOOL("the game's fonts are not installed");
         }
         ImGui::CreateContext();
         ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
