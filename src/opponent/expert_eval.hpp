@@ -10,7 +10,7 @@
 namespace alq::expert {
 
 // The weights of the evaluation's terms, in hundredths of a stone. The defaults were chosen by
-// matches of the Expert against itself with other weights (README, "match").
+// matches against Hard (`alquerque match`, docs/search.md).
 struct EvalWeights {
     int stone = 100;   // each stone on the board
     int mobility = 4;  // each move more than the enemy has

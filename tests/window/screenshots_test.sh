@@ -4,7 +4,7 @@
 # computer moving (the status line says so, its capture under way), the keyboard's cursor, the
 # view from above (still, and halfway through the camera's move), portrait, a phone's screen at 3
 # pixels a point (Xvfb's -dpi 288, read from the display as a real screen's would be) and very
-# wide windows. Each picture must show the board's wood (a page, its buttons); the README shows
+# wide windows. Each picture must show the board's wood (a page, its buttons); docs/building.md shows
 # copies of them.
 #
 #   screenshots_test.sh ALQUERQUE_BINARY OUTPUT_FOLDER
