@@ -2,14 +2,18 @@
 // `rect NAME`: on every page of the way from the menu into a game and its pause page, at screens
 // from a phone at 3 pixels a point, upright or turned to landscape, to a laptop at 200 %, every
 // shown button is at least 44 points high and lies inside the screen; on a phone the main menu's
-// buttons span most of its width.
+// buttons span most of its width, and adjacent board points lie 44 points apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "app/script.hpp"
 
@@ -184,6 +188,72 @@ TEST(Scaling, NoTwoButtonsOverlap) {
                                        one.y + one.height <= two.y || two.y + two.height <= one.y;
                     EXPECT_TRUE(apart) << shown[a].first << " and " << shown[b].first;
                 }
+            }
+        }
+    }
+}
+
+// The board points of a variant, row by row, as the script names its scene and cells.
+struct BoardOf {
+    const char* scene;
+    int rows;
+    bool (*is_point)(int row, int column);
+};
+const BoardOf kBoards[] = {
+    {"_SCENE_", 5, [](int, int) { return true; }},
+    {"Bead_15", 7,
+     [](int row, int column) { return (row != 0 && row != 6) || (column != 0 && column != 4); }},
+};
+
+// On a phone, upright or turned to landscape, from 9:19.5 to 9:21 and 21:9, in both variants and
+// both views, every two adjacent board points (along a row or a column) lie at least 44 points
+// apart on the screen, as `where cell` gives them: a tap meant for one never lands on the next.
+TEST(Scaling, AdjacentBoardPointsLie44PointsApartOnAPhone) {
+    const Screen phones[] = {
+        {"phone, 390x844 points", 1170, 2532, "3", 3.0f},
+        {"landscape phone, 844x390 points", 2532, 1170, "3", 3.0f},
+        {"phone, 428x926 points", 1284, 2778, "3", 3.0f},
+        {"landscape phone, 926x428 points", 2778, 1284, "3", 3.0f},
+        {"9:21 phone, 390x910 points", 1170, 2730, "3", 3.0f},
+        {"21:9 phone, 910x390 points", 2730, 1170, "3", 3.0f},
+    };
+    for (const Screen& screen : phones) {
+        for (const BoardOf& board : kBoards) {
+            for (const bool top_down : {false, true}) {
+                SCOPED_TRACE(std::string(screen.name) + " " + board.scene +
+                             (top_down ? " from above" : " in 3-D"));
+                Session session;
+                session.run(std::string("scene ") + board.scene);
+                session.run("screen " + std::to_string(screen.width) + " " +
+                            std::to_string(screen.height) + " " + screen.scale);
+                if (top_down) {
+                    session.run("key t");
+                    session.run("frames 30");
+                }
+                const auto where = [&](int row, int column) {
+                    session.run("where cell " + std::to_string(row) + " " + std::to_string(column));
+                    const std::vector<std::string> words = session.printed("where");
+                    return words.size() == 5 ? glm::vec2(std::stof(words[3]), std::stof(words[4]))
+                                             : glm::vec2(-1e6f);
+                };
+                float nearest = 1e9f;
+                for (int row = 0; row < board.rows; ++row) {
+                    for (int column = 0; column < 5; ++column) {
+                        if (!board.is_point(row, column)) {
+                            continue;
+                        }
+                        const glm::vec2 here = where(row, column);
+                        if (row + 1 < board.rows && board.is_point(row + 1, column)) {
+                            nearest =
+                                std::min(nearest, glm::distance(here, where(row + 1, column)));
+                        }
+                        if (column + 1 < 5 && board.is_point(row, column + 1)) {
+                            nearest =
+                                std::min(nearest, glm::distance(here, where(row, column + 1)));
+                        }
+                    }
+                }
+                EXPECT_GE(nearest / screen.pixels_per_point, 44.0f);
             }
         }
     }

@@ -134,13 +134,28 @@ protected:
 
     // The area between the bars, found from the bars' own rects, after checking that they sit
     // at the window's edges: the title bar, the status line under it and the pause button at
-    // the top, the counts bar across the bottom.
+    // the top, the counts bar across the bottom; in a short window (a phone turned to
+    // landscape) the title bar with the status line in it down the left edge, and the counts
+    // bar with the pause button in it down the right edge.
     engine::Rect area_between_bars() {
         const glm::vec2 screen = engine().screen_size();
         const engine::Rect title = rect_of("TitleTiles");
         const engine::Rect status = rect_of("StatusLine");
         const engine::Rect pause = rect_of("PauseButton");
         const engine::Rect counts = rect_of("TitleTiles2");
+        const engine::Widget& bar = *engine().find("TitleTiles")->get_component<engine::Widget>();
+        if (bar.canvas()->is_short(screen)) {
+            EXPECT_EQ(title.position, glm::vec2(0.0f));
+            EXPECT_FLOAT_EQ(title.size.y, screen.y);
+            EXPECT_FLOAT_EQ(counts.max().x, screen.x);
+            EXPECT_FLOAT_EQ(counts.position.y, 0.0f);
+            EXPECT_FLOAT_EQ(counts.size.y, screen.y);
+            EXPECT_GE(status.position.x, 0.0f);
+            EXPECT_LE(status.max().x, title.max().x) << "the status line leaves its bar";
+            EXPECT_GE(pause.position.x, counts.position.x) << "the pause button leaves its bar";
+            EXPECT_LE(pause.max().x, screen.x);
+            return {{title.max().x, 0.0f}, {counts.position.x - title.max().x, screen.y}};
+        }
         EXPECT_GE(status.position.y, title.max().y);
         EXPECT_LT(status.position.y, title.max().y + 0.02f * screen.y);
         EXPECT_FLOAT_EQ(title.position.y, 0.0f);
@@ -160,7 +175,7 @@ protected:
 };
 
 // The framed box lies inside the area between the bars and fills at least 85 % of it along the
-// axis that limits it (the camera leaves 8 % of it as a margin).
+// axis that limits it (the camera leaves 4 % of it as a margin).
 TEST_F(LayoutTable, TheBoardAndTraysFillTheAreaBetweenTheBars) {
     for (const Shape& shape : kShapes) {
         for (const Variant& variant : kVariants) {
