@@ -14,6 +14,8 @@
 //   where NAME | where cell X Z                     print where a person would tap it
 //   screen W H [SCALE]                              the headless screen's size in pixels,
 //                                                   and its pixels per point (default 1)
+//   insets T R B L                                  the screen's safe insets in pixels (a
+//                                                   notch, a home indicator)
 //   rect NAME                                       print the shown widget's rect in pixels
 //   print                                           board, value, result, why, shown (in a
 //                                                   board scene), scene, settings, buttons

@@ -24,6 +24,7 @@
 
 #include "platform/ads.hpp"
 #include "platform/clips.hpp"
+#include "platform/insets.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/pointer.hpp"
@@ -116,6 +117,10 @@ public:
             ui_scale_ = scale;
         }
     }
+    // The screen's safe insets in screen units (none by default), kept sane for the screen's
+    // size as it is when asked (sane_insets): the canvases lay their widgets out inside them.
+    Insets safe_insets() const { return sane_insets(safe_insets_, screen_size_); }
+    void set_safe_insets(Insets insets) { safe_insets_ = insets; }
     // A key press for the next frame's input step (from a backend or a script).
     void key_pressed(Key key) { pending_keys_.push_back(key); }
     // The keys pressed for this frame, in order; read by behaviours during the frame.
@@ -252,6 +257,7 @@ private:
     std::vector<Key> claimed_keys_;
     glm::vec2 screen_size_{1280.0f, 720.0f};
     float ui_scale_ = 1.0f;
+    Insets safe_insets_;
 
     NullLog null_log_;
     Log* log_ = &null_log_;

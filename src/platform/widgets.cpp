@@ -24,7 +24,8 @@ constexpr float kLeastHeightShare = 0.82f;
 // The uniform scale that fits the reference area into the window, raised to the least size of
 // a unit, which is itself held to a layout at least kLeastHeightShare of its own height unless
 // the window shows the short arrangement, which has room for the least size.
-float Canvas::scale(glm::vec2 screen) const {
+float Canvas::scale(glm::vec2 whole_screen) const {
+    const glm::vec2 screen = insets().safe_size(whole_screen);
     if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f) {
         return 1.0f;
     }
@@ -33,7 +34,7 @@ float Canvas::scale(glm::vec2 screen) const {
     if (min_points_per_unit <= 0.0f) {
         return fit;
     }
-    if (is_short(screen)) {
+    if (is_short(whole_screen)) {
         return std::max(fit, min_points_per_unit * points_scale());
     }
     const float least = std::min(min_points_per_unit * points_scale(),
@@ -41,8 +42,9 @@ float Canvas::scale(glm::vec2 screen) const {
     return std::max(fit, least);
 }
 
-// The window is measured in reference units at the least unit size.
-bool Canvas::is_short(glm::vec2 screen) const {
+// The safe area is measured in reference units at the least unit size.
+bool Canvas::is_short(glm::vec2 whole_screen) const {
+    const glm::vec2 screen = insets().safe_size(whole_screen);
     const float least = min_points_per_unit * points_scale();
     if (least <= 0.0f || short_size.x <= 0.0f || short_size.y <= 0.0f) {
         return false;
@@ -56,9 +58,15 @@ float Canvas::points_scale() const {
     return object != nullptr ? object->engine().ui_scale() : ui_scale;
 }
 
-// The scaled layout is centred in the window.
+Insets Canvas::insets() const {
+    const GameObject* object = game_object();
+    return object != nullptr ? object->engine().safe_insets() : safe_insets;
+}
+
+// The scaled layout is centred in the safe area.
 glm::vec2 Canvas::offset(glm::vec2 screen) const {
-    return (screen - reference_resolution * scale(screen)) * 0.5f;
+    const Insets safe = insets();
+    return safe.origin() + (safe.safe_size(screen) - reference_resolution * scale(screen)) * 0.5f;
 }
 
 namespace {
@@ -118,26 +126,30 @@ glm::vec2 place_span(float start, float size, float layout, float window, Anchor
 
 }  // namespace
 
-Rect Canvas::place(const Rect& rect, glm::vec2 layout, glm::vec2 screen, Anchors anchors) const {
+Rect Canvas::place(const Rect& rect, glm::vec2 layout, glm::vec2 screen, Anchors anchors,
+                   bool whole_window) const {
     const float s = scale(screen);
     if (s <= 0.0f) {
         return Rect{};
     }
-    const glm::vec2 window = screen / s;
+    const Insets safe = whole_window ? Insets{} : insets();
+    const glm::vec2 window = safe.safe_size(screen) / s;
     const glm::vec2 x =
         place_span(rect.position.x, rect.size.x, layout.x, window.x, anchors.x, edge_margin);
     const glm::vec2 y =
         place_span(rect.position.y, rect.size.y, layout.y, window.y, anchors.y, edge_margin);
-    return Rect{glm::vec2(x[0], y[0]) * s, glm::vec2(x[1], y[1]) * s};
+    return Rect{safe.origin() + glm::vec2(x[0], y[0]) * s, glm::vec2(x[1], y[1]) * s};
 }
 
-Rect Canvas::to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors) const {
-    return place(reference, reference_resolution, screen, anchors);
+Rect Canvas::to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors,
+                       bool whole_window) const {
+    return place(reference, reference_resolution, screen, anchors, whole_window);
 }
 
 // The short band is a layout of its own: its spans are placed in the window as the layout's are.
-Rect Canvas::short_to_screen(const Rect& band_rect, glm::vec2 screen, Anchors anchors) const {
-    return place(band_rect, short_size, screen, anchors);
+Rect Canvas::short_to_screen(const Rect& band_rect, glm::vec2 screen, Anchors anchors,
+                             bool whole_window) const {
+    return place(band_rect, short_size, screen, anchors, whole_window);
 }
 
 glm::vec2 Canvas::to_reference(glm::vec2 screen_point, glm::vec2 screen) const {
@@ -162,9 +174,9 @@ Rect Widget::screen_rect(glm::vec2 screen) const {
         return rect;
     }
     if (short_rect.has_value() && layout->is_short(screen)) {
-        return layout->short_to_screen(*short_rect, screen, short_anchors);
+        return layout->short_to_screen(*short_rect, screen, short_anchors, covers_window);
     }
-    return layout->to_screen(rect, screen, anchors);
+    return layout->to_screen(rect, screen, anchors, covers_window);
 }
 
 // --- Button -----------------------------------------------------------------------------------

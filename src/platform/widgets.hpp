@@ -15,6 +15,11 @@
 // it is, to stay inside the window. Anchors work on a layout that fits as well: the bars of a
 // game view sit at the window's edges, and a long text may take a tall window's height.
 //
+// Safe insets: the canvas lays its widgets out in the screen's safe area (Engine::safe_insets),
+// as if that were the window: the bars and buttons at its edges keep clear of a notch, rounded
+// corners and a home indicator. A widget that covers the window (Widget::covers_window, a page's
+// backdrop) is placed in the whole window instead, at the same scale.
+//
 // Short windows: a window too short for the layout at its least unit size (a phone turned to
 // landscape) would squeeze a page's column of buttons together. A canvas with a short band
 // (Canvas::short_size) shows such a window, when it is at least as wide as the band, at the
@@ -79,6 +84,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/colour.hpp"
+#include "platform/insets.hpp"
 #include "platform/object.hpp"
 
 namespace engine {
@@ -132,6 +138,9 @@ public:
     // The window's content scale, screen units per point, when the canvas sits on no engine
     // object (on one, the engine's Engine::ui_scale()).
     float ui_scale = 1.0f;
+    // The screen's safe insets, in screen units, when the canvas sits on no engine object (on
+    // one, the engine's Engine::safe_insets()).
+    Insets safe_insets;
     // The size, in reference units, of the band that the widgets' short rects are authored in
     // (see the top of this file); zero: the canvas has no short arrangement.
     glm::vec2 short_size{0.0f};
@@ -146,20 +155,26 @@ public:
     bool is_short(glm::vec2 screen) const;
     // Screen position of the reference origin (the letterbox offset).
     glm::vec2 offset(glm::vec2 screen) const;
-    // A rect in reference units mapped to screen units by its anchors, and a screen point
-    // mapped back (by the centred mapping of a layout that fits).
-    Rect to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors = {}) const;
+    // A rect in reference units mapped to screen units by its anchors in the safe area (in the
+    // whole window for `whole_window`), and a screen point mapped back (by the centred mapping
+    // of a layout that fits).
+    Rect to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors = {},
+                   bool whole_window = false) const;
     // A rect in the short band's units mapped to screen units by its anchors, the band taking
     // the place of the layout.
-    Rect short_to_screen(const Rect& band_rect, glm::vec2 screen, Anchors anchors) const;
+    Rect short_to_screen(const Rect& band_rect, glm::vec2 screen, Anchors anchors,
+                         bool whole_window = false) const;
     glm::vec2 to_reference(glm::vec2 screen_point, glm::vec2 screen) const;
     // Screen units per point.
     float points_scale() const;
+    // The safe insets that the canvas lays out within.
+    Insets insets() const;
 
 private:
     // A rect authored on a layout of `layout` units (the reference area or the short band)
     // mapped to screen units by its anchors.
-    Rect place(const Rect& rect, glm::vec2 layout, glm::vec2 screen, Anchors anchors) const;
+    Rect place(const Rect& rect, glm::vec2 layout, glm::vec2 screen, Anchors anchors,
+               bool whole_window) const;
 };
 
 // A callable that calls `target.*method(args...)` through a weak handle: once the target is
@@ -182,6 +197,8 @@ public:
     // and how it follows the window there; none: `rect` and `anchors` there too.
     std::optional<Rect> short_rect;
     Anchors short_anchors;
+    // Placed in the whole window rather than its safe area (a backdrop over everything).
+    bool covers_window = false;
 
     // The nearest live Canvas on this object or above it, or nullptr.
     Canvas* canvas() const;

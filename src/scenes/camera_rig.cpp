@@ -100,7 +100,8 @@ bool CameraRig::short_window(glm::vec2 screen) const {
     });
 }
 
-// Step 1. The side bars (taller than wide) take their strips from the left and the right.
+// Step 1. Within the screen's safe area, the side bars (taller than wide) take their strips
+//         from the left and the right.
 // Step 2. The other bars that reach into the strip between them take theirs from the top and
 //         the bottom.
 engine::Rect CameraRig::free_area(glm::vec2 screen) const {
@@ -112,8 +113,9 @@ engine::Rect CameraRig::free_area(glm::vec2 screen) const {
     }
     const auto at_side = [](const engine::Rect& rect) { return rect.size.y > rect.size.x; };
     // Step 1.
-    float left = 0.0f;
-    float right = screen.x;
+    const engine::Insets safe = engine().safe_insets();
+    float left = safe.left;
+    float right = screen.x - safe.right;
     for (const engine::Rect& rect : rects) {
         if (!at_side(rect)) {
             continue;
@@ -125,8 +127,8 @@ engine::Rect CameraRig::free_area(glm::vec2 screen) const {
         }
     }
     // Step 2.
-    float top = 0.0f;
-    float bottom = screen.y;
+    float top = safe.top;
+    float bottom = screen.y - safe.bottom;
     for (const engine::Rect& rect : rects) {
         if (at_side(rect) || rect.max().x <= left || rect.position.x >= right) {
             continue;

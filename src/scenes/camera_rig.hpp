@@ -75,8 +75,8 @@ public:
     bool turned() const { return turned_; }
     // Moves the camera to frame the box for the current screen and direction.
     void fit();
-    // The part of a screen of `screen` pixels that the bars leave free; the whole screen when
-    // they leave nothing.
+    // The part of a screen of `screen` pixels that the bars leave free of its safe area (see
+    // Engine::safe_insets); the whole screen when they leave nothing.
     engine::Rect free_area(glm::vec2 screen) const;
 
 private:

@@ -150,7 +150,9 @@ TEST(Scaling, BadScreenAndRectLinesAreRefused) {
     for (const char* script :
          {"screen 1280 720 0\n", "screen 1280 720 9\n", "screen 1280 720 x\n",
           "screen 1280 720 1.\n", "screen 1280 720 1.234\n", "screen 1280 720 1 2\n",
-          "scene Menu\nrect\n", "scene Menu\nrect Nothing\n", "scene Menu\nrect Play Quit\n"}) {
+          "scene Menu\nrect\n", "scene Menu\nrect Nothing\n", "scene Menu\nrect Play Quit\n",
+          "insets 1 2 3\n", "insets 1 2 3 4 5\n", "insets -1 0 0 0\n", "insets 0 0 0 x\n",
+          "insets 0 0 0 2001\n"}) {
         SCOPED_TRACE(script);
         std::istringstream in(script);
         std::ostringstream out;
@@ -188,6 +190,63 @@ TEST(Scaling, NoTwoButtonsOverlap) {
                                        one.y + one.height <= two.y || two.y + two.height <= one.y;
                     EXPECT_TRUE(apart) << shown[a].first << " and " << shown[b].first;
                 }
+            }
+        }
+    }
+}
+
+// Under a notch and a home indicator (upright: 47 and 34 points; turned to landscape: 47 at each
+// side and 21 at the bottom), every shown button on every page of the way, and the game view's
+// bars, lie inside the safe area.
+TEST(Scaling, EveryBarAndButtonStaysInsideTheSafeArea) {
+    struct Notched {
+        Screen screen;
+        int top, right, bottom, left;  // points
+    };
+    const Notched phones[] = {
+        {{"phone, 390x844 points", 1170, 2532, "3", 3.0f}, 47, 0, 34, 0},
+        {{"landscape phone, 844x390 points", 2532, 1170, "3", 3.0f}, 0, 47, 21, 47},
+        {{"landscape phone at 2 pixels a point", 1480, 720, "2", 2.0f}, 0, 44, 21, 44},
+    };
+    for (const Notched& phone : phones) {
+        const Screen& screen = phone.screen;
+        SCOPED_TRACE(screen.name);
+        const auto pixels = [&](int points) {
+            return std::to_string(
+                static_cast<int>(static_cast<float>(points) * screen.pixels_per_point));
+        };
+        const float top = static_cast<float>(phone.top) * screen.pixels_per_point;
+        const float right = static_cast<float>(screen.width) -
+                            static_cast<float>(phone.right) * screen.pixels_per_point;
+        const float bottom = static_cast<float>(screen.height) -
+                             static_cast<float>(phone.bottom) * screen.pixels_per_point;
+        const float left = static_cast<float>(phone.left) * screen.pixels_per_point;
+        Session session;
+        session.run("scene Menu");
+        session.run("screen " + std::to_string(screen.width) + " " + std::to_string(screen.height) +
+                    " " + screen.scale);
+        session.run("insets " + pixels(phone.top) + " " + pixels(phone.right) + " " +
+                    pixels(phone.bottom) + " " + pixels(phone.left));
+        const auto inside = [&](const std::string& name) {
+            SCOPED_TRACE(name);
+            const PixelRect r = session.rect(name);
+            EXPECT_GE(static_cast<float>(r.x), left - 1.0f);
+            EXPECT_GE(static_cast<float>(r.y), top - 1.0f);
+            EXPECT_LE(static_cast<float>(r.x + r.width), right + 1.0f);
+            EXPECT_LE(static_cast<float>(r.y + r.height), bottom + 1.0f);
+        };
+        for (const char* click : kWay) {
+            if (click != nullptr) {
+                session.run(std::string("click ") + click);
+            }
+            SCOPED_TRACE(click != nullptr ? std::string("after ") + click : "main menu");
+            if (click != nullptr && std::string(click) == "Start") {
+                for (const char* bar : {"TitleTiles", "TitleTiles2", "StatusLine"}) {
+                    inside(bar);
+                }
+            }
+            for (const std::string& name : session.shown_buttons()) {
+                inside(name);
             }
         }
     }

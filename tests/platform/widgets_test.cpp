@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,6 +204,61 @@ TEST(Canvas, AShortWindowAsWideAsTheBandShowsTheShortArrangement) {
         EXPECT_EQ(canvas.is_short(c.screen), c.is_short);
         const float fit = std::min(c.screen.x, c.screen.y) / 1200.0f;
         EXPECT_FLOAT_EQ(canvas.scale(c.screen), std::max(fit, c.scale));
+    }
+}
+
+// The canvas lays out in the safe area as if it were the window: a button anchored to the top
+// right keeps its distance from the safe area's corner, and a widget that covers the window
+// still covers all of it. Insets that leave no screen (or are not numbers) are kept sane.
+TEST(Canvas, WidgetsStayInsideTheSafeArea) {
+    struct Case {
+        const char* name;
+        Insets given;
+        Insets kept;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"a notch and a home indicator",
+         {141.0f, 0.0f, 102.0f, 0.0f},
+         {141.0f, 0.0f, 102.0f, 0.0f}},
+        {"turned to landscape", {0.0f, 141.0f, 63.0f, 141.0f}, {0.0f, 141.0f, 63.0f, 141.0f}},
+        {"negative and not a number", {-50.0f, nan, 10.0f, 0.0f}, {0.0f, 0.0f, 10.0f, 0.0f}},
+        {"more than the screen", {0.0f, 2000.0f, 0.0f, 2000.0f}, {0.0f, 540.0f, 0.0f, 540.0f}},
+    };
+    const glm::vec2 screen(1200.0f, 1200.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessBackend backend;
+        Engine& engine = backend.engine();
+        Button* corner = nullptr;
+        Panel* backdrop = nullptr;
+        engine.register_scene("S", [&](Engine& e) {
+            GameObject& object = e.create_object("Canvas");
+            object.add_component<Canvas>(glm::vec2(1200.0f, 1200.0f));
+            corner = &object.add_child("Corner").add_component<Button>();
+            corner->rect = {{1088.0f, 4.0f}, {96.0f, 88.0f}};
+            corner->anchors = {Anchor::End, Anchor::Start};
+            backdrop = &object.add_child("Backdrop").add_component<Panel>();
+            backdrop->rect = {{0.0f, 0.0f}, {1200.0f, 1200.0f}};
+            backdrop->anchors = {Anchor::Stretch, Anchor::Stretch};
+            backdrop->covers_window = true;
+        });
+        backend.set_screen_size(screen);
+        engine.set_safe_insets(c.given);
+        ASSERT_TRUE(engine.load_scene_now("S"));
+        EXPECT_EQ(engine.safe_insets(), c.kept);
+        const Insets& kept = c.kept;
+        const float s =
+            std::min(screen.x - kept.left - kept.right, screen.y - kept.top - kept.bottom) /
+            1200.0f;
+        const Rect placed = corner->screen_rect(screen);
+        EXPECT_NEAR(placed.max().x, screen.x - kept.right - 16.0f * s, 0.01f);
+        EXPECT_NEAR(placed.position.y, kept.top + 4.0f * s, 0.01f);
+        const Rect covered = backdrop->screen_rect(screen);
+        EXPECT_EQ(covered.position, glm::vec2(0.0f));
+        EXPECT_NEAR(covered.size.x, screen.x, 0.01f);
+        EXPECT_NEAR(covered.size.y, screen.y, 0.01f);
     }
 }
 

@@ -9,6 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve, launch, scriptOutput } from "./harness.mjs";
+import { safeAreas } from "./safe_areas.mjs";
 
 const [site, native, out] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!site || !native || !out) {
@@ -333,7 +334,7 @@ async function framesOnce(browser, url, last) {
 }
 
 // ALQ_WEB_ONLY=NAME,... runs only those tests (same, phone, tablet, desktop, offline,
-// nowebgl, frames).
+// nowebgl, frames, safe).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
 const wanted = (name) => only === null || only.includes(name);
 const { server, url } = await serve([site, repo]);
@@ -361,6 +362,9 @@ try {
   }
   if (wanted("frames")) {
     await frames(browser, url);
+  }
+  if (wanted("safe")) {
+    await safeAreas(browser, url, out, { ok, failed });
   }
 } catch (error) {
   failed("run", error.stack || String(error));
