@@ -128,6 +128,10 @@ public:
     // Frame step 1: the widgets take this frame's press, drag and release (defined with the
     // widgets, which describe the rules).
     void dispatch_widget_input();
+    // Scrolls every shown canvas that is taller than the window by `screen_dy` screen units, as
+    // a drag by that much would (up for a negative one, showing what lies below); true when one
+    // could scroll.
+    bool scroll_canvases(float screen_dy);
 
     // A tap (a press and a release at `screen`) for the next frame's input, on the pointer's
     // own path: a widget over the point takes it, otherwise the board sees it. It waits while
@@ -202,6 +206,9 @@ private:
         bool open = false;
         bool on_widget = false;
         Ref<Widget> widget;
+        glm::vec2 pressed_at{0.0f};
+        glm::vec2 last_at{0.0f};
+        bool scrolling = false;  // the gesture became a drag that scrolls the canvases
     };
     struct TaskSlot {
         std::weak_ptr<Component> owner;

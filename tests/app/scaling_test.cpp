@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -40,6 +41,11 @@ const Screen kScreens[] = {
     {"landscape phone, 926x428 points", 2778, 1284, "3", 3.0f},
     {"landscape phone, 740x360 points", 1480, 720, "2", 2.0f},
     {"landscape tablet, 1180x820 points", 2360, 1640, "2", 2.0f},
+    {"a strip, 640x160 points", 640, 160, "1", 1.0f},
+    {"landscape phone, 738x273 points", 2214, 818, "3", 3.0f},
+    {"the smallest window, 320x240", 320, 240, "1", 1.0f},
+    {"small window, 480x400", 480, 400, "1", 1.0f},
+    {"narrow landscape, 560x400", 560, 400, "1", 1.0f},
 };
 
 struct PixelRect {
@@ -97,31 +103,51 @@ private:
 };
 
 // The pages on the way into a 12 game against the computer and its pause page, by the clicks
-// that open them.
+// that open them, and the main menu's rules page.
 const char* const kWay[] = {nullptr, "Play", "Game12", "AgainstComputer", "Start", "PauseButton"};
+const char* const kRulesWay[] = {nullptr, "Rules"};
 
+// On every page of the way, at every screen (a strip of a window and the smallest one among
+// them), every shown button is at least 44 points high and lies inside the screen, or, on a
+// page taller than the screen, comes inside it when the page is scrolled to it.
 TEST(Scaling, EveryButtonIsAtLeast44PointsHighAndOnTheScreen) {
     for (const Screen& screen : kScreens) {
-        SCOPED_TRACE(screen.name);
-        Session session;
-        session.run("scene Menu");
-        session.run("screen " + std::to_string(screen.width) + " " + std::to_string(screen.height) +
-                    " " + screen.scale);
-        for (const char* click : kWay) {
-            if (click != nullptr) {
-                session.run(std::string("click ") + click);
-            }
-            SCOPED_TRACE(click != nullptr ? std::string("after ") + click : "main menu");
-            const std::vector<std::string> buttons = session.shown_buttons();
-            EXPECT_FALSE(buttons.empty());
-            for (const std::string& name : buttons) {
-                SCOPED_TRACE(name);
-                const PixelRect r = session.rect(name);
-                EXPECT_GE(static_cast<float>(r.height) / screen.pixels_per_point, 43.5f);
-                EXPECT_GE(r.x, 0);
-                EXPECT_GE(r.y, 0);
-                EXPECT_LE(r.x + r.width, screen.width);
-                EXPECT_LE(r.y + r.height, screen.height);
+        for (const auto& way :
+             {std::vector<const char*>(std::begin(kWay), std::end(kWay)),
+              std::vector<const char*>(std::begin(kRulesWay), std::end(kRulesWay))}) {
+            SCOPED_TRACE(screen.name);
+            Session session;
+            session.run("scene Menu");
+            session.run("screen " + std::to_string(screen.width) + " " +
+                        std::to_string(screen.height) + " " + screen.scale);
+            for (const char* click : way) {
+                if (click != nullptr) {
+                    session.run(std::string("click ") + click);
+                }
+                SCOPED_TRACE(click != nullptr ? std::string("after ") + click : "main menu");
+                const std::vector<std::string> buttons = session.shown_buttons();
+                EXPECT_FALSE(buttons.empty());
+                for (const std::string& name : buttons) {
+                    SCOPED_TRACE(name);
+                    PixelRect r = session.rect(name);
+                    // Scrolled to it: up when it lies below the screen, down when above.
+                    const int below = r.y + r.height - screen.height;
+                    const int above = -r.y;
+                    const float scrolled = below > 0 ? -static_cast<float>(below)
+                                                     : static_cast<float>(std::max(0, above));
+                    const int points =
+                        static_cast<int>(std::ceil(std::abs(scrolled) / screen.pixels_per_point));
+                    if (points > 0) {
+                        session.run("scroll " + std::to_string(scrolled < 0.0f ? -points : points));
+                        r = session.rect(name);
+                        session.run("scroll " + std::to_string(scrolled < 0.0f ? points : -points));
+                    }
+                    EXPECT_GE(static_cast<float>(r.height) / screen.pixels_per_point, 43.5f);
+                    EXPECT_GE(r.x, 0);
+                    EXPECT_GE(r.y, 0);
+                    EXPECT_LE(r.x + r.width, screen.width);
+                    EXPECT_LE(r.y + r.height, screen.height);
+                }
             }
         }
     }
@@ -152,7 +178,7 @@ TEST(Scaling, BadScreenAndRectLinesAreRefused) {
           "screen 1280 720 1.\n", "screen 1280 720 1.234\n", "screen 1280 720 1 2\n",
           "scene Menu\nrect\n", "scene Menu\nrect Nothing\n", "scene Menu\nrect Play Quit\n",
           "insets 1 2 3\n", "insets 1 2 3 4 5\n", "insets -1 0 0 0\n", "insets 0 0 0 x\n",
-          "insets 0 0 0 2001\n"}) {
+          "insets 0 0 0 2001\n", "scroll\n", "scroll 1 2\n", "scroll up\n", "scroll 100001\n"}) {
         SCOPED_TRACE(script);
         std::istringstream in(script);
         std::ostringstream out;
