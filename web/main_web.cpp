@@ -1,7 +1,8 @@
 // main_web.cpp: the game's entry in the browser. The page passes the window's options (a
 // script, the statistics) as the program's arguments, or a command word (bench) as on the
 // command line; the window is the page's canvas and the data sits in the page's file system at
-// /data. When the run ends, the page hears of it through Module.onGameEnd(code).
+// /data. When the run ends, the page hears of it through Module.onGameEnd(code). The page tells
+// the game its safe insets through alq_set_safe_insets.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -11,6 +12,16 @@
 
 #include "app/cli.hpp"
 #include "app/run_window.hpp"
+#include "platform/sdl/sdl_backend.hpp"
+
+// The page's safe insets in CSS pixels (the game's points), from its CSS
+// env(safe-area-inset-*): the strips that a notch, rounded corners or a home indicator cover.
+// The page calls it before the game starts and whenever the viewport changes.
+extern "C" EMSCRIPTEN_KEEPALIVE void alq_set_safe_insets(double top, double right, double bottom,
+                                                         double left) {
+    engine::sdl::report_safe_insets({static_cast<float>(top), static_cast<float>(right),
+                                     static_cast<float>(bottom), static_cast<float>(left)});
+}
 
 int main(int argc, char** argv) {
     const alq::app::ProcessClock::time_point process_start = alq::app::ProcessClock::now();

@@ -116,6 +116,8 @@ private:
     std::optional<ScriptFailure> where(const std::vector<std::string>& words);
     std::optional<ScriptFailure> screen(const std::vector<std::string>& words);
     std::optional<ScriptFailure> rect(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> insets(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> scroll(const std::vector<std::string>& words);
     std::optional<ScriptFailure> slider(const std::vector<std::string>& words);
     std::optional<ScriptFailure> settle();
     std::optional<ScriptFailure> print();
@@ -213,6 +215,12 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
     }
     if (command == "rect") {
         return rect(words);
+    }
+    if (command == "insets") {
+        return insets(words);
+    }
+    if (command == "scroll") {
+        return scroll(words);
     }
     if (command == "slider") {
         return slider(words);
@@ -524,6 +532,39 @@ std::optional<ScriptFailure> ScriptRun::screen(const std::vector<std::string>& w
     }
     engine_.set_screen_size({static_cast<float>(*width), static_cast<float>(*height)});
     engine_.set_ui_scale(*scale);
+    step();
+    return std::nullopt;
+}
+
+// The screen's safe insets in pixels, top, right, bottom and left, from the next frame on: the
+// strips along its edges that a notch or a home indicator covers.
+std::optional<ScriptFailure> ScriptRun::insets(const std::vector<std::string>& words) {
+    std::optional<std::int64_t> sides[4];
+    for (std::size_t side = 0; side < 4; ++side) {
+        sides[side] = words.size() == 5 ? parse_integer(words[side + 1], 0, 2000) : std::nullopt;
+        if (!sides[side]) {
+            return ScriptFailure{
+                "insets needs four whole numbers of pixels from 0 to 2000: insets TOP RIGHT "
+                "BOTTOM LEFT"};
+        }
+    }
+    const auto pixels = [&](std::size_t side) { return static_cast<float>(*sides[side]); };
+    engine_.set_safe_insets({pixels(0), pixels(1), pixels(2), pixels(3)});
+    step();
+    return std::nullopt;
+}
+
+// Scrolls the shown pages that are taller than the window by DY points, as a drag up or down by
+// that much would (a negative DY shows what lies below), and runs a frame.
+std::optional<ScriptFailure> ScriptRun::scroll(const std::vector<std::string>& words) {
+    const std::optional<std::int64_t> points =
+        words.size() == 2 ? parse_integer(words[1], -100000, 100000) : std::nullopt;
+    if (!points) {
+        return ScriptFailure{
+            "scroll needs a whole number of points from -100000 to 100000: "
+            "scroll DY"};
+    }
+    engine_.scroll_canvases(static_cast<float>(*points) * engine_.ui_scale());
     step();
     return std::nullopt;
 }

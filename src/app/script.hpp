@@ -14,6 +14,10 @@
 //   where NAME | where cell X Z                     print where a person would tap it
 //   screen W H [SCALE]                              the headless screen's size in pixels,
 //                                                   and its pixels per point (default 1)
+//   insets T R B L                                  the screen's safe insets in pixels (a
+//                                                   notch, a home indicator)
+//   scroll DY                                       scroll the pages taller than the screen
+//                                                   by DY points, as a drag would
 //   rect NAME                                       print the shown widget's rect in pixels
 //   print                                           board, value, result, why, shown (in a
 //                                                   board scene), scene, settings, buttons

@@ -24,6 +24,7 @@
 
 #include "platform/ads.hpp"
 #include "platform/clips.hpp"
+#include "platform/insets.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/pointer.hpp"
@@ -124,6 +125,10 @@ public:
             ui_scale_ = scale;
         }
     }
+    // The screen's safe insets in screen units (none by default), kept sane for the screen's
+    // size as it is when asked (sane_insets): the canvases lay their widgets out inside them.
+    Insets safe_insets() const { return sane_insets(safe_insets_, screen_size_); }
+    void set_safe_insets(Insets insets) { safe_insets_ = insets; }
     // A key press for the next frame's input step (from a backend or a script).
     void key_pressed(Key key) { pending_keys_.push_back(key); }
     // The keys pressed for this frame, in order; read by behaviours during the frame.
@@ -131,6 +136,10 @@ public:
     // Frame step 1: the widgets take this frame's press, drag and release (defined with the
     // widgets, which describe the rules).
     void dispatch_widget_input();
+    // Scrolls every shown canvas that is taller than the window by `screen_dy` screen units, as
+    // a drag by that much would (up for a negative one, showing what lies below); true when one
+    // could scroll.
+    bool scroll_canvases(float screen_dy);
 
     // A tap (a press and a release at `screen`) for the next frame's input, on the pointer's
     // own path: a widget over the point takes it, otherwise the board sees it. It waits while
@@ -209,6 +218,9 @@ private:
         bool open = false;
         bool on_widget = false;
         Ref<Widget> widget;
+        glm::vec2 pressed_at{0.0f};
+        glm::vec2 last_at{0.0f};
+        bool scrolling = false;  // the gesture became a drag that scrolls the canvases
     };
     struct TaskSlot {
         std::weak_ptr<Component> owner;
@@ -265,6 +277,7 @@ private:
     std::vector<Key> claimed_keys_;
     glm::vec2 screen_size_{1280.0f, 720.0f};
     float ui_scale_ = 1.0f;
+    Insets safe_insets_;
 
     NullLog null_log_;
     Log* log_ = &null_log_;

@@ -13,36 +13,79 @@ namespace engine {
 
 namespace {
 
-// A canvas whose units keep a least size may leave its layout this much of its own height, and
-// no less: there a page's column of buttons, drawn toward the middle, still has gaps.
+// A window less tall than this share of the layout at the least unit size shows the short
+// arrangement, when it has one.
 constexpr float kLeastHeightShare = 0.82f;
 
 }  // namespace
 
 // --- Canvas -----------------------------------------------------------------------------------
 
-// The uniform scale that fits the reference area into the window, raised to the least size of
-// a unit, which is itself held to a layout at least kLeastHeightShare of its own height unless
-// the window shows the short arrangement, which has room for the least size.
-float Canvas::scale(glm::vec2 screen) const {
+// The uniform scale that fits the reference area into the safe area, raised to the least size
+// of a unit.
+float Canvas::scale(glm::vec2 whole_screen) const {
+    const glm::vec2 screen = insets().safe_size(whole_screen);
     if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f) {
         return 1.0f;
     }
     const float fit =
         std::min(screen.x / reference_resolution.x, screen.y / reference_resolution.y);
-    if (min_points_per_unit <= 0.0f) {
-        return fit;
-    }
-    if (is_short(screen)) {
-        return std::max(fit, min_points_per_unit * points_scale());
-    }
-    const float least = std::min(min_points_per_unit * points_scale(),
-                                 screen.y / (kLeastHeightShare * reference_resolution.y));
-    return std::max(fit, least);
+    return std::max(fit, min_points_per_unit * points_scale());
 }
 
-// The window is measured in reference units at the least unit size.
-bool Canvas::is_short(glm::vec2 screen) const {
+// The canvas's object and its descendants, walked depth first.
+glm::vec2 Canvas::content_span(glm::vec2 screen) const {
+    const bool short_window = is_short(screen);
+    glm::vec2 span{1e9f, -1e9f};
+    const auto visit = [&](const GameObject& object, const auto& self) -> void {
+        if (!object.active_in_hierarchy()) {
+            return;
+        }
+        for (const auto& component : object.components()) {
+            const auto* widget = dynamic_cast<const Widget*>(component.get());
+            if (widget == nullptr || !widget->is_alive() || widget->covers_window) {
+                continue;
+            }
+            const bool own_short = short_window && widget->short_rect.has_value();
+            const Rect& rect = own_short ? *widget->short_rect : widget->rect;
+            if ((own_short ? widget->short_anchors.y : widget->anchors.y) == Anchor::Centre) {
+                span = {std::min(span[0], rect.position.y), std::max(span[1], rect.max().y)};
+            }
+        }
+        for (int c = 0; c < object.child_count(); ++c) {
+            self(*object.child(c), self);
+        }
+    };
+    if (const GameObject* root = game_object()) {
+        visit(*root, visit);
+    }
+    return span[0] <= span[1] ? span : glm::vec2(0.0f);
+}
+
+// A window as tall as the layout (the short band, in a short window) shows it whole.
+float Canvas::scroll_range(glm::vec2 screen) const {
+    const float s = scale(screen);
+    if (s <= 0.0f) {
+        return 0.0f;
+    }
+    const float window = insets().safe_size(screen).y / s;
+    const float layout = is_short(screen) ? short_size.y : reference_resolution.y;
+    if (window >= layout) {
+        return 0.0f;
+    }
+    const glm::vec2 span = content_span(screen);
+    return std::max(0.0f, span[1] - span[0] + 2.0f * edge_margin - window);
+}
+
+bool Canvas::scroll_by(float units, glm::vec2 screen) {
+    const float before = scroll;
+    scroll = std::clamp(scroll + units, 0.0f, scroll_range(screen));
+    return scroll != before;
+}
+
+// The safe area is measured in reference units at the least unit size.
+bool Canvas::is_short(glm::vec2 whole_screen) const {
+    const glm::vec2 screen = insets().safe_size(whole_screen);
     const float least = min_points_per_unit * points_scale();
     if (least <= 0.0f || short_size.x <= 0.0f || short_size.y <= 0.0f) {
         return false;
@@ -56,9 +99,15 @@ float Canvas::points_scale() const {
     return object != nullptr ? object->engine().ui_scale() : ui_scale;
 }
 
-// The scaled layout is centred in the window.
+Insets Canvas::insets() const {
+    const GameObject* object = game_object();
+    return object != nullptr ? object->engine().safe_insets() : safe_insets;
+}
+
+// The scaled layout is centred in the safe area.
 glm::vec2 Canvas::offset(glm::vec2 screen) const {
-    return (screen - reference_resolution * scale(screen)) * 0.5f;
+    const Insets safe = insets();
+    return safe.origin() + (safe.safe_size(screen) - reference_resolution * scale(screen)) * 0.5f;
 }
 
 namespace {
@@ -66,25 +115,28 @@ namespace {
 // One axis of an anchored rect, in reference units: the authored span [start, start + size] of
 // a layout `layout` long, placed in a window `window` long.
 //   - Start and End keep the distance from their edge, Stretch both distances, Scale keeps
-//     the span's share of the window, and Follow its middle's share. A span anchored to an
-//     edge within its own half of the layout stays in that half of the window, less half the
-//     margin, and is cut short if need be: two labels at the ends of a bar never overlap.
-//   - Centre keeps the span's place from the middle while the layout fits. In a narrower
+//     the span's share of the window, and Follow its middle's share (but not past the window's
+//     edges). A span anchored to an edge within its own half of the layout stays in that half
+//     of the window, less half the margin, and is cut short if need be: two labels at the ends
+//     of a bar never overlap. A `whole` span (a button's: its touch target) is never cut.
+//   - Centre keeps the span's place from the middle while the layout fits. Up and down (given
+//     `scroll`, where the window's top falls in the layout), a window shorter than the layout
+//     shows the span at its size and place less the scroll. Across, in a narrower
 //     window the span narrows to leave the margin at the window's edges, and by a further
 //     quarter of how much narrower than the layout it is authored, so that nested spans (a
 //     text on its panel) keep some of their gap; its far edge draws toward the middle as the
 //     edge of a span centred there would.
 glm::vec2 place_span(float start, float size, float layout, float window, Anchor anchor,
-                     float margin) {
+                     float margin, const float* scroll = nullptr, bool whole = false) {
     switch (anchor) {
         case Anchor::Start:
-            if (start + size <= 0.5f * layout) {
+            if (start + size <= 0.5f * layout && !whole) {
                 return {start, std::clamp(0.5f * (window - margin) - start, 0.0f, size)};
             }
             return {start, size};
         case Anchor::End: {
             const float from = window - (layout - start);
-            if (start >= 0.5f * layout) {
+            if (start >= 0.5f * layout && !whole) {
                 const float cut = std::clamp(0.5f * (window + margin) - from, 0.0f, size);
                 return {from + cut, size - cut};
             }
@@ -94,13 +146,18 @@ glm::vec2 place_span(float start, float size, float layout, float window, Anchor
             return {start, std::max(0.0f, window - (layout - size))};
         case Anchor::Scale:
             return glm::vec2(start, size) * (window / layout);
-        case Anchor::Follow:
-            return {(start + 0.5f * size) * (window / layout) - 0.5f * size, size};
+        case Anchor::Follow: {
+            const float from = (start + 0.5f * size) * (window / layout) - 0.5f * size;
+            return {window >= size ? std::clamp(from, 0.0f, window - size) : from, size};
+        }
         case Anchor::Centre:
             break;
     }
     if (window >= layout) {
         return {start + (window - layout) * 0.5f, size};
+    }
+    if (scroll != nullptr) {
+        return {start - *scroll, size};
     }
     const float room = std::max(0.0f, window - 2.0f * margin);
     const auto narrowed = [&](float length) {
@@ -118,26 +175,35 @@ glm::vec2 place_span(float start, float size, float layout, float window, Anchor
 
 }  // namespace
 
-Rect Canvas::place(const Rect& rect, glm::vec2 layout, glm::vec2 screen, Anchors anchors) const {
+Rect Canvas::place(const Rect& rect, glm::vec2 layout, glm::vec2 screen, Anchors anchors,
+                   bool whole_window, bool whole_height) const {
     const float s = scale(screen);
     if (s <= 0.0f) {
         return Rect{};
     }
-    const glm::vec2 window = screen / s;
+    const Insets safe = whole_window ? Insets{} : insets();
+    const glm::vec2 window = safe.safe_size(screen) / s;
     const glm::vec2 x =
         place_span(rect.position.x, rect.size.x, layout.x, window.x, anchors.x, edge_margin);
-    const glm::vec2 y =
-        place_span(rect.position.y, rect.size.y, layout.y, window.y, anchors.y, edge_margin);
-    return Rect{glm::vec2(x[0], y[0]) * s, glm::vec2(x[1], y[1]) * s};
+    // A window too short for the layout shows its content from the top, less the margin, down
+    // by the scroll.
+    const float scrolled = window.y < layout.y ? content_span(screen)[0] - edge_margin +
+                                                     std::clamp(scroll, 0.0f, scroll_range(screen))
+                                               : 0.0f;
+    const glm::vec2 y = place_span(rect.position.y, rect.size.y, layout.y, window.y, anchors.y,
+                                   edge_margin, &scrolled, whole_height);
+    return Rect{safe.origin() + glm::vec2(x[0], y[0]) * s, glm::vec2(x[1], y[1]) * s};
 }
 
-Rect Canvas::to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors) const {
-    return place(reference, reference_resolution, screen, anchors);
+Rect Canvas::to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors, bool whole_window,
+                       bool whole_height) const {
+    return place(reference, reference_resolution, screen, anchors, whole_window, whole_height);
 }
 
 // The short band is a layout of its own: its spans are placed in the window as the layout's are.
-Rect Canvas::short_to_screen(const Rect& band_rect, glm::vec2 screen, Anchors anchors) const {
-    return place(band_rect, short_size, screen, anchors);
+Rect Canvas::short_to_screen(const Rect& band_rect, glm::vec2 screen, Anchors anchors,
+                             bool whole_window, bool whole_height) const {
+    return place(band_rect, short_size, screen, anchors, whole_window, whole_height);
 }
 
 glm::vec2 Canvas::to_reference(glm::vec2 screen_point, glm::vec2 screen) const {
@@ -161,10 +227,13 @@ Rect Widget::screen_rect(glm::vec2 screen) const {
     if (layout == nullptr) {
         return rect;
     }
+    // A button keeps its whole height: its touch target.
+    const bool whole_height = dynamic_cast<const Button*>(this) != nullptr;
     if (short_rect.has_value() && layout->is_short(screen)) {
-        return layout->short_to_screen(*short_rect, screen, short_anchors);
+        return layout->short_to_screen(*short_rect, screen, short_anchors, covers_window,
+                                       whole_height);
     }
-    return layout->to_screen(rect, screen, anchors);
+    return layout->to_screen(rect, screen, anchors, covers_window, whole_height);
 }
 
 // --- Button -----------------------------------------------------------------------------------
@@ -268,11 +337,30 @@ std::shared_ptr<Widget> Engine::widget_at(glm::vec2 point) const {
     return top;
 }
 
+bool Engine::scroll_canvases(float screen_dy) {
+    bool could = false;
+    for_each_object([&](GameObject& object) {
+        if (object.active_in_hierarchy()) {
+            if (auto* canvas = object.get_component<Canvas>(); canvas != nullptr) {
+                const float s = canvas->scale(screen_size_);
+                if (s > 0.0f && canvas->scroll_range(screen_size_) > 0.0f) {
+                    canvas->scroll_by(-screen_dy / s, screen_size_);
+                    could = true;
+                }
+            }
+        }
+        return true;
+    });
+    return could;
+}
+
 // Step 1 of the frame, by the rules in widgets.hpp:
 //   1. an advert overlay takes everything, and a release closes it;
 //   2. a press (or a release with no press before it) opens a gesture on the widget under it;
 //   3. a pressed slider follows the pointer's x;
-//   4. the release closes the gesture: a button pressed and released on clicks.
+//   4. a gesture pressed on another widget that moves up or down far enough, where a canvas
+//      can scroll, scrolls the canvases from then on, and clicks nothing;
+//   5. the release closes the gesture: a button pressed and released on clicks.
 void Engine::dispatch_widget_input() {
     // 1. The advert drawn over everything.
     if (ad_client_->overlay_showing()) {
@@ -288,7 +376,12 @@ void Engine::dispatch_widget_input() {
     // 2. The press decides whose gesture it is.
     if (pointer_.pressed || (pointer_.released && !gesture_.open)) {
         std::shared_ptr<Widget> pressed_on = widget_at(pointer_.position);
-        gesture_ = PointerGesture{true, pressed_on != nullptr, Ref<Widget>(pressed_on)};
+        gesture_ = PointerGesture{true,
+                                  pressed_on != nullptr,
+                                  Ref<Widget>(pressed_on),
+                                  pointer_.position,
+                                  pointer_.position,
+                                  false};
     }
     if (!gesture_.open) {
         return;
@@ -300,10 +393,20 @@ void Engine::dispatch_widget_input() {
         slider->game_object()->active_in_hierarchy()) {
         slider->set_value(slider->value_at_screen_x(pointer_.position.x, screen_size_));
     }
+    // 4. A drag up or down scrolls.
+    if (slider == nullptr && gesture_.on_widget && !gesture_.scrolling &&
+        std::abs(pointer_.position.y - gesture_.pressed_at.y) > kScrollStartPoints * ui_scale_ &&
+        scroll_canvases(pointer_.position.y - gesture_.pressed_at.y)) {
+        gesture_.scrolling = true;
+        gesture_.widget.reset();
+    } else if (gesture_.scrolling) {
+        scroll_canvases(pointer_.position.y - gesture_.last_at.y);
+    }
+    gesture_.last_at = pointer_.position;
     if (!pointer_.released) {
         return;
     }
-    // 4. The release ends the gesture; it is the widget's when it lands on one.
+    // 5. The release ends the gesture; it is the widget's when it lands on one.
     const PointerGesture ended = std::exchange(gesture_, PointerGesture{});
     const std::shared_ptr<Widget> released_on = widget_at(pointer_.position);
     if (released_on != nullptr) {
@@ -373,6 +476,13 @@ void Engine::move_focus(int steps) {
         at != buttons.end() ? static_cast<int>(at - buttons.begin()) : (steps > 0 ? -1 : count);
     const int to = ((from + steps) % count + count) % count;
     focus_ = Ref<Button>(buttons[static_cast<std::size_t>(to)]);
+    // A page taller than the window scrolls the focused button into view.
+    const Rect focused = buttons[static_cast<std::size_t>(to)]->screen_rect(screen_size_);
+    if (focused.max().y > screen_size_.y) {
+        scroll_canvases(screen_size_.y - focused.max().y);
+    } else if (focused.position.y < 0.0f) {
+        scroll_canvases(-focused.position.y);
+    }
 }
 
 void Engine::note_pointer_use() {

@@ -15,6 +15,18 @@
 // it is, to stay inside the window. Anchors work on a layout that fits as well: the bars of a
 // game view sit at the window's edges, and a long text may take a tall window's height.
 //
+// Safe insets: the canvas lays its widgets out in the screen's safe area (Engine::safe_insets),
+// as if that were the window: the bars and buttons at its edges keep clear of a notch, rounded
+// corners and a home indicator. A widget that covers the window (Widget::covers_window, a page's
+// backdrop) is placed in the whole window instead, at the same scale.
+//
+// Scrolling: a window shorter than the layout at the least unit size (or than the short band,
+// in the short arrangement) does not squeeze its centred widgets together: they keep their
+// sizes and gaps and the layout scrolls up and down (Canvas::scroll) over what its shown,
+// centred widgets span (Canvas::content_span), starting at their top. A drag pressed on a widget
+// that moves up or down by kScrollStartPoints scrolls the shown canvases that can scroll and clicks
+// nothing. The widgets anchored to the window's top or bottom edge (the bars) stay where they are.
+//
 // Short windows: a window too short for the layout at its least unit size (a phone turned to
 // landscape) would squeeze a page's column of buttons together. A canvas with a short band
 // (Canvas::short_size) shows such a window, when it is at least as wide as the band, at the
@@ -79,9 +91,13 @@
 #include <glm/vec2.hpp>
 
 #include "platform/colour.hpp"
+#include "platform/insets.hpp"
 #include "platform/object.hpp"
 
 namespace engine {
+
+// How far a press on a widget must move up or down before it scrolls rather than clicks.
+inline constexpr float kScrollStartPoints = 12.0f;
 
 // The colour that marks where the keyboard is: the focused button's outline, the board cursor.
 inline constexpr Colour kFocusColour{0.15f, 0.95f, 1.0f, 1.0f};
@@ -132,34 +148,52 @@ public:
     // The window's content scale, screen units per point, when the canvas sits on no engine
     // object (on one, the engine's Engine::ui_scale()).
     float ui_scale = 1.0f;
+    // The screen's safe insets, in screen units, when the canvas sits on no engine object (on
+    // one, the engine's Engine::safe_insets()).
+    Insets safe_insets;
     // The size, in reference units, of the band that the widgets' short rects are authored in
     // (see the top of this file); zero: the canvas has no short arrangement.
     glm::vec2 short_size{0.0f};
 
     // Screen units per reference unit for a window of `screen` units: the uniform scale that
     // fits the whole reference area into the window, or the least size of a unit when that is
-    // bigger, but never so big that the layout's height shrinks below 82 % of its own (where a
-    // column of buttons would close up), unless the window is short (is_short).
+    // bigger (a window too short for the layout then scrolls).
     float scale(glm::vec2 screen) const;
+    // How far the layout is scrolled down past the top of its content, in reference units.
+    float scroll = 0.0f;
+    // How far it can scroll: the height of its content less the window's, in reference units;
+    // 0 when it fits.
+    float scroll_range(glm::vec2 screen) const;
+    // The top and bottom, in the units of the arrangement shown (the layout, or the short band
+    // in a short window), of the shown widgets below the canvas that are centred up and down.
+    glm::vec2 content_span(glm::vec2 screen) const;
+    // Scrolls by `units` (down for positive ones), held within the range; true when it moved.
+    bool scroll_by(float units, glm::vec2 screen);
     // True when the window shows the short arrangement: at the least unit size it is less tall
     // than 82 % of the layout, and at least as wide as the short band.
     bool is_short(glm::vec2 screen) const;
     // Screen position of the reference origin (the letterbox offset).
     glm::vec2 offset(glm::vec2 screen) const;
-    // A rect in reference units mapped to screen units by its anchors, and a screen point
-    // mapped back (by the centred mapping of a layout that fits).
-    Rect to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors = {}) const;
+    // A rect in reference units mapped to screen units by its anchors in the safe area (in the
+    // whole window for `whole_window`; never cut shorter for `whole_height`, a button's), and a
+    // screen point mapped back (by the centred mapping of a layout that fits).
+    Rect to_screen(const Rect& reference, glm::vec2 screen, Anchors anchors = {},
+                   bool whole_window = false, bool whole_height = false) const;
     // A rect in the short band's units mapped to screen units by its anchors, the band taking
     // the place of the layout.
-    Rect short_to_screen(const Rect& band_rect, glm::vec2 screen, Anchors anchors) const;
+    Rect short_to_screen(const Rect& band_rect, glm::vec2 screen, Anchors anchors,
+                         bool whole_window = false, bool whole_height = false) const;
     glm::vec2 to_reference(glm::vec2 screen_point, glm::vec2 screen) const;
     // Screen units per point.
     float points_scale() const;
+    // The safe insets that the canvas lays out within.
+    Insets insets() const;
 
 private:
     // A rect authored on a layout of `layout` units (the reference area or the short band)
     // mapped to screen units by its anchors.
-    Rect place(const Rect& rect, glm::vec2 layout, glm::vec2 screen, Anchors anchors) const;
+    Rect place(const Rect& rect, glm::vec2 layout, glm::vec2 screen, Anchors anchors,
+               bool whole_window, bool whole_height) const;
 };
 
 // A callable that calls `target.*method(args...)` through a weak handle: once the target is
@@ -182,6 +216,8 @@ public:
     // and how it follows the window there; none: `rect` and `anchors` there too.
     std::optional<Rect> short_rect;
     Anchors short_anchors;
+    // Placed in the whole window rather than its safe area (a backdrop over everything).
+    bool covers_window = false;
 
     // The nearest live Canvas on this object or above it, or nullptr.
     Canvas* canvas() const;

@@ -364,60 +364,87 @@ void add_stone_groups(BoardScene<V>& scene) {
 
 // Step 4. The canvas (child 0 of it) with the game view: the title bar and the pause button at
 // the window's top, the counts bar across its bottom; the camera frames the board between them.
+// In a short window (a phone turned to landscape) the bars stand at the window's sides and the
+// board takes its whole height: on the left the title, the status line and White's count, on
+// the right the pause and Hint buttons and Black's count.
 template <class V>
 void add_game_view(BoardScene<V>& scene) {
     using Traits = SceneTraits<V>;
+    using engine::Anchor;
+    using engine::Rect;
     GameObject& canvas_object = scene.engine.create_object(std::string(board_scene::kCanvas));
     ui::add_canvas(canvas_object);
     scene.canvas = &canvas_object;
-    const engine::Anchors top{engine::Anchor::Centre, engine::Anchor::Start};
-    const engine::Anchors bottom_left{engine::Anchor::Start, engine::Anchor::End};
-    const engine::Anchors bottom_right{engine::Anchor::End, engine::Anchor::End};
+    const engine::Anchors top{Anchor::Centre, Anchor::Start};
+    const engine::Anchors top_left{Anchor::Start, Anchor::Start};
+    const engine::Anchors top_right{Anchor::End, Anchor::Start};
+    const engine::Anchors bottom_left{Anchor::Start, Anchor::End};
+    const engine::Anchors bottom_right{Anchor::End, Anchor::End};
+    // The short window's side bars, in the short band's units.
+    constexpr float kLeftBar = 200.0f;
+    constexpr float kRightBar = 160.0f;
+    constexpr float kRightBarLeft = ui::kShortBand.x - kRightBar;
+    const auto in_short = [](engine::Widget& widget, Rect rect, engine::Anchors anchors) {
+        widget.short_rect = rect;
+        widget.short_anchors = anchors;
+    };
     GameObject& hud = canvas_object.add_child("GameView");
     scene.hud = &hud;
     GameObject& title_tiles = hud.add_child("TitleTiles");
-    add_panel(title_tiles, {{360.0f, 0.0f}, {480.0f, 96.0f}}, kPanelColour, false).anchors = top;
+    engine::Panel& title_bar =
+        add_panel(title_tiles, {{360.0f, 0.0f}, {480.0f, 96.0f}}, kPanelColour, false);
+    title_bar.anchors = top;
+    in_short(title_bar, {{0.0f, 0.0f}, {kLeftBar, ui::kShortBand.y}},
+             {Anchor::Start, Anchor::Stretch});
     GameObject& title_block = hud.add_child("TitleBlock");
     engine::Text& title = title_block.add_component<engine::Text>();
     title.rect = {{360.0f, 5.0f}, {480.0f, 60.0f}};
     title.anchors = top;
     title.text = Traits::title;
+    in_short(title, {{10.0f, 10.0f}, {kLeftBar - 20.0f, 90.0f}}, top_left);
     GameObject& title_block2 = hud.add_child("TitleBlock2");
     auto& subtitle = title_block2.add_component<engine::Text>();
     subtitle.rect = {{360.0f, 58.0f}, {480.0f, 36.0f}};
     subtitle.anchors = top;
     subtitle.font_size = ui::kMinFontSize;
     subtitle.text = scene.face_to_face ? "White against Black" : "You play White";
+    in_short(subtitle, {{10.0f, 100.0f}, {kLeftBar - 20.0f, 76.0f}}, top_left);
     GameObject& title_tiles2 = hud.add_child("TitleTiles2");
-    add_panel(title_tiles2, {{0.0f, 1104.0f}, {1200.0f, 96.0f}}, kPanelColour, false).anchors = {
-        engine::Anchor::Stretch, engine::Anchor::End};
-    engine::Text& white_count =
-        add_text(hud, "Player1Remain", {{40.0f, 1116.0f}, {300.0f, 70.0f}}, "", 52.0f);
-    white_count.alignment = engine::TextAlignment::Left;
-    white_count.anchors = bottom_left;
-    engine::Text& white_caption =
-        add_text(*white_count.game_object(), "Caption", {{140.0f, 1116.0f}, {400.0f, 70.0f}},
-                 "white stones", 34.0f);
-    white_caption.alignment = engine::TextAlignment::Left;
-    white_caption.anchors = bottom_left;
-    engine::Text& black_count =
-        add_text(hud, "Player2Remain", {{860.0f, 1116.0f}, {300.0f, 70.0f}}, "", 52.0f);
-    black_count.alignment = engine::TextAlignment::Right;
-    black_count.anchors = bottom_right;
-    engine::Text& black_caption =
-        add_text(*black_count.game_object(), "Caption", {{660.0f, 1116.0f}, {400.0f, 70.0f}},
-                 "black stones", 34.0f);
-    black_caption.alignment = engine::TextAlignment::Right;
-    black_caption.anchors = bottom_right;
+    engine::Panel& counts_bar =
+        add_panel(title_tiles2, {{0.0f, 1104.0f}, {1200.0f, 96.0f}}, kPanelColour, false);
+    counts_bar.anchors = {Anchor::Stretch, Anchor::End};
+    in_short(counts_bar, {{kRightBarLeft, 0.0f}, {kRightBar, ui::kShortBand.y}},
+             {Anchor::End, Anchor::Stretch});
+    // A side's count, and its caption under the number in a short window.
+    const auto add_count = [&](const char* name, float left, float caption_left, const char* words,
+                               bool white) {
+        engine::Text& count = add_text(hud, name, {{left, 1116.0f}, {300.0f, 70.0f}}, "", 52.0f);
+        count.alignment = white ? engine::TextAlignment::Left : engine::TextAlignment::Right;
+        count.anchors = white ? bottom_left : bottom_right;
+        const float short_left = white ? 20.0f : kRightBarLeft + 10.0f;
+        const float short_width = (white ? kLeftBar : kRightBar) - 30.0f;
+        in_short(count, {{short_left, 520.0f}, {short_width, 70.0f}}, count.anchors);
+        engine::Text& caption = add_text(*count.game_object(), "Caption",
+                                         {{caption_left, 1116.0f}, {400.0f, 70.0f}}, words, 34.0f);
+        caption.alignment = count.alignment;
+        caption.anchors = count.anchors;
+        in_short(caption, {{short_left, 590.0f}, {short_width, 100.0f}}, count.anchors);
+        return &count;
+    };
+    engine::Text& white_count = *add_count("Player1Remain", 40.0f, 140.0f, "white stones", true);
+    engine::Text& black_count = *add_count("Player2Remain", 860.0f, 660.0f, "black stones", false);
+    const float button_left = kRightBarLeft + 0.5f * (kRightBar - 96.0f);
     engine::Button& pause_button =
         add_button(hud, "PauseButton", {{1088.0f, 4.0f}, {96.0f, 88.0f}}, "II");
-    pause_button.anchors = {engine::Anchor::End, engine::Anchor::Start};
+    pause_button.anchors = top_right;
+    in_short(pause_button, {{button_left, 10.0f}, {96.0f, 88.0f}}, top_right);
     // The Hint button stands under the pause button: beside it, a narrow window would push it
     // over the title bar. It stays out of the camera's bars: at the window's edge it is clear of
     // the board and the trays at every shape, and the board keeps its size.
     engine::Button& hint_button = add_button(hud, std::string(board_scene::kHintButton),
                                              {{1088.0f, 100.0f}, {96.0f, 88.0f}}, "Hint");
-    hint_button.anchors = {engine::Anchor::End, engine::Anchor::Start};
+    hint_button.anchors = top_right;
+    in_short(hint_button, {{button_left, 110.0f}, {96.0f, 88.0f}}, top_right);
     hint_button.add_call(static_cast<MatchController<V>&>(*scene.controller),
                          &MatchController<V>::request_hint);
     HintControl<V>& hint_control = hud.add_component<HintControl<V>>();

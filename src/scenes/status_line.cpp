@@ -42,25 +42,36 @@ void StatusLine<V>::update() {
 template <class V>
 StatusLine<V>& add_status_line(engine::GameObject& parent, MatchController<V>& controller,
                                engine::Colour white_stone, engine::Colour black_stone) {
-    using status_line::kRect;
-    // Anchored as the title bar is: to the window's top edge, centred across it.
+    // Anchored as the title bar is: to the window's top edge, centred across it; in a short
+    // window to its top left corner, as the left-hand bar is.
     const engine::Anchors top{engine::Anchor::Centre, engine::Anchor::Start};
+    const engine::Anchors top_left{engine::Anchor::Start, engine::Anchor::Start};
+    // The stone at the line's left, its words beside it.
+    const auto stone_rect = [](const engine::Rect& on) {
+        return engine::Rect{{on.position.x + kPadding, on.center().y - 0.5f * kStoneSize},
+                            {kStoneSize, kStoneSize}};
+    };
+    const auto text_rect = [](const engine::Rect& on) {
+        const float left = on.position.x + 2.0f * kPadding + kStoneSize;
+        return engine::Rect{{left, on.position.y}, {on.max().x - kPadding - left, on.size.y}};
+    };
     engine::GameObject& line = parent.add_child(std::string(status_line::kLine));
-    ui::add_panel(line, kRect, ui::kPanelColour, false).anchors = top;
+    engine::Panel& panel = ui::add_panel(line, status_line::kRect, ui::kPanelColour, false);
+    panel.short_rect = status_line::kShortRect;
     engine::GameObject& stone_object = line.add_child(std::string(status_line::kStone));
     engine::Panel& stone =
-        ui::add_panel(stone_object,
-                      {{kRect.position.x + kPadding, kRect.center().y - 0.5f * kStoneSize},
-                       {kStoneSize, kStoneSize}},
-                      white_stone, false);
+        ui::add_panel(stone_object, stone_rect(status_line::kRect), white_stone, false);
     stone.disc = true;
-    stone.anchors = top;
-    const float text_left = kRect.position.x + 2.0f * kPadding + kStoneSize;
-    engine::Text& text = ui::add_text(
-        line, std::string(status_line::kText),
-        {{text_left, kRect.position.y}, {kRect.max().x - kPadding - text_left, kRect.size.y}}, "",
-        kStatusFontSize);
-    text.anchors = top;
+    engine::Text& text = ui::add_text(line, std::string(status_line::kText),
+                                      text_rect(status_line::kRect), "", kStatusFontSize);
+    for (engine::Widget* widget :
+         {static_cast<engine::Widget*>(&panel), static_cast<engine::Widget*>(&stone),
+          static_cast<engine::Widget*>(&text)}) {
+        widget->anchors = top;
+        widget->short_anchors = top_left;
+    }
+    stone.short_rect = stone_rect(status_line::kShortRect);
+    text.short_rect = text_rect(status_line::kShortRect);
     line.set_active(false);
 
     auto& status = parent.add_component<StatusLine<V>>();

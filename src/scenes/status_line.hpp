@@ -21,6 +21,9 @@ inline constexpr std::string_view kStone = "StatusStone";
 inline constexpr std::string_view kText = "StatusText";
 // Where the line stands on the board scenes' canvas: centred under the top bar.
 inline constexpr engine::Rect kRect{{360.0f, 102.0f}, {480.0f, 56.0f}};
+// In a short window (the canvas's short band): in the left-hand bar, under the title, with room
+// for its words on three lines.
+inline constexpr engine::Rect kShortRect{{10.0f, 180.0f}, {180.0f, 150.0f}};
 }  // namespace status_line
 
 // Mirrors the controller's turn status into the line once per frame, after the controller's

@@ -59,6 +59,7 @@ engine::Panel& add_panel(engine::GameObject& object, engine::Rect rect, engine::
 engine::Panel& add_backdrop(engine::GameObject& object, engine::Colour colour, bool blocks) {
     engine::Panel& panel = add_panel(object, {{0.0f, 0.0f}, kCanvasSize}, colour, blocks);
     panel.anchors = {engine::Anchor::Stretch, engine::Anchor::Stretch};
+    panel.covers_window = true;
     return panel;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,13 +187,8 @@ TEST(Canvas, AShortWindowAsWideAsTheBandShowsTheShortArrangement) {
         {"landscape phone, 844 x 390 points", {2532.0f, 1170.0f}, 3.0f, true, true, 1.5f},
         {"landscape phone, 740 x 360 points", {740.0f, 360.0f}, 1.0f, true, true, 0.5f},
         {"landscape tablet", {1180.0f, 820.0f}, 1.0f, true, false, 0.5f},
-        {"short and narrower than the band",
-         {560.0f, 400.0f},
-         1.0f,
-         true,
-         false,
-         400.0f / (0.82f * 1200.0f)},
-        {"no band", {2532.0f, 1170.0f}, 3.0f, false, false, 1170.0f / (0.82f * 1200.0f)},
+        {"short and narrower than the band: it scrolls", {560.0f, 400.0f}, 1.0f, true, false, 0.5f},
+        {"no band: it scrolls", {2532.0f, 1170.0f}, 3.0f, false, false, 1.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,6 +200,115 @@ TEST(Canvas, AShortWindowAsWideAsTheBandShowsTheShortArrangement) {
         const float fit = std::min(c.screen.x, c.screen.y) / 1200.0f;
         EXPECT_FLOAT_EQ(canvas.scale(c.screen), std::max(fit, c.scale));
     }
+}
+
+// The canvas lays out in the safe area as if it were the window: a button anchored to the top
+// right keeps its distance from the safe area's corner, and a widget that covers the window
+// still covers all of it. Insets that leave no screen (or are not numbers) are kept sane.
+TEST(Canvas, WidgetsStayInsideTheSafeArea) {
+    struct Case {
+        const char* name;
+        Insets given;
+        Insets kept;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"a notch and a home indicator",
+         {141.0f, 0.0f, 102.0f, 0.0f},
+         {141.0f, 0.0f, 102.0f, 0.0f}},
+        {"turned to landscape", {0.0f, 141.0f, 63.0f, 141.0f}, {0.0f, 141.0f, 63.0f, 141.0f}},
+        {"negative and not a number", {-50.0f, nan, 10.0f, 0.0f}, {0.0f, 0.0f, 10.0f, 0.0f}},
+        {"more than the screen", {0.0f, 2000.0f, 0.0f, 2000.0f}, {0.0f, 540.0f, 0.0f, 540.0f}},
+    };
+    const glm::vec2 screen(1200.0f, 1200.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessBackend backend;
+        Engine& engine = backend.engine();
+        Button* corner = nullptr;
+        Panel* backdrop = nullptr;
+        engine.register_scene("S", [&](Engine& e) {
+            GameObject& object = e.create_object("Canvas");
+            object.add_component<Canvas>(glm::vec2(1200.0f, 1200.0f));
+            corner = &object.add_child("Corner").add_component<Button>();
+            corner->rect = {{1088.0f, 4.0f}, {96.0f, 88.0f}};
+            corner->anchors = {Anchor::End, Anchor::Start};
+            backdrop = &object.add_child("Backdrop").add_component<Panel>();
+            backdrop->rect = {{0.0f, 0.0f}, {1200.0f, 1200.0f}};
+            backdrop->anchors = {Anchor::Stretch, Anchor::Stretch};
+            backdrop->covers_window = true;
+        });
+        backend.set_screen_size(screen);
+        engine.set_safe_insets(c.given);
+        ASSERT_TRUE(engine.load_scene_now("S"));
+        EXPECT_EQ(engine.safe_insets(), c.kept);
+        const Insets& kept = c.kept;
+        const float s =
+            std::min(screen.x - kept.left - kept.right, screen.y - kept.top - kept.bottom) /
+            1200.0f;
+        const Rect placed = corner->screen_rect(screen);
+        EXPECT_NEAR(placed.max().x, screen.x - kept.right - 16.0f * s, 0.01f);
+        EXPECT_NEAR(placed.position.y, kept.top + 4.0f * s, 0.01f);
+        const Rect covered = backdrop->screen_rect(screen);
+        EXPECT_EQ(covered.position, glm::vec2(0.0f));
+        EXPECT_NEAR(covered.size.x, screen.x, 0.01f);
+        EXPECT_NEAR(covered.size.y, screen.y, 0.01f);
+    }
+}
+
+// A window shorter than the layout at the least unit size keeps the buttons' sizes and gaps and
+// scrolls: it shows the top of its content first, a drag pressed on a button scrolls (by as
+// much as the pointer moved, within the content) and clicks nothing, and a tap still clicks.
+TEST(Canvas, AWindowTooShortForTheLayoutScrollsItsPage) {
+    HeadlessBackend backend;
+    Engine& engine = backend.engine();
+    Button* first = nullptr;
+    Button* last = nullptr;
+    int clicks = 0;
+    engine.register_scene("S", [&](Engine& e) {
+        GameObject& object = e.create_object("Canvas");
+        object.add_component<Canvas>(glm::vec2(1200.0f, 1200.0f)).min_points_per_unit = 0.5f;
+        first = &object.add_child("First").add_component<Button>();
+        first->rect = {{300.0f, 200.0f}, {600.0f, 96.0f}};
+        first->add_handler([&] { ++clicks; });
+        last = &object.add_child("Last").add_component<Button>();
+        last->rect = {{300.0f, 1000.0f}, {600.0f, 96.0f}};
+        last->add_handler([&] { ++clicks; });
+    });
+    backend.set_screen_size({640.0f, 160.0f});
+    ASSERT_TRUE(engine.load_scene_now("S"));
+    backend.step();
+    const glm::vec2 screen(640.0f, 160.0f);
+    // 0.5 pixels a unit: the content from 200 to 1096, less the margin of 24, from the top.
+    EXPECT_FLOAT_EQ(first->screen_rect(screen).position.y, 24.0f * 0.5f);
+    EXPECT_FLOAT_EQ(first->screen_rect(screen).size.y, 48.0f);
+    EXPECT_FLOAT_EQ(last->screen_rect(screen).position.y, (1000.0f - 176.0f) * 0.5f);
+    const glm::vec2 on_first = first->screen_rect(screen).center();
+    engine.pointer().press_at(on_first);
+    backend.step();
+    engine.pointer().move_to(on_first - glm::vec2(0.0f, 100.0f));
+    backend.step();
+    engine.pointer().release_at(on_first - glm::vec2(0.0f, 100.0f));
+    backend.step();
+    EXPECT_EQ(clicks, 0) << "a drag clicked";
+    EXPECT_FLOAT_EQ(last->screen_rect(screen).position.y, (1000.0f - 176.0f) * 0.5f - 100.0f);
+    // The most it scrolls: the last button's bottom a margin above the window's bottom.
+    engine.pointer().press_at(last->screen_rect(screen).center());
+    backend.step();
+    engine.pointer().move_to({320.0f, -5000.0f});
+    backend.step();
+    engine.pointer().release_at({320.0f, -5000.0f});
+    backend.step();
+    EXPECT_FLOAT_EQ(last->screen_rect(screen).max().y, 160.0f - 12.0f);
+    backend.tap(last->screen_rect(screen).center());
+    backend.step();
+    EXPECT_EQ(clicks, 1) << "a tap on the last button, scrolled into the window";
+    // The keyboard's focus, on the first button above the window, scrolls it into view.
+    engine.key_pressed(Key::Tab);
+    backend.step();
+    ASSERT_TRUE(first->has_focus());
+    EXPECT_GE(first->screen_rect(screen).position.y, 0.0f);
 }
 
 // In the short arrangement a widget with a short rect takes it, placed by its short anchors in

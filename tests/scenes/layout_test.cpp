@@ -134,13 +134,28 @@ protected:
 
     // The area between the bars, found from the bars' own rects, after checking that they sit
     // at the window's edges: the title bar, the status line under it and the pause button at
-    // the top, the counts bar across the bottom.
+    // the top, the counts bar across the bottom; in a short window (a phone turned to
+    // landscape) the title bar with the status line in it down the left edge, and the counts
+    // bar with the pause button in it down the right edge.
     engine::Rect area_between_bars() {
         const glm::vec2 screen = engine().screen_size();
         const engine::Rect title = rect_of("TitleTiles");
         const engine::Rect status = rect_of("StatusLine");
         const engine::Rect pause = rect_of("PauseButton");
         const engine::Rect counts = rect_of("TitleTiles2");
+        const engine::Widget& bar = *engine().find("TitleTiles")->get_component<engine::Widget>();
+        if (bar.canvas()->is_short(screen)) {
+            EXPECT_EQ(title.position, glm::vec2(0.0f));
+            EXPECT_FLOAT_EQ(title.size.y, screen.y);
+            EXPECT_FLOAT_EQ(counts.max().x, screen.x);
+            EXPECT_FLOAT_EQ(counts.position.y, 0.0f);
+            EXPECT_FLOAT_EQ(counts.size.y, screen.y);
+            EXPECT_GE(status.position.x, 0.0f);
+            EXPECT_LE(status.max().x, title.max().x) << "the status line leaves its bar";
+            EXPECT_GE(pause.position.x, counts.position.x) << "the pause button leaves its bar";
+            EXPECT_LE(pause.max().x, screen.x);
+            return {{title.max().x, 0.0f}, {counts.position.x - title.max().x, screen.y}};
+        }
         EXPECT_GE(status.position.y, title.max().y);
         EXPECT_LT(status.position.y, title.max().y + 0.02f * screen.y);
         EXPECT_FLOAT_EQ(title.position.y, 0.0f);
@@ -156,61 +171,88 @@ protected:
         return {{0.0f, top}, {screen.x, counts.position.y - top}};
     }
 
+    // Runs `check(shape, variant)` at every shape, in both variants and both views, each
+    // loaded afresh.
+    template <class Check>
+    void for_every_case(Check check) {
+        for (const Shape& shape : kShapes) {
+            for (const Variant& variant : kVariants) {
+                for (const bool top_down : {false, true}) {
+                    SCOPED_TRACE(std::string(shape.name) + " " + variant.scene +
+                                 (top_down ? " from above" : " in 3-D"));
+                    load(shape, variant, top_down);
+                    check(shape, variant);
+                }
+            }
+        }
+    }
+
     engine::headless::HeadlessBackend backend_;
 };
 
 // The framed box lies inside the area between the bars and fills at least 85 % of it along the
-// axis that limits it (the camera leaves 8 % of it as a margin).
+// axis that limits it (the camera leaves 4 % of it as a margin).
 TEST_F(LayoutTable, TheBoardAndTraysFillTheAreaBetweenTheBars) {
-    for (const Shape& shape : kShapes) {
-        for (const Variant& variant : kVariants) {
-            for (const bool top_down : {false, true}) {
-                SCOPED_TRACE(std::string(shape.name) + " " + variant.scene +
-                             (top_down ? " from above" : " in 3-D"));
-                load(shape, variant, top_down);
-                const engine::Rect area = area_between_bars();
-                const ScreenBox box = framed_box(variant.fifteen);
-                EXPECT_GE(box.low.x, area.position.x);
-                EXPECT_LE(box.high.x, area.max().x);
-                EXPECT_GE(box.low.y, area.position.y);
-                EXPECT_LE(box.high.y, area.max().y);
-                const glm::vec2 filled = (box.high - box.low) / area.size;
-                EXPECT_GE(std::max(filled.x, filled.y), 0.85f)
-                    << "fills " << filled.x << " of the width, " << filled.y << " of the height";
-            }
-        }
-    }
+    for_every_case([&](const Shape&, const Variant& variant) {
+        const engine::Rect area = area_between_bars();
+        const ScreenBox box = framed_box(variant.fifteen);
+        EXPECT_GE(box.low.x, area.position.x);
+        EXPECT_LE(box.high.x, area.max().x);
+        EXPECT_GE(box.low.y, area.position.y);
+        EXPECT_LE(box.high.y, area.max().y);
+        const glm::vec2 filled = (box.high - box.low) / area.size;
+        EXPECT_GE(std::max(filled.x, filled.y), 0.85f)
+            << "fills " << filled.x << " of the width, " << filled.y << " of the height";
+    });
+}
+
+// The Hint button, like the bars, keeps to the window's edge at every shape, in both views and
+// both variants: inside the screen, at least 44 points high, clear of the pause button and of
+// the board, the trays and their stones, so that no tap meant for the board lands on it.
+TEST_F(LayoutTable, TheHintButtonKeepsClearOfTheBoardAndThePauseButton) {
+    for_every_case([&](const Shape& shape, const Variant& variant) {
+        const engine::Rect hint = rect_of(board_scene::kHintButton.data());
+        const engine::Rect pause = rect_of("PauseButton");
+        EXPECT_GE(hint.position.x, 0.0f);
+        EXPECT_GE(hint.position.y, 0.0f);
+        EXPECT_LE(hint.max().x, shape.pixels.x);
+        EXPECT_LE(hint.max().y, shape.pixels.y);
+        EXPECT_GE(hint.size.y / shape.scale, 43.99f);
+        const auto apart = [](glm::vec2 low_a, glm::vec2 high_a, glm::vec2 low_b,
+                              glm::vec2 high_b) {
+            return high_a.x <= low_b.x || high_b.x <= low_a.x || high_a.y <= low_b.y ||
+                   high_b.y <= low_a.y;
+        };
+        EXPECT_TRUE(apart(hint.position, hint.max(), pause.position, pause.max()))
+            << "the Hint button overlaps the pause button";
+        const ScreenBox box = framed_box(variant.fifteen);
+        EXPECT_TRUE(apart(hint.position, hint.max(), box.low, box.high))
+            << "the Hint button stands over the board or a tray";
+    });
 }
 
 // No shape shows the table's edge: the ray through each corner of the screen meets the table's
 // top, and well inside it.
 TEST_F(LayoutTable, TheTableReachesEveryCornerOfTheScreen) {
-    for (const Shape& shape : kShapes) {
-        for (const Variant& variant : kVariants) {
-            for (const bool top_down : {false, true}) {
-                SCOPED_TRACE(std::string(shape.name) + " " + variant.scene +
-                             (top_down ? " from above" : " in 3-D"));
-                load(shape, variant, top_down);
-                const engine::GameObject& table = *engine().find("Table");
-                const auto& look = *table.get_component<engine::Look>();
-                const glm::vec3 low = table.position() - 0.5f * look.size;
-                const glm::vec3 high = table.position() + 0.5f * look.size;
-                const engine::Camera& camera = *engine::main_camera(engine());
-                for (const glm::vec2 corner : {glm::vec2(0.0f), glm::vec2(shape.pixels.x, 0.0f),
-                                               glm::vec2(0.0f, shape.pixels.y), shape.pixels}) {
-                    const engine::Ray ray = camera.screen_point_to_ray(engine(), corner);
-                    ASSERT_LT(ray.direction.y, 0.0f) << "the corner looks over the horizon";
-                    const float along = (high.y - ray.origin.y) / ray.direction.y;
-                    const glm::vec3 hit = ray.point_at(along);
-                    EXPECT_LT(along, camera.far_plane);
-                    EXPECT_GT(hit.x, low.x + 1.0f);
-                    EXPECT_LT(hit.x, high.x - 1.0f);
-                    EXPECT_GT(hit.z, low.z + 1.0f);
-                    EXPECT_LT(hit.z, high.z - 1.0f);
-                }
-            }
+    for_every_case([&](const Shape& shape, const Variant&) {
+        const engine::GameObject& table = *engine().find("Table");
+        const auto& look = *table.get_component<engine::Look>();
+        const glm::vec3 low = table.position() - 0.5f * look.size;
+        const glm::vec3 high = table.position() + 0.5f * look.size;
+        const engine::Camera& camera = *engine::main_camera(engine());
+        for (const glm::vec2 corner : {glm::vec2(0.0f), glm::vec2(shape.pixels.x, 0.0f),
+                                       glm::vec2(0.0f, shape.pixels.y), shape.pixels}) {
+            const engine::Ray ray = camera.screen_point_to_ray(engine(), corner);
+            ASSERT_LT(ray.direction.y, 0.0f) << "the corner looks over the horizon";
+            const float along = (high.y - ray.origin.y) / ray.direction.y;
+            const glm::vec3 hit = ray.point_at(along);
+            EXPECT_LT(along, camera.far_plane);
+            EXPECT_GT(hit.x, low.x + 1.0f);
+            EXPECT_LT(hit.x, high.x - 1.0f);
+            EXPECT_GT(hit.z, low.z + 1.0f);
+            EXPECT_LT(hit.z, high.z - 1.0f);
         }
-    }
+    });
 }
 
 // While the camera moves between the views, every frame keeps the box between the bars.

@@ -13,6 +13,7 @@ import { pageSafety } from "./page_safety.mjs";
 import { damagedClip } from "./clips.mjs";
 import { phoneLife } from "./phone_life.mjs";
 import { statusFrames } from "./status.mjs";
+import { safeAreas } from "./safe_areas.mjs";
 
 const [site, native, out] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!site || !native || !out) {
@@ -293,7 +294,7 @@ async function framesOnce(browser, url, last) {
 }
 
 // ALQ_WEB_ONLY=NAME,... runs only those tests (same, status, phone, tablet, desktop, offline,
-// nowebgl, frames, clip, page_safety.mjs's scriptnames, scriptoutput, gameerrors, and
+// nowebgl, frames, clip, safe, page_safety.mjs's scriptnames, scriptoutput, gameerrors, and
 // phone_life.mjs's size, idle, lost, hidden).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
 const wanted = (name) => only === null || only.includes(name);
@@ -331,6 +332,9 @@ try {
   }
   await phoneLife({ browser, url, site, out, ok, failed, sleep, open, waitForGame, wherePoints,
     share, isWood, isHint, wanted });
+  if (wanted("safe")) {
+    await safeAreas(browser, url, out, { ok, failed });
+  }
 } catch (error) {
   failed("run", error.stack || String(error));
 } finally {

@@ -289,6 +289,12 @@ bool is_software_renderer(const std::string& renderer) {
     return false;
 }
 
+// The host's report of the safe insets, in points (report_safe_insets).
+std::optional<Insets>& reported_safe_insets() {
+    static std::optional<Insets> reported;
+    return reported;
+}
+
 // Whether the engine's pointer differs in anything the frame's input could have set.
 bool pointer_differs(const PointerState& a, const PointerState& b) {
     return a.position != b.position || a.down != b.down || a.pressed != b.pressed ||
@@ -946,6 +952,11 @@ bool SdlBackend::frame() {
     w.stepped_size = window_size;
     engine_.set_screen_size(screen_size_of(window_size));
     engine_.set_ui_scale(window_units_per_point(w.window, config_.ui_scale));
+    if (const std::optional<Insets>& points = reported_safe_insets()) {
+        const float scale = engine_.ui_scale();
+        engine_.set_safe_insets({points->top * scale, points->right * scale, points->bottom * scale,
+                                 points->left * scale});
+    }
     const double step_time = now_seconds();
     // A page's deliberate sleep is no stall: the step covers it.
     const double longest_step = w.in_page ? kLongestStep + waited : kLongestStep;
@@ -1120,6 +1131,10 @@ bool SdlBackend::write_last_frame_png(const std::string& path, std::string& erro
         return false;
     }
     return true;
+}
+
+void report_safe_insets(Insets points) {
+    reported_safe_insets() = points;
 }
 
 }  // namespace engine::sdl

@@ -25,6 +25,7 @@
 #include "platform/backend.hpp"
 #include "platform/clips.hpp"
 #include "platform/engine.hpp"
+#include "platform/insets.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/pointer_feed.hpp"
 #include "platform/sdl/sdl_audio.hpp"
@@ -183,5 +184,10 @@ private:
     std::vector<std::uint8_t> last_frame_pixels_;
     glm::ivec2 last_frame_size_{0};
 };
+
+// The screen's safe insets in points as the window's host reports them (a browser page reads its
+// CSS env(safe-area-inset-*)); from then on every frame gives them to the engine, in screen
+// units. Until a host reports them, the engine keeps its own (none, or a script's).
+void report_safe_insets(Insets points);
 
 }  // namespace engine::sdl

@@ -53,12 +53,29 @@ ImVec2 block_size(const ImFont& font, float size, std::string_view text, float w
     return {widest, height};
 }
 
+namespace {
+
+// True when a line of the wrapped text ends inside a word (a word too long for the width).
+bool breaks_a_word(const ImFont& font, float size, std::string_view text, float wrap_width) {
+    const char* const text_end = text.data() + text.size();
+    for (const Line& line : wrap_lines(font, size, text, wrap_width)) {
+        if (line.end < text_end && *line.end != ' ' && *line.end != '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A size fits when the block fits the area and no word is broken across lines.
 float fitted_size(const ImFont& font, float pixels, float least, const PixelRect& area,
                   std::string_view text) {
     float size = pixels;
     while (size > least) {
         const ImVec2 block = block_size(font, size, text, area.width());
-        if (block.x <= area.width() && block.y <= area.height()) {
+        if (block.x <= area.width() && block.y <= area.height() &&
+            !breaks_a_word(font, size, text, area.width())) {
             return size;
         }
         size = std::max(least, size * 0.94f);

@@ -43,7 +43,8 @@ std::vector<Line> wrap_lines(const ImFont& font, float size, std::string_view te
 ImVec2 block_size(const ImFont& font, float size, std::string_view text, float wrap_width);
 
 // The size at which `text` fits `area` (wrapped to its width, every line and the whole block
-// inside it): `pixels` when it fits there, else smaller, but never below `least`.
+// inside it, no word broken across lines): `pixels` when it fits there, else smaller, but never
+// below `least`.
 float fitted_size(const ImFont& font, float pixels, float least, const PixelRect& area,
                   std::string_view text);
 

@@ -139,5 +139,20 @@ TEST_F(Fonts, ALongLabelShrinksAndAShortOneKeepsItsSize) {
     EXPECT_LE(block.y, 60.0f);
 }
 
+// A word too long for a narrow, tall panel at the wanted size (a title in a side bar) shrinks
+// the text until the word fits on its line, rather than breaking it in two: "Alquerq" / "ue 15".
+TEST_F(Fonts, AWordTooLongForItsLineShrinksTheTextRatherThanBreak) {
+    const std::string_view title = "Alquerque 15";
+    const float wanted = 72.0f;
+    const PixelRect panel{{0.0f, 0.0f},
+                          {0.75f * block_size(*bold_, wanted, "Alquerque", 1e9f).x, 400.0f}};
+    const float size = fitted_size(*bold_, wanted, 16.0f, panel, title);
+    EXPECT_LT(size, wanted);
+    for (const Line& line : wrap_lines(*bold_, size, title, panel.width())) {
+        const std::string_view words(line.begin, static_cast<std::size_t>(line.end - line.begin));
+        EXPECT_TRUE(words == "Alquerque" || words == "15" || words == title) << words;
+    }
+}
+
 }  // namespace
 }  // namespace engine::sdl
