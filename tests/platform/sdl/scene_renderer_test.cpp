@@ -29,6 +29,9 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
+// The pixels in which a multisampled mended frame may differ from a whole draw (see
+// TwoRenderers::frame).
+constexpr int kLoneEdgePixels = 4;
 
 // A hidden window whose OpenGL 3.3 core context is current while it lives.
 class GlContext {
@@ -207,7 +210,11 @@ public:
                 compare(tested_target_.pixels(), reference_target_.pixels(),
                         only_still_frames_ ? semi_transparent_boxes(headless_.engine())
                                            : std::vector<PixelBox>{});
-            if (difference.pixels > 0) {
+            // Multisampled, the mended backdrop resolves its samples a tile at a time, and a
+            // sample that lies on an edge may round the other way than in a whole draw: a few
+            // lone pixels. A mend that went wrong differs over a whole patch.
+            const int allowed = only_still_frames_ ? kLoneEdgePixels : 0;
+            if (difference.pixels > allowed) {
                 ++differing_frames_;
                 ADD_FAILURE() << "frame " << frames_ << ": " << difference.pixels
                               << " pixels differ, the first at (" << difference.first_x << ", "
