@@ -29,8 +29,9 @@ public:
     // Begins thinking about the board's position for `side` (+1 black, -1 white).
     void begin(const RulesBoard<V>& board, std::int32_t side, int quiet_moves,
                std::int64_t node_budget = expert::kDefaultNodeBudget);
-    // Thinks for at most `slice` of wall-clock time: it stops a margin before the slice is up, for
-    // the nodes searched after its last look at the clock. True once the search has finished.
+    // Thinks for at most `slice` of wall-clock time: it looks at the clock every few nodes and
+    // stops once a margin short of the slice, which leaves the margin for the nodes after its
+    // last look. True once the search has finished.
     bool think(std::chrono::microseconds slice = kExpertSliceLimit);
     // Thinks to the end at once.
     void finish();
