@@ -77,4 +77,27 @@ std::optional<std::int64_t> read_integer(std::string_view what, std::string_view
     return number;
 }
 
+std::optional<std::int64_t> optional_integer(const Arguments& arguments, std::string_view name,
+                                             std::int64_t low, std::int64_t high,
+                                             std::int64_t fallback, std::string& error) {
+    std::optional<std::string> text = arguments.value(name);
+    if (!text) {
+        return fallback;
+    }
+    return read_integer("--" + std::string(name), *text, low, high, error);
+}
+
+std::optional<int> parse_variant(const Arguments& arguments, std::string& error) {
+    std::optional<std::string> text = arguments.value("variant");
+    if (!text) {
+        error = "--variant is required (12 or 15)";
+        return std::nullopt;
+    }
+    if (*text != "12" && *text != "15") {
+        error = "--variant must be 12 or 15, not " + quoted_excerpt(*text);
+        return std::nullopt;
+    }
+    return *text == "12" ? 12 : 15;
+}
+
 }  // namespace alq::app

@@ -42,4 +42,12 @@ std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t lo
 std::optional<std::int64_t> read_integer(std::string_view what, std::string_view text,
                                          std::int64_t low, std::int64_t high, std::string& error);
 
+// The same for an option that may be left out: `fallback` when `--NAME` is absent.
+std::optional<std::int64_t> optional_integer(const Arguments& arguments, std::string_view name,
+                                             std::int64_t low, std::int64_t high,
+                                             std::int64_t fallback, std::string& error);
+
+// The variant that --variant names, 12 or 15; nullopt and `error` when it is missing or other.
+std::optional<int> parse_variant(const Arguments& arguments, std::string& error);
+
 }  // namespace alq::app

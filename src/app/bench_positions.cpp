@@ -1,6 +1,7 @@
 // bench_positions.cpp: seeded play to midgame positions for the bench.
 #include "app/bench_positions.hpp"
 
+#include "app/search_setup.hpp"
 #include "opponent/weights.hpp"
 #include "rules/notation.hpp"
 
@@ -30,12 +31,9 @@ private:
 // counted with the top level's flat weights, as the bench searches.
 template <class V>
 bool play_to_midgame(std::uint64_t seed, BenchPosition& out) {
-    std::string error;
-    std::optional<Position<V>> start = Position<V>::parse(Position<V>::start_text(), error);
-    const WeightTable<V> weights = WeightTables<V>::flat_table;
+    Position<V> start = Position<V>::start();
     RulesBoard<V> board;
-    board.extra_values = &weights;
-    start->install(board);
+    install_weighted(board, start, &WeightTables<V>::flat_table);
     SplitMix64 random(seed);
     const int plies = 9 + 2 * random.below(16);
     std::int32_t side = -1;

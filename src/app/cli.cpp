@@ -86,26 +86,6 @@ constexpr bool value_range_is_safe() {
 static_assert(value_range_is_safe<Game12>() && value_range_is_safe<Game15>(),
               "analyse: a capture balance within kMaxValue could overflow the search's scores");
 
-// Reports bad input: one line on stderr, exit code 2.
-int bad_input(std::ostream& err, const std::string& message) {
-    err << "alquerque: " << message << '\n';
-    return kExitBadInput;
-}
-
-// The variant named by --variant, or nullopt.
-std::optional<int> parse_variant(const Arguments& arguments, std::string& error) {
-    std::optional<std::string> text = arguments.value("variant");
-    if (!text) {
-        error = "--variant is required (12 or 15)";
-        return std::nullopt;
-    }
-    if (*text != "12" && *text != "15") {
-        error = "--variant must be 12 or 15, not " + quoted_excerpt(*text);
-        return std::nullopt;
-    }
-    return *text == "12" ? 12 : 15;
-}
-
 // --- perft ------------------------------------------------------------------------------------
 
 template <class V>
@@ -119,10 +99,8 @@ int run_perft(const Arguments& arguments, int depth, std::ostream& out, std::ost
     }
     // Only the rules: the board needs position weights for its captures, and perft counts
     // moves, whatever the weights.
-    const WeightTable<V> weights = WeightTables<V>::default_table;
     RulesBoard<V> board;
-    board.extra_values = &weights;
-    position->install(board);
+    install_weighted(board, *position);
     if (arguments.has("divide")) {
         std::uint64_t total = 0;
         for (const auto& [move, count] : perft_divide(board, depth, position->side_to_move())) {
@@ -613,6 +591,11 @@ int run_one_command(std::span<const std::string> words, std::ostream& out, std::
 }
 
 }  // namespace
+
+int bad_input(std::ostream& err, const std::string& message) {
+    err << "alquerque: " << message << '\n';
+    return kExitBadInput;
+}
 
 int checked_output(int code, std::ostream& out, std::ostream& err) {
     // The reason is named only when this flush is the write that failed: a stream that failed

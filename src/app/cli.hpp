@@ -17,6 +17,9 @@ inline constexpr int kExitBadInput = 2;
 // A command's output could not be written (a full disk, a closed pipe).
 inline constexpr int kExitWriteFailed = 1;
 
+// Reports bad input: the one line "alquerque: MESSAGE" on `err`; returns kExitBadInput.
+int bad_input(std::ostream& err, const std::string& message);
+
 // Runs one command line (the words after the program name). Output goes to `out`, the one-line
 // message for bad input to `err`. Returns the exit code.
 int run_command_line(std::span<const std::string> words, std::ostream& out, std::ostream& err);

@@ -18,10 +18,9 @@
 #include "app/arguments.hpp"
 #include "app/cli.hpp"
 #include "app/match_runner.hpp"
+#include "app/search_setup.hpp"
 #include "match/match_controller.hpp"
 #include "opponent/expert_search.hpp"
-#include "opponent/weights.hpp"
-#include "rules/excerpt.hpp"
 #include "rules/notation.hpp"
 
 namespace alq::app {
@@ -41,44 +40,6 @@ constexpr int kOpeningPlies = 4;
 // How many games per thread may begin beyond the next game whose line is to print.
 constexpr int kGamesAheadPerThread = 4;
 
-int bad_input(std::ostream& err, const std::string& message) {
-    err << "alquerque: " << message << '\n';
-    return kExitBadInput;
-}
-
-std::optional<int> parse_variant(const Arguments& arguments, std::string& error) {
-    std::optional<std::string> text = arguments.value("variant");
-    if (!text) {
-        error = "--variant is required (12 or 15)";
-        return std::nullopt;
-    }
-    if (*text != "12" && *text != "15") {
-        error = "--variant must be 12 or 15, not " + quoted_excerpt(*text);
-        return std::nullopt;
-    }
-    return *text == "12" ? 12 : 15;
-}
-
-// An optional whole-number option within [low, high], `fallback` when it is absent.
-std::optional<std::int64_t> optional_integer(const Arguments& arguments, std::string_view name,
-                                             std::int64_t low, std::int64_t high,
-                                             std::int64_t fallback, std::string& error) {
-    std::optional<std::string> text = arguments.value(name);
-    if (!text) {
-        return fallback;
-    }
-    return read_integer("--" + std::string(name), *text, low, high, error);
-}
-
-// An Expert move as the command line writes it, "FX,FZ-TX,TZ".
-template <class V>
-std::string expert_move_text(expert::ExpertMove move) {
-    const int from = expert::move_from(move);
-    const int to = expert::move_to(move);
-    return cell_move_text(
-        {bit_row<V>(from), bit_column<V>(from), bit_row<V>(to), bit_column<V>(to)});
-}
-
 // --- think ------------------------------------------------------------------------------------
 
 template <class V>
@@ -89,10 +50,8 @@ int run_think(const std::string& text, int quiet, std::int64_t nodes, std::ostre
     if (!position) {
         return bad_input(err, "--position: bad position: " + error);
     }
-    const WeightTable<V> weights = WeightTables<V>::default_table;
     RulesBoard<V> board;
-    board.extra_values = &weights;
-    position->install(board);
+    install_weighted(board, *position);
     // A game that is already over has no move to think about: its result instead.
     if (std::optional<GameEnd> end = finished_game(board, position->side_to_move(), quiet)) {
         out << "result " << result_text(end->winner) << " reason " << end->reason << '\n';
@@ -108,13 +67,13 @@ int run_think(const std::string& text, int quiet, std::int64_t nodes, std::ostre
         out << "depth " << report.depth << " score " << expert::score_text(report.score)
             << " nodes " << report.nodes << " pv";
         for (const expert::ExpertMove move : report.pv) {
-            out << ' ' << expert_move_text<V>(move);
+            out << ' ' << cell_move_text(cell_move_of<V>(move));
         }
         out << '\n';
     }
     const expert::ExpertMove best = search->best_move();
-    out << "bestmove " << (best == expert::kNoExpertMove ? "none" : expert_move_text<V>(best))
-        << '\n';
+    out << "bestmove "
+        << (best == expert::kNoExpertMove ? "none" : cell_move_text(cell_move_of<V>(best))) << '\n';
     return kExitOk;
 }
 
@@ -128,7 +87,6 @@ int run_think(const std::string& text, int quiet, std::int64_t nodes, std::ostre
 // left in its table count as empty, so each search is the one a fresh object would make.
 template <class V>
 void expert_bench_variant(BenchTotals& totals) {
-    const WeightTable<V> weights = WeightTables<V>::default_table;
     auto search = std::make_unique<expert::ExpertSearch<V>>();
     expert::SearchOptions options;
     options.node_budget = kExpertBenchNodes;
@@ -139,8 +97,7 @@ void expert_bench_variant(BenchTotals& totals) {
             continue;
         }
         RulesBoard<V> board;
-        board.extra_values = &weights;
-        position->install(board);
+        install_weighted(board, *position);
         const auto begin = std::chrono::steady_clock::now();
         search->start(expert::state_of_board(board, position->side_to_move(), 0), options);
         search->run();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/arguments.hpp"
+#include "app/search_setup.hpp"
 #include "opponent/opponent.hpp"
 #include "opponent/weights.hpp"
 #include "platform/random.hpp"
@@ -144,12 +145,9 @@ std::optional<MatchPlayer> parse_player(std::string_view text, std::string& erro
 
 template <class V>
 std::vector<CellMove> random_opening(std::uint64_t seed, int plies) {
-    const WeightTable<V> weights = WeightTables<V>::default_table;
+    Position<V> position = Position<V>::start();
     RulesBoard<V> board;
-    board.extra_values = &weights;
-    std::string error;
-    Position<V> position = *Position<V>::parse(Position<V>::start_text(), error);
-    position.install(board);
+    install_weighted(board, position);
     engine::SeededRandom random(seed);
     std::vector<CellMove> opening;
     std::int32_t side = -1;
@@ -197,8 +195,7 @@ MatchWorker<V>::~MatchWorker() = default;
 template <class V>
 GameRecord MatchWorker<V>::play(const MatchPlayer& white, const MatchPlayer& black,
                                 const std::vector<CellMove>& opening, std::uint64_t seed) {
-    std::string error;
-    Position<V> start = *Position<V>::parse(Position<V>::start_text(), error);
+    Position<V> start = Position<V>::start();
     return play_from(start, 0, white, black, opening, seed);
 }
 
@@ -212,10 +209,8 @@ GameRecord MatchWorker<V>::play_from(Position<V>& start, int quiet, const MatchP
                                      const MatchPlayer& black, const std::vector<CellMove>& opening,
                                      std::uint64_t seed) {
     // Step 1.
-    const WeightTable<V> weights = WeightTables<V>::default_table;
     RulesBoard<V> board;
-    board.extra_values = &weights;
-    start.install(board);
+    install_weighted(board, start);
     std::unique_ptr<LevelPlayer<V>> levels[2];
     for (int s = 0; s < 2; ++s) {
         const MatchPlayer& player = s == 0 ? white : black;
@@ -260,12 +255,9 @@ GameRecord MatchWorker<V>::play_from(Position<V>& start, int quiet, const MatchP
             options.weights = mover.weights;
             expert_->start(expert::state_of_board(board, side_to_move, quiet), options);
             expert_->run();
-            const expert::ExpertMove best = expert_->best_move();
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
             record.think_seconds[colour].push_back(spent.count());
-            const int from = expert::move_from(best);
-            const int to = expert::move_to(best);
-            move = {bit_row<V>(from), bit_column<V>(from), bit_row<V>(to), bit_column<V>(to)};
+            move = cell_move_of<V>(expert_->best_move());
         } else {
             move = levels[colour]->choose();
         }

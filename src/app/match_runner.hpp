@@ -41,6 +41,14 @@ struct CellMove {
 // The move as the command line writes it, "FX,FZ-TX,TZ".
 std::string cell_move_text(const CellMove& move);
 
+// An Expert move by its cells.
+template <class V>
+CellMove cell_move_of(expert::ExpertMove move) {
+    const int from = expert::move_from(move);
+    const int to = expert::move_to(move);
+    return {bit_row<V>(from), bit_column<V>(from), bit_row<V>(to), bit_column<V>(to)};
+}
+
 // How a game ended: the winner (-1 white, +1 black, 0 a draw) and why ("captured", "blocked"
 // or "quiet").
 struct GameEnd {

@@ -28,12 +28,6 @@ PeakMemory process_peak_memory() {
     return {memory.name, memory.megabytes};
 }
 
-// Bad input: one line on stderr, exit code 2.
-int bad_input(std::ostream& err, const std::string& message) {
-    err << "alquerque: " << message << '\n';
-    return kExitBadInput;
-}
-
 double milliseconds_since(ProcessClock::time_point start) {
     return std::chrono::duration<double, std::milli>(ProcessClock::now() - start).count();
 }

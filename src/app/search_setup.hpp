@@ -5,10 +5,20 @@
 #include <memory>
 
 #include "opponent/opponent.hpp"
+#include "opponent/weights.hpp"
 #include "platform/random.hpp"
 #include "rules/notation.hpp"
 
 namespace alq::app {
+
+// Puts the position on a rules board that counts its captures with `weights`: the default
+// table unless another of the static tables is named.
+template <class V>
+void install_weighted(RulesBoard<V>& board, Position<V>& position,
+                      const WeightTable<V>* weights = &WeightTables<V>::default_table) {
+    board.extra_values = weights;
+    position.install(board);
+}
 
 // Puts the position on the board and sets up a search for black as the computer's turn does:
 // the settings level, the capture balance, every random draw 0 and no previous computer move.

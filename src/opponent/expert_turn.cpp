@@ -15,8 +15,8 @@ constexpr std::int64_t kNodesPerLook = 32;
 // A slice stops this long before its limit, for the nodes after the last look.
 constexpr std::chrono::microseconds kSliceMargin{600};
 
-// The processor time that the program has taken so far: in the headless frame tests, that of
-// the one thread that searches.
+// The processor time that the program has taken so far, on all its threads: in the headless
+// frame tests, that of the one thread that searches; in a window, the audio thread's as well.
 std::chrono::microseconds processor_time() {
     using Ticks = std::chrono::duration<std::clock_t, std::ratio<1, CLOCKS_PER_SEC>>;
     return std::chrono::duration_cast<std::chrono::microseconds>(Ticks(std::clock()));

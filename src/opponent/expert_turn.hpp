@@ -29,7 +29,9 @@ public:
     // Begins thinking about the board's position for `side` (+1 black, -1 white).
     void begin(const RulesBoard<V>& board, std::int32_t side, int quiet_moves,
                std::int64_t node_budget = expert::kDefaultNodeBudget);
-    // Thinks for at most `slice` of wall-clock time. True once the search has finished.
+    // Thinks for at most `slice` of wall-clock time: it looks at the clock every few nodes and
+    // stops once a margin short of the slice, which leaves the margin for the nodes after its
+    // last look. True once the search has finished.
     bool think(std::chrono::microseconds slice = kExpertSliceLimit);
     // Thinks to the end at once.
     void finish();
@@ -48,9 +50,10 @@ public:
     // same position), or nothing when the side had no move.
     std::optional<MoveType> chosen(const RulesBoard<V>& board) const;
 
-    // The most processor time that one slice took so far (wall-clock time would count the
-    // time that others took the processor), the slices taken, and those whose processor time
-    // went past the slice they were given, for the frame tests.
+    // The most processor time that one slice took so far, the slices taken, and those whose
+    // processor time went past the slice they were given, for the frame tests. The processor
+    // time is the whole program's (std::clock), so in a window the audio thread's counts too;
+    // wall-clock time would also count the time that other programs took the processor.
     std::chrono::microseconds longest_slice() const { return longest_slice_; }
     std::int64_t slices() const { return slices_; }
     std::int64_t overlong_slices() const { return overlong_slices_; }

@@ -120,6 +120,12 @@ std::string Position<V>::start_text() {
 }
 
 template <class V>
+Position<V> Position<V>::start() {
+    std::string error;
+    return *parse(start_text(), error);
+}
+
+template <class V>
 std::string Position<V>::format(const RulesBoard<V>& board, std::int32_t side_to_move) {
     std::string text;
     for (int x = 0; x < V::rows; ++x) {

@@ -27,6 +27,8 @@ public:
     static std::optional<Position> parse(std::string_view text, std::string& error);
     // The start position of the variant.
     static std::string start_text();
+    // The start position of the variant, read from start_text().
+    static Position start();
     // The text of a board's position with the given side to move (+1 black, -1 white).
     static std::string format(const RulesBoard<V>& board, std::int32_t side_to_move);
 

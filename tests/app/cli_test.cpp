@@ -21,17 +21,17 @@
 namespace alq::app {
 namespace {
 
-using CliRun = cli_testing::CommandRun;
+using cli_testing::CommandRun;
 using cli_testing::run;
 
 const std::string kStart12 = "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w";
 
 TEST(PerftCommand, LastLineGivesTheCountAndDivideSplitsIt) {
-    CliRun plain = run({"perft", "--variant", "15", "--depth", "5"});
+    CommandRun plain = run({"perft", "--variant", "15", "--depth", "5"});
     EXPECT_EQ(plain.code, 0);
     EXPECT_EQ(plain.out, "perft 5: 1456\n");
 
-    CliRun divided = run({"perft", "--variant", "12", "--depth", "4", "--divide"});
+    CommandRun divided = run({"perft", "--variant", "12", "--depth", "4", "--divide"});
     ASSERT_EQ(divided.code, 0);
     const std::vector<std::string> lines = divided.lines();
     ASSERT_EQ(lines.size(), 5u);
@@ -46,15 +46,15 @@ TEST(PerftCommand, LastLineGivesTheCountAndDivideSplitsIt) {
     EXPECT_EQ(total, 210);
     EXPECT_EQ(lines.back(), "perft 4: 210");
 
-    CliRun from_position = run({"perft", "--variant", "12", "--depth", "1", "--position",
-                                "...../..B../..W../...../..... b"});
+    CommandRun from_position = run({"perft", "--variant", "12", "--depth", "1", "--position",
+                                    "...../..B../..W../...../..... b"});
     EXPECT_EQ(from_position.out, "perft 1: 4\n") << "black: three steps and one capture";
 }
 
 TEST(AnalyseCommand, ReportsEveryCandidateThenTheChoice) {
     // Black at (1,2) can capture the white stone at the centre or step; white has one stone.
-    CliRun result = run({"analyse", "--variant", "12", "--level", "1", "--position",
-                         "...../..B../..W../...../..... w", "--value", "5"});
+    CommandRun result = run({"analyse", "--variant", "12", "--level", "1", "--position",
+                             "...../..B../..W../...../..... w", "--value", "5"});
     ASSERT_EQ(result.code, 0) << result.err;
     const std::vector<std::string> lines = result.lines();
     ASSERT_GE(lines.size(), 5u);
@@ -72,8 +72,8 @@ TEST(AnalyseCommand, ReportsEveryCandidateThenTheChoice) {
     EXPECT_TRUE(std::regex_match(*(choice + 2), std::regex(R"(time_us \d+)")));
     EXPECT_EQ(result.out.substr(result.out.size() - 2), "\n\n") << "a blank line closes it";
 
-    CliRun no_black = run({"analyse", "--variant", "15", "--level", "3", "--position",
-                           "-WWW-/...../...../...../...../...../-...- w"});
+    CommandRun no_black = run({"analyse", "--variant", "15", "--level", "3", "--position",
+                               "-WWW-/...../...../...../...../...../-...- w"});
     ASSERT_EQ(no_black.code, 0);
     EXPECT_EQ(no_black.lines()[1], "choice none");
     EXPECT_EQ(no_black.lines()[2], "nodes 0");
@@ -87,7 +87,7 @@ TEST(AnalyseCommand, PositionsFileSkipsCommentsAndBlankLines) {
              << kStart12 << "\n   \n"
              << "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW b -7\n";
     }
-    CliRun result = run({"analyse", "--variant", "12", "--level", "2", "--positions", path});
+    CommandRun result = run({"analyse", "--variant", "12", "--level", "2", "--positions", path});
     ASSERT_EQ(result.code, 0) << result.err;
     std::vector<std::string> headers;
     for (const std::string& line : result.lines()) {
@@ -115,7 +115,7 @@ TEST(BenchCommand, PrintsItsFiveLinesWithTheSignature) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.back());
-        CliRun result = run(c.words);
+        CommandRun result = run(c.words);
         ASSERT_EQ(result.code, 0);
         const std::vector<std::string> lines = result.lines();
         ASSERT_EQ(lines.size(), 5u);
@@ -137,7 +137,7 @@ TEST(BenchCommand, PrintsItsFiveLinesWithTheSignature) {
 TEST(AnalyseCommand, ValueRangeEndsAreSearched) {
     for (const long value : {1'000'000L, -1'000'000L}) {
         SCOPED_TRACE(value);
-        CliRun result =
+        CommandRun result =
             run({"analyse", "--variant", "15", "--level", "3", "--position",
                  "-BBB-/BBBBB/BBBBB/BB.WW/WWWWW/WWWWW/-WWW- b", "--value", std::to_string(value)});
         ASSERT_EQ(result.code, 0) << result.err;
@@ -211,7 +211,7 @@ TEST(CommandLine, EachCommandsHelpPrintsItsUsageAndExitsZero) {
     const std::string whole = command_line_usage();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words.back() + " after " + c.words.front());
-        const CliRun help = run(c.words);
+        const CommandRun help = run(c.words);
         EXPECT_EQ(help.code, 0);
         EXPECT_EQ(help.err, "");
         EXPECT_TRUE(help.out.starts_with("usage: alquerque " + c.command + " ") ||
@@ -318,7 +318,7 @@ TEST(CommandLine, BadInputGetsOneShortLineAndExitCodeTwo) {
         if (c.file) {
             std::ofstream(path, std::ios::binary) << *c.file;
         }
-        CliRun result = run(words);
+        CommandRun result = run(words);
         EXPECT_EQ(result.code, 2);
         EXPECT_TRUE(result.out.empty());
         ASSERT_FALSE(result.err.empty());
@@ -336,12 +336,12 @@ TEST(CommandLine, BadInputGetsOneShortLineAndExitCodeTwo) {
 
 // The binary run through the shell with its output sent to `target`: its exit code and what
 // it wrote on stderr.
-CliRun run_binary(const std::string& arguments, const std::string& target) {
+CommandRun run_binary(const std::string& arguments, const std::string& target) {
     const std::string err_path = ::testing::TempDir() + "alq_write_error_err.txt";
     const std::string command = "'" + std::string(ALQ_BINARY) + "' " + arguments + " > " + target +
                                 " 2> '" + err_path + "'";
     const int status = std::system(command.c_str());
-    CliRun result;
+    CommandRun result;
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream err(err_path);
     result.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
@@ -367,11 +367,11 @@ TEST(CommandLine, AnOutputThatCannotBeWrittenFailsWithOneLine) {
         "--version",
     };
     for (const std::string& command : commands) {
-        const CliRun full = run_binary(command, "/dev/full");
+        const CommandRun full = run_binary(command, "/dev/full");
         EXPECT_EQ(full.code, 1) << command;
         EXPECT_TRUE(full.err.starts_with("alquerque: cannot write the output")) << full.err;
         EXPECT_EQ(std::count(full.err.begin(), full.err.end(), '\n'), 1) << full.err;
-        const CliRun null = run_binary(command, "/dev/null");
+        const CommandRun null = run_binary(command, "/dev/null");
         EXPECT_EQ(null.code, 0) << command << ": " << null.err;
     }
 }

@@ -1,5 +1,5 @@
-// command_run.hpp: one run of the command line in the test's own process, with its exit code
-// and both streams, for the command-line tests.
+// command_run.hpp: one run of the command line, or of the script runner on a text, in the
+// test's own process, with its exit code and both streams, for the command-line tests.
 #pragma once
 
 #include <sstream>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cli.hpp"
+#include "app/script.hpp"
 
 namespace alq::app::cli_testing {
 
@@ -33,6 +34,18 @@ inline CommandRun run(const std::vector<std::string>& words) {
     std::ostringstream err;
     CommandRun result;
     result.code = run_command_line(words, out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+// Runs the script runner on `lines`, a whole script given as text.
+inline CommandRun run_script_text(const std::string& lines) {
+    std::istringstream in(lines);
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandRun result;
+    result.code = run_script(in, "test", out, err);
     result.out = out.str();
     result.err = err.str();
     return result;

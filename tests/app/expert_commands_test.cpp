@@ -11,7 +11,8 @@
 
 #include "app/cli.hpp"
 #include "command_run.hpp"
-#include "app/script.hpp"
+#include "app/match_runner.hpp"
+#include "app/search_setup.hpp"
 #include "opponent/expert_search.hpp"
 #include "opponent/weights.hpp"
 #include "rules/notation.hpp"
@@ -21,6 +22,7 @@ namespace {
 
 using cli_testing::CommandRun;
 using cli_testing::run;
+using cli_testing::run_script_text;
 
 // The score of think's last depth line, "win 3" or "-12".
 std::string last_score(const CommandRun& think) {
@@ -47,15 +49,10 @@ std::string after(std::string_view text, const std::string& move) {
     std::string error;
     std::optional<Position<V>> position = Position<V>::parse(text, error);
     EXPECT_TRUE(position.has_value()) << error;
-    const WeightTable<V> weights = WeightTables<V>::default_table;
     RulesBoard<V> board;
-    board.extra_values = &weights;
-    position->install(board);
+    install_weighted(board, *position);
     for (const MoveOf<V>& legal : board.all_moves(position->side_to_move())) {
-        const std::string text_of = std::to_string(legal.from_x) + "," +
-                                    std::to_string(legal.from_z) + "-" +
-                                    std::to_string(legal.to_x) + "," + std::to_string(legal.to_z);
-        if (text_of == move) {
+        if (cell_move_text({legal.from_x, legal.from_z, legal.to_x, legal.to_z}) == move) {
             board.make_move(legal);
             return Position<V>::format(board, -position->side_to_move());
         }
@@ -240,17 +237,6 @@ TEST(Match, TheSameSeedPlaysTheSameGamesOnAnyNumberOfThreads) {
     EXPECT_NE(other.lines()[0], lines[0]);
 }
 
-CommandRun run_lines(const std::string& lines) {
-    std::istringstream in(lines);
-    std::ostringstream out;
-    std::ostringstream err;
-    CommandRun result;
-    result.code = run_script(in, "test", out, err);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
-
 bool has_line(const CommandRun& run, const std::string& line) {
     const std::vector<std::string> lines = run.lines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -259,14 +245,14 @@ bool has_line(const CommandRun& run, const std::string& line) {
 // The difficulty page's Expert choice is stored for the run, and the slider chooses a level
 // instead; the match then plays against the Expert, and print says so.
 TEST(ExpertScript, TheMenusExpertChoiceGoesIntoTheSettingsAndTheMatch) {
-    const CommandRun chosen = run_lines(
+    const CommandRun chosen = run_script_text(
         "scene Menu\nclick Play\nclick Game15\nclick AgainstComputer\nclick ExpertChoice\n"
         "print\nclick Start\ncell 4 2\ncell 3 2\nsettle\nprint\n");
     ASSERT_EQ(chosen.code, 0) << chosen.err;
     EXPECT_TRUE(has_line(chosen, "expert 1")) << chosen.out;
     EXPECT_FALSE(has_line(chosen, "expert 0")) << chosen.out;
     EXPECT_NE(chosen.out.find("log: AI SELCETED"), std::string::npos) << chosen.out;
-    const CommandRun undone = run_lines(
+    const CommandRun undone = run_script_text(
         "scene Menu\nclick Play\nclick Game12\nclick AgainstComputer\nclick ExpertChoice\n"
         "slider DifficultySlider 2\nprint\n");
     ASSERT_EQ(undone.code, 0) << undone.err;
@@ -279,15 +265,15 @@ TEST(ExpertScript, HintPrintsTheExpertsMoveForThePersonToMove) {
     const std::string start = "BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w";
     const CommandRun think = run({"think", "--variant", "12", "--position", start});
     const std::string expected = "hint " + best_move(think);
-    const CommandRun face = run_lines("scene _SCENE_Face_To_Face\nhint\nprint\n");
+    const CommandRun face = run_script_text("scene _SCENE_Face_To_Face\nhint\nprint\n");
     ASSERT_EQ(face.code, 0) << face.err;
     EXPECT_TRUE(has_line(face, expected)) << face.out;
     EXPECT_TRUE(has_line(face, "expert 0")) << face.out;
-    const CommandRun computer = run_lines("scene _SCENE_ expert=1\nhint\nprint\n");
+    const CommandRun computer = run_script_text("scene _SCENE_ expert=1\nhint\nprint\n");
     ASSERT_EQ(computer.code, 0) << computer.err;
     EXPECT_TRUE(has_line(computer, expected)) << computer.out;
     EXPECT_TRUE(has_line(computer, "expert 1")) << computer.out;
-    const CommandRun menu = run_lines("scene Menu\nhint\n");
+    const CommandRun menu = run_script_text("scene Menu\nhint\n");
     EXPECT_EQ(menu.code, 2);
 }
 

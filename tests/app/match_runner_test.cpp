@@ -17,6 +17,7 @@
 #include "app/cli.hpp"
 #include "command_run.hpp"
 #include "app/match_runner.hpp"
+#include "app/search_setup.hpp"
 #include "opponent/expert_search.hpp"
 #include "opponent/weights.hpp"
 #include "rules/notation.hpp"
@@ -252,10 +253,8 @@ bool expert_draws(const BareCase& c) {
     std::string error;
     std::optional<Position<V>> position = Position<V>::parse(c.position, error);
     EXPECT_TRUE(position.has_value()) << error;
-    const WeightTable<V> weights = WeightTables<V>::default_table;
     RulesBoard<V> board;
-    board.extra_values = &weights;
-    position->install(board);
+    install_weighted(board, *position);
     expert::ExpertSearch<V> search(12);
     expert::SearchOptions options;
     options.node_budget = 2000;

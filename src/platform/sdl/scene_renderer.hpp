@@ -1,6 +1,7 @@
 // scene_renderer.hpp: draws what the scene objects' looks describe, through OpenGL 3.3 core
-// (libepoxy), from the engine's main camera. It draws the 3-D scene only; the widgets are drawn
-// over it by the widget layer.
+// (libepoxy) on the desktop and OpenGL ES 3.0 (WebGL2) in the browser, one source for both by
+// way of gl_dialect.hpp, from the engine's main camera. It draws the 3-D scene only; the
+// widgets are drawn over it by the widget layer.
 //
 // One warm key light casts soft shadows (a shadow map, filtered over several taps); a soft fill
 // lights the rest. Wood shows a grain, Glossy a sharp highlight and a bright rim, Matte neither.
@@ -11,8 +12,9 @@
 // it needs it: what the frame changed, and wherever else it draws anew over the scene. What
 // stays still is kept as a backdrop: while a stone moves, a frame restores the pixels where it
 // was and draws it where it is, so that it costs its own pixels rather than the whole scene's.
-// When the camera moves the scene is drawn whole at a reduced size. The first still frame draws
-// it in full, multisampled where the driver can; further still frames only copy it.
+// When the camera moves the scene is drawn whole, at the options' moving_resolution share of the
+// window's size (the full size by default). The first still frame draws it in full,
+// multisampled where the driver can; further still frames only copy it.
 #pragma once
 
 #include <memory>

@@ -1,8 +1,8 @@
-// sdl_backend.hpp: the real backend: an SDL2 window with an OpenGL 3.3 core context, mouse and
-// touch fed to the engine's pointer, keys to the engine, the 3-D scene drawn by the SceneRenderer,
-// the widgets by Dear ImGui, sound through SDL2_mixer, and the demo advert's interstitial. In the
-// shape of an ImGui backend: start (init), frame (new frame: input, step, draw, present), stop
-// (shutdown).
+// sdl_backend.hpp: the real backend: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES
+// 3.0, WebGL2, in the browser; gl_dialect.hpp holds the difference), mouse and touch fed to the
+// engine's pointer, keys to the engine, the 3-D scene drawn by the SceneRenderer, the widgets by
+// Dear ImGui, sound through SDL2_mixer, and the demo advert's interstitial. In the shape of an
+// ImGui backend: start (init), frame (new frame: input, step, draw, present), stop (shutdown).
 //
 //   engine::sdl::SdlBackend backend({.window_size = {1280, 720}});
 //   alq::register_all_scenes(backend.engine());
@@ -66,8 +66,8 @@ enum class StartFailure {
     None,
     // There is no display to open a window on (SDL's video could not start).
     NoDisplay,
-    // A display, but no window with an OpenGL 3.3 core context (or its drawing could not
-    // start).
+    // A display, but no window with the GL context it asks for, OpenGL 3.3 core or in the
+    // browser OpenGL ES 3.0 (or its drawing could not start).
     NoWindow,
 };
 
