@@ -5,6 +5,8 @@
 // checks that).
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <imgui.h>
 #include <imgui_freetype.h>
 
@@ -57,6 +59,24 @@ std::size_t table(const Bytes& font, std::string_view tag) {
     }
     ADD_FAILURE() << "no table " << tag;
     return 0;
+}
+
+// Where the glyph of code point `code` starts in the file.
+std::size_t glyph_start(const Bytes& font, FT_ULong code) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    EXPECT_EQ(FT_Init_FreeType(&library), 0);
+    EXPECT_EQ(FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face),
+              0);
+    const FT_UInt glyph = FT_Get_Char_Index(face, code);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    const std::size_t loca = table(font, "loca");
+    const bool long_offsets = font[table(font, "head") + 51] == 1;
+    const std::size_t at = long_offsets
+                               ? u32(font, loca + 4 * std::size_t{glyph})
+                               : 2u * ((font[loca + 2 * glyph] << 8) | font[loca + 2 * glyph + 1]);
+    return table(font, "glyf") + at;
 }
 
 // The font rasterised by ImGui's FreeType builder at every rung, as the window does; each glyph
@@ -161,6 +181,14 @@ TEST_F(FontLoadingTest, DamagedFilesArePassedOverWithOneLine) {
         Bytes bytes = font_;
         bytes[table(bytes, "hhea") + 4] = 0;
         cases.push_back({"a damaged ascender", bytes, "too large"});
+    }
+    {
+        // The first contour of 'A' ends at point 65534: far more points than the glyph holds.
+        Bytes bytes = font_;
+        const std::size_t glyph = glyph_start(bytes, 'A');
+        bytes[glyph + 10] = 0xff;
+        bytes[glyph + 11] = 0xfe;
+        cases.push_back({"a glyph with more points than bytes", bytes, "U+0041 is unreadable"});
     }
     for (const Case& c : cases) {
         const std::vector<std::string> lines = load_regular(c.bytes);
