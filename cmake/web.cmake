@@ -1,9 +1,9 @@
 # web.cmake: the browser build, included by the top-level CMakeLists.txt under emscripten. The
-# game's libraries are the desktop's; the window backend is built against SDL2, SDL2_mixer and
-# Dear ImGui, and the clip reader against libvorbis and libogg, compiled from Debian's source
-# packages by scripts/web. The target alq_site
-# assembles the static site: the page, the game's .js, .wasm and .data, the web app manifest,
-# the service worker and the icons.
+# game's libraries are the desktop's; the window backend is built against SDL2, SDL2_mixer,
+# Dear ImGui with its FreeType builder, and FreeType, and the clip reader against libvorbis and
+# libogg, compiled from Debian's source packages by scripts/web. The target alq_site assembles
+# the static site: the page, the game's .js, .wasm and .data, the web app manifest, the service
+# worker and the icons.
 set(ALQ_WEB_DEPS "" CACHE PATH "Prefix of the libraries built for emscripten")
 set(ALQ_WEB_HEADERS "" CACHE PATH "Folder of links to the header-only packages (glm, stb)")
 set(ALQ_WEB_NATIVE "" CACHE PATH "A desktop build with the sounds and the icon tool")
@@ -46,8 +46,9 @@ list(FILTER ALQ_SDL_SOURCES EXCLUDE REGEX "/(partial_present|x11_window|browser_
 add_library(alq_platform_sdl ${ALQ_SDL_SOURCES})
 target_include_directories(alq_platform_sdl SYSTEM PRIVATE ${ALQ_WEB_DEPS}/include
   ${ALQ_WEB_DEPS}/include/SDL2 ${ALQ_WEB_DEPS}/include/imgui ${ALQ_WEB_DEPS}/include/imgui/backends
-  ${ALQ_WEB_HEADERS}/stb)
-target_link_libraries(alq_platform_sdl PUBLIC alq_platform ${ALQ_WEB_DEPS}/lib/libimgui.a
+  ${ALQ_WEB_DEPS}/include/freetype2 ${ALQ_WEB_HEADERS}/stb)
+target_link_libraries(alq_platform_sdl PUBLIC alq_platform ${ALQ_WEB_DEPS}/lib/libimgui_freetype.a
+  ${ALQ_WEB_DEPS}/lib/libimgui.a ${ALQ_WEB_DEPS}/lib/libfreetype.a
   ${ALQ_WEB_DEPS}/lib/libSDL2_mixer.a ${ALQ_WEB_DEPS}/lib/libSDL2.a)
 
 add_subdirectory(src/app EXCLUDE_FROM_ALL)

@@ -1,11 +1,16 @@
 // imgui_widgets.cpp: drawing panels, texts, buttons, sliders and the advert overlay.
 #include "platform/sdl/imgui_widgets.hpp"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <imgui.h>
+#include <imgui_freetype.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,7 +21,6 @@
 
 #include "platform/clips.hpp"
 #include "platform/engine.hpp"
-#include "platform/sdl/font_check.hpp"
 #include "platform/sdl/text_fit.hpp"
 #include "platform/widgets.hpp"
 
@@ -233,6 +237,89 @@ std::vector<unsigned char> read_font_file(const std::filesystem::path& file, std
     return bytes;
 }
 
+// A glyph's box may be this much wider or taller than the pixel size it is drawn at: DejaVu's
+// largest is 0.9 of it, and a box well beyond its line comes from damaged metrics or outlines.
+constexpr float kLargestGlyphRatio = 1.25f;
+// ImGui's FreeType builder copies each rendered glyph into blocks of 256 KiB, four bytes a pixel,
+// without looking at its size: a glyph must fit one block at the largest rung.
+static_assert(kFontRungs.back() * kLargestGlyphRatio * kFontRungs.back() * kLargestGlyphRatio *
+                  4.0f <=
+              256.0f * 1024.0f);
+
+// "U+0041" for code point 0x41.
+std::string code_point_name(FT_ULong code) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04lX", static_cast<unsigned long>(code));
+    return name;
+}
+
+// Why the glyphs of `face` at `pixels` cannot be drawn safely; empty when they can. Each glyph of
+// the game's ranges must load as an outline, with the builder's own size request and load
+// flags, no bigger than the largest box.
+std::string glyphs_problem(FT_Face face, float pixels) {
+    FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, static_cast<FT_Long>(pixels) * 64,
+                               0, 0};
+    if (FT_Request_Size(face, &request) != 0) {
+        return "no size of " + std::to_string(static_cast<int>(pixels)) + " pixels";
+    }
+    const float largest = pixels * kLargestGlyphRatio * 64.0f;
+    for (const ImWchar* range = kGlyphRanges; range[0] != 0; range += 2) {
+        for (FT_ULong code = range[0]; code <= range[1]; ++code) {
+            const FT_UInt glyph = FT_Get_Char_Index(face, code);
+            if (glyph == 0) {
+                continue;
+            }
+            if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0 ||
+                face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+                return "the glyph of " + code_point_name(code) + " is unreadable";
+            }
+            FT_BBox box;
+            FT_Outline_Get_CBox(&face->glyph->outline, &box);
+            if (static_cast<float>(box.xMax - box.xMin) > largest ||
+                static_cast<float>(box.yMax - box.yMin) > largest) {
+                return "the glyph of " + code_point_name(code) + " is too large at " +
+                       std::to_string(static_cast<int>(pixels)) + " pixels";
+            }
+        }
+    }
+    return {};
+}
+
+// Why FreeType's reading of the font in `bytes` cannot be drawn safely at every rung; empty when
+// it can. FreeType parses the file (it is fuzzed for damage); what is checked here is what the
+// atlas builder takes on trust: a Unicode character map, a glyph for each printable ASCII
+// character, and the glyphs at each rung (glyphs_problem).
+std::string font_problem(const std::vector<unsigned char>& bytes) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        return "FreeType could not start";
+    }
+    FT_Face face = nullptr;
+    std::string problem;
+    // Step 1. The file as a face with a Unicode character map.
+    if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) !=
+        0) {
+        problem = "not a font that FreeType reads";
+    } else if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+        problem = "no Unicode character map";
+    }
+    // Step 2. Plain text needs every printable ASCII character.
+    for (FT_ULong code = 0x20; problem.empty() && code < 0x7f; ++code) {
+        if (FT_Get_Char_Index(face, code) == 0) {
+            problem = "no glyph for " + code_point_name(code);
+        }
+    }
+    // Step 3. Each rung.
+    for (const float rung : kFontRungs) {
+        if (problem.empty()) {
+            problem = glyphs_problem(face, rung);
+        }
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return problem;
+}
+
 }  // namespace
 
 FontFolders default_font_folders() {
@@ -246,6 +333,7 @@ FontFolders default_font_folders() {
 void WidgetPainter::load_fonts(Log& log, const FontFolders& folders) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     const std::pair<std::string_view, Face*> faces[] = {{engine::kTextFontFile, &regular_},
                                                         {engine::kBoldFontFile, &bold_}};
     for (const auto& [name, face] : faces) {
@@ -259,7 +347,7 @@ void WidgetPainter::load_fonts(Log& log, const FontFolders& folders) {
             std::string why;
             std::vector<unsigned char> bytes = read_font_file(file, why);
             if (!bytes.empty()) {
-                why = font_problem(bytes, kGlyphRanges);
+                why = font_problem(bytes);
             }
             if (why.empty()) {
                 if (!problem.empty()) {
@@ -295,9 +383,6 @@ void WidgetPainter::want(Face& face, float pixels, bool& changed) {
     }
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;
-    // Big glyphs gain nothing from sub-pixel positioning; small ones keep a little.
-    config.OversampleH = kFontRungs[static_cast<std::size_t>(rung)] < 30.0f ? 2 : 1;
-    config.OversampleV = 1;
     ImFont* font = ImGui::GetIO().Fonts->AddFontFromMemoryTTF(
         face.file.data(), static_cast<int>(face.file.size()),
         kFontRungs[static_cast<std::size_t>(rung)], &config, kGlyphRanges);

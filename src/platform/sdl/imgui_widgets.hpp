@@ -56,8 +56,9 @@ struct PointerLook {
 // needs it, so the atlas holds what the window's size calls for and little else.
 class WidgetPainter {
 public:
-    // Reads the two faces from the first folder whose file is usable (read and checked in
-    // full before ImGui sees it). A face with no usable file falls back on ImGui's own font.
+    // Reads the two faces from the first folder whose file is usable (read by FreeType and its
+    // glyphs checked at every rung before ImGui's FreeType builder sees it). A face with no
+    // usable file falls back on ImGui's own font.
     // Each file that is missing or damaged, and each fallback, is one line in `log`. Call after
     // ImGui::CreateContext.
     void load_fonts(Log& log, const FontFolders& folders = default_font_folders());

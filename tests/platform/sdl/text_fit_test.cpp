@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <imgui.h>
+#include <imgui_freetype.h>
 
 #include <filesystem>
 #include <string>
@@ -23,7 +24,8 @@
 namespace engine::sdl {
 namespace {
 
-// An ImGui context with the game's two faces, for measuring only.
+// An ImGui context with the game's two faces, for measuring only, rasterised by FreeType as the
+// window's are (its hinted advances are whole pixels).
 class Fonts : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,6 +34,7 @@ protected:
         }
         ImGui::CreateContext();
         ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
         regular_ = atlas.AddFontFromFileTTF(kRegularFontFile.c_str(), 40.0f);
         bold_ = atlas.AddFontFromFileTTF(kBoldFontFile.c_str(), 40.0f);
         ASSERT_TRUE(regular_ != nullptr && bold_ != nullptr && atlas.Build());
