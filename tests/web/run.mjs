@@ -233,11 +233,16 @@ async function noWebGl(url) {
 }
 
 // Step 4. No blocking: while the computer moves and stones glide, the frame times (the stats
-// lines) stay under 16.7 ms at p95. On a machine shared with other work one run can be slowed
+// lines) stay under 16.7 ms at p95, and no frame after the first, from the menu into the game
+// and through its captures, stalls: none takes more than 150 ms (the board's first whole frames
+// take some 45 ms of the software WebGL's work; a warm-up that the GPU process runs late once
+// held a frame for 260 ms and more). On a machine shared with other work one run can be slowed
 // from outside, so a second run is made when the first is over: the better one counts, and both
 // are printed. When both are over and the machine is busier than its cores, or has fewer than
 // four (the browser's software WebGL alone needs more), as the window's stall test judges, the
 // test says it is skipped rather than failed.
+const kLongestFrameAfterFirstMs = 150;
+
 async function frames(browser, url) {
   for (let attempt = 1; attempt <= 2; ++attempt) {
     if (await framesOnce(browser, url, attempt === 2)) {
@@ -275,7 +280,8 @@ async function framesOnce(browser, url, last) {
   await page.close();
   if (!statsBeforeDone) {
     failed(name, summary + "; the stats lines are not before script done");
-  } else if (stats.frame_p95_ms < 16.7) {
+  } else if (stats.frame_p95_ms < 16.7 &&
+    stats.frame_max_after_first_ms <= kLongestFrameAfterFirstMs) {
     ok(name, summary);
   } else if (last) {
     const load = Number(fs.readFileSync("/proc/loadavg", "utf8").split(" ")[0]);

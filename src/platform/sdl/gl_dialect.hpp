@@ -41,6 +41,10 @@ inline constexpr const char* kImGuiGlslVersion = "#version 330 core";
 #endif
 // Texture swizzles, which let one channel sample as four; WebGL 2 has none.
 inline constexpr bool kSwizzles = !kEmbedded;
+// A browser runs WebGL's commands in its GPU process: a call returns once the command is queued,
+// and the work (a program's first draw compiles it there) waits for the next call that needs
+// an answer, in whichever frame that comes.
+inline constexpr bool kCommandsRunElsewhere = kEmbedded;
 
 // The current context's version as 10 x major + minor ("OpenGL ES 3.0 ..." gives 30); 0
 // without a context.

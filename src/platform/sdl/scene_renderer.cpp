@@ -409,6 +409,8 @@ struct SceneRenderer::State {
     // Runs the warm-up's step `step` (below kWarmUpSteps - 1, the copy) for a target of `size`
     // pixels, leaving the bound framebuffer bound.
     void warm_up_step(int step, const Engine& engine, glm::ivec2 size);
+    // Returns once the GPU has done every command given so far.
+    void wait_for_gpu() const;
     void draw(const DrawItem& item, const Uniforms& uniforms) const;
     void release();
 };
@@ -753,6 +755,21 @@ void SceneRenderer::State::warm_up_step(int step, const Engine& engine, glm::ive
     glBindVertexArray(0);
 }
 
+// A read of one pixel waits for the commands before it, where a glFinish may not: a browser's
+// WebGL `finish` returns at once while its GPU process still compiles the programs that the
+// draws before it used for the first time.
+void SceneRenderer::State::wait_for_gpu() const {
+    if (image.framebuffer == 0) {
+        return;
+    }
+    GLint read = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, image.framebuffer);
+    std::array<unsigned char, 4> pixel{};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+}
+
 void SceneRenderer::State::draw(const DrawItem& item, const Uniforms& uniforms) const {
     const MeshRange& mesh = meshes[static_cast<std::size_t>(item.mesh)];
     glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -979,6 +996,11 @@ bool SceneRenderer::warm_up(const Engine& engine, glm::ivec2 framebuffer_size, d
             }
         } else {
             state.warm_up_step(step, engine, framebuffer_size);
+        }
+        // Where the commands run elsewhere, the time counts what the step cost there, not only
+        // what queueing it cost: else its work would hold up a later frame.
+        if (gl_dialect::kCommandsRunElsewhere) {
+            state.wait_for_gpu();
         }
         state.kept = KeptImages{};
         state.prepared = false;

@@ -75,11 +75,13 @@ public:
     // Readies, in steps, what the first frames of a scene would otherwise stop for: the kept
     // images at `framebuffer_size`, and every program drawn once in each way that a frame draws
     // it, so that a driver that compiles its shaders on first use (Mesa's llvmpipe) does it now.
-    // Runs steps until `seconds` have passed (at least one). The steps draw a few small made-up
-    // things into the renderer's own images and the last one pixel of the framebuffer bound
-    // now; the next frame must be drawn whole (the kept images are forgotten). It waits while
-    // the engine has a main camera (a scene shows: its own frames ready everything). True when
-    // a step ran.
+    // Runs steps until `seconds` have passed (at least one); where the GL commands run in
+    // another process (a browser's), each step waits until its work is done there, so that the
+    // time is what the steps cost and no later frame waits for them. The steps draw a few small
+    // made-up things into the renderer's own images and the last one pixel of the framebuffer
+    // bound now; the next frame must be drawn whole (the kept images are forgotten). It waits
+    // while the engine has a main camera (a scene shows: its own frames ready everything). True
+    // when a step ran.
     bool warm_up(const Engine& engine, glm::ivec2 framebuffer_size, double seconds);
     // Every step of the warm-up has run (or there is no renderer to warm).
     bool warmed_up() const;
