@@ -13,6 +13,14 @@
 
 namespace engine::sdl {
 
+// The game runs in a browser's page: the page sizes the canvas, and the page is left through the
+// browser (its tab, its history), not by the game.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kRunsInPage = true;
+#else
+inline constexpr bool kRunsInPage = false;
+#endif
+
 // The page as it is now.
 struct PageState {
     // The canvas's graphics context is lost: nothing can be drawn until it is given back.

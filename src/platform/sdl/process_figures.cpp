@@ -8,14 +8,12 @@
 #include <emscripten/heap.h>
 #endif
 
+#include "platform/sdl/browser_page.hpp"
+
 namespace engine::sdl {
 
 bool process_cpu_measured() {
-#ifdef __EMSCRIPTEN__
-    return false;
-#else
-    return true;
-#endif
+    return !kRunsInPage;
 }
 
 PeakMemory peak_memory() {

@@ -34,12 +34,6 @@ namespace engine::sdl {
 namespace {
 
 constexpr const char* kWindowTitle = "Alquerque 3D";
-// A page in a browser is left through the browser (its tab, its history), not by the game.
-#ifdef __EMSCRIPTEN__
-constexpr bool kPlatformCanQuit = false;
-#else
-constexpr bool kPlatformCanQuit = true;
-#endif
 // The longest frame the engine is stepped by: a stall (a dragged window, a debugger) does not
 // make the game jump.
 constexpr double kLongestStep = 0.1;
@@ -420,7 +414,7 @@ SdlBackend::SdlBackend(SdlConfig config)
         engine_.set_ad_client(&demo_ads_);
     }
     engine_.set_screen_size(glm::vec2(config.window_size));
-    engine_.set_can_quit(kPlatformCanQuit);
+    engine_.set_can_quit(!kRunsInPage);
     if (!config_.ui_scale) {
         config_.ui_scale = scale_override(std::getenv("ALQUERQUE_UI_SCALE"));
     }
@@ -480,7 +474,7 @@ bool SdlBackend::start() {
     }
     w.sdl_started = true;
     install_x11_error_handlers(&engine_.log(), config_.on_display_lost);
-    if (config_.fit_to_display && kFitsDefaultWindowToDisplay) {
+    if (config_.fit_to_display && !kRunsInPage) {
         fit_window_to_display();
     }
 

@@ -11,13 +11,6 @@ namespace engine::sdl {
 // its frame take from about 20 to 40 units, the side borders a few each.
 inline constexpr glm::ivec2 kDecorationRoom{32, 64};
 
-// In the browser the page sizes the canvas, and the window takes the size it is given.
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kFitsDefaultWindowToDisplay = false;
-#else
-inline constexpr bool kFitsDefaultWindowToDisplay = true;
-#endif
-
 // `wanted` where it fits in `usable` less kDecorationRoom; else the largest size of the same
 // shape that does (rounded down, at least 1 by 1). An area too small to leave that room is
 // filled whole; an unknown one (a side of 0 or less) leaves `wanted` as it is.
