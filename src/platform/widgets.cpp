@@ -64,6 +64,10 @@ glm::vec2 Canvas::content_span(glm::vec2 screen) const {
 
 // A window as tall as the layout (the short band, in a short window) shows it whole.
 float Canvas::scroll_range(glm::vec2 screen) const {
+    return scroll_range(screen, content_span(screen));
+}
+
+float Canvas::scroll_range(glm::vec2 screen, glm::vec2 span) const {
     const float s = scale(screen);
     if (s <= 0.0f) {
         return 0.0f;
@@ -73,7 +77,6 @@ float Canvas::scroll_range(glm::vec2 screen) const {
     if (window >= layout) {
         return 0.0f;
     }
-    const glm::vec2 span = content_span(screen);
     return std::max(0.0f, span[1] - span[0] + 2.0f * edge_margin - window);
 }
 
@@ -187,9 +190,11 @@ Rect Canvas::place(const Rect& rect, glm::vec2 layout, glm::vec2 screen, Anchors
         place_span(rect.position.x, rect.size.x, layout.x, window.x, anchors.x, edge_margin);
     // A window too short for the layout shows its content from the top, less the margin, down
     // by the scroll.
-    const float scrolled = window.y < layout.y ? content_span(screen)[0] - edge_margin +
-                                                     std::clamp(scroll, 0.0f, scroll_range(screen))
-                                               : 0.0f;
+    float scrolled = 0.0f;
+    if (window.y < layout.y) {
+        const glm::vec2 span = content_span(screen);
+        scrolled = span[0] - edge_margin + std::clamp(scroll, 0.0f, scroll_range(screen, span));
+    }
     const glm::vec2 y = place_span(rect.position.y, rect.size.y, layout.y, window.y, anchors.y,
                                    edge_margin, &scrolled, whole_height);
     return Rect{safe.origin() + glm::vec2(x[0], y[0]) * s, glm::vec2(x[1], y[1]) * s};

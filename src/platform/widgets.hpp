@@ -164,6 +164,8 @@ public:
     // How far it can scroll: the height of its content less the window's, in reference units;
     // 0 when it fits.
     float scroll_range(glm::vec2 screen) const;
+    // The same for a content span already measured (content_span walks every widget).
+    float scroll_range(glm::vec2 screen, glm::vec2 span) const;
     // The top and bottom, in the units of the arrangement shown (the layout, or the short band
     // in a short window), of the shown widgets below the canvas that are centred up and down.
     glm::vec2 content_span(glm::vec2 screen) const;
