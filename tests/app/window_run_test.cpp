@@ -53,11 +53,11 @@ const std::string kWithoutDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VI
 // name: the window run keeps every other check of the sanitizers.
 const std::string kUnderXvfb =
     "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 2>/dev/null "
-    "xvfb-run -a -s '-screen 0 1280x720x24' " +
+    "bash " ALQ_XVFB_RUN " -s '-screen 0 1280x720x24 -nolisten tcp' " +
     kBinary + " --size 1280x720";
 
 bool have_xvfb() {
-    return run_shell("command -v xvfb-run >/dev/null").code == 0;
+    return run_shell("command -v Xvfb >/dev/null").code == 0;
 }
 
 TEST(WindowRun, WithoutADisplayItSaysSoAndExitsTwo) {
@@ -105,7 +105,7 @@ private:
 // the square starts 280 pixels from the left.
 TEST(WindowRun, UnderXvfbTheMenuIsDrawnAndMeasured) {
     if (!have_xvfb()) {
-        ALQ_SKIP_FOR_MISSING_TOOL("xvfb-run is not installed");
+        ALQ_SKIP_FOR_MISSING_TOOL("Xvfb is not installed");
     }
     const std::string png = testing::TempDir() + "window_run_menu.png";
     std::remove(png.c_str());
@@ -142,7 +142,7 @@ TEST(WindowRun, UnderXvfbTheMenuIsDrawnAndMeasured) {
 // the track.
 TEST(WindowRun, AScriptDrivesTheWindow) {
     if (!have_xvfb()) {
-        ALQ_SKIP_FOR_MISSING_TOOL("xvfb-run is not installed");
+        ALQ_SKIP_FOR_MISSING_TOOL("Xvfb is not installed");
     }
     const std::string script = testing::TempDir() + "window_run_script.txt";
     const std::string png = testing::TempDir() + "window_run_options.png";
@@ -187,7 +187,7 @@ class RunEndTest : public ::testing::TestWithParam<RunEndCase> {};
 // settle that gave up. The signals stop a run without a script the same way.
 TEST_P(RunEndTest, SaysWhyTheRunEnded) {
     if (!have_xvfb()) {
-        ALQ_SKIP_FOR_MISSING_TOOL("xvfb-run is not installed");
+        ALQ_SKIP_FOR_MISSING_TOOL("Xvfb is not installed");
     }
     if (run_shell("command -v Xvfb xdotool >/dev/null").code != 0) {
         ALQ_SKIP_FOR_MISSING_TOOL("Xvfb or xdotool is not installed");

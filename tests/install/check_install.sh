@@ -7,6 +7,7 @@
 # test to CTest) when everything it could check passed but a validator is not installed; that
 # skip fails (exit code 1) where ALQ_REQUIRE_TOOLS=1 says every tool is installed.
 set -euo pipefail
+xvfb_run="$(cd "$(dirname "$0")/../support" && pwd)/xvfb_run.sh"
 
 if [ $# -ne 2 ]; then
   echo "usage: check_install.sh BUILD_DIR APP_ID" >&2
@@ -126,11 +127,11 @@ silent=$(grep "is silent" "$scratch/out.txt" || true)
 
 # 5. The installed binary opens its window under Xvfb, from another folder, and plays the same
 #    move there as headless; its last frame is written as a picture.
-if command -v xvfb-run >/dev/null 2>&1; then
+if command -v Xvfb >/dev/null 2>&1; then
   # Under the sanitizers the window's leaks are not checked (see tests/window/CMakeLists.txt).
   (cd "$elsewhere" && env -u ALQUERQUE_DATA LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "$moved/bin/alquerque" \
+    bash "$xvfb_run" -s "-screen 0 1280x720x24 -nolisten tcp" "$moved/bin/alquerque" \
     --size 1280x720 --script "$scratch/move.txt" --screenshot "$scratch/installed.png") \
     >"$scratch/window.txt" 2>"$scratch/window.log" ||
     fail "the installed game's window failed: $(tail -n 3 "$scratch/window.log")"
@@ -138,7 +139,7 @@ if command -v xvfb-run >/dev/null 2>&1; then
     fail "the installed game's window did not play the move: $(cat "$scratch/window.txt")"
   [ -s "$scratch/installed.png" ] || fail "the installed game's window wrote no picture"
 else
-  skipped+=(xvfb-run)
+  skipped+=(Xvfb)
 fi
 
 if [ ${#skipped[@]} -gt 0 ]; then

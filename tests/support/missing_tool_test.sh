@@ -39,7 +39,7 @@ expect "fullscreen" "" 77 "fullscreen test: skipped: openbox is not installed" "
 expect "fullscreen" 1 1 "openbox is not installed, though ALQ_REQUIRE_TOOLS=1" "${fullscreen[@]}"
 expect "window run" "" 0 "[  SKIPPED ] 1 test" "${window_run[@]}"
 expect "window run" 0 0 "[  SKIPPED ] 1 test" "${window_run[@]}"
-expect "window run" 1 1 "xvfb-run is not installed, though ALQ_REQUIRE_TOOLS=1" "${window_run[@]}"
+expect "window run" 1 1 "Xvfb is not installed, though ALQ_REQUIRE_TOOLS=1" "${window_run[@]}"
 
 if [ "$failures" -gt 0 ]; then
   exit 1

@@ -6,6 +6,7 @@
 #
 #   damaged_clip_test.sh ALQUERQUE_BINARY SOUNDS_FOLDER FIXTURES_FOLDER OUTPUT_FOLDER
 set -euo pipefail
+xvfb_run="$(cd "$(dirname "$0")/../support" && pwd)/xvfb_run.sh"
 
 game=$1
 sounds=$2
@@ -31,7 +32,7 @@ moved='board BBBBB/B.BBB/BB.WW/WWWBW/WWWWW w'
 play() {
     local name=$1 clip=$2 data="$out/$1/data"
     local status=0
-    ALQUERQUE_DATA="$data" xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+    ALQUERQUE_DATA="$data" bash "$xvfb_run" -s "-screen 0 1280x720x24 -nolisten tcp" \
         "$game" --size 1280x720 --log --script "$script" >"$out/$name/out.txt" \
         2>"$out/$name/log.txt" || status=$?
     local silent

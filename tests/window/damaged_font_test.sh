@@ -6,6 +6,7 @@
 #
 #   damaged_font_test.sh ALQUERQUE_BINARY SOUNDS_FOLDER OUTPUT_FOLDER
 set -euo pipefail
+xvfb_run="$(cd "$(dirname "$0")/../support" && pwd)/xvfb_run.sh"
 
 game=$1
 sounds=$2
@@ -40,7 +41,7 @@ damage() {
     done
     printf '%s\n' "frames 20" "scene _SCENE_" "frames 20" >"$out/$name/script.txt"
     local status=0
-    ALQUERQUE_DATA="$data" xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+    ALQUERQUE_DATA="$data" bash "$xvfb_run" -s "-screen 0 1280x720x24 -nolisten tcp" \
         "$game" --size 1280x720 --log --script "$out/$name/script.txt" \
         --screenshot "$out/$name/board.png" >"$out/$name/out.txt" 2>"$out/$name/log.txt" ||
         status=$?

@@ -6,6 +6,7 @@
 #
 #   fits_screen_test.sh ALQUERQUE_BINARY OUTPUT_FOLDER
 set -euo pipefail
+xvfb_run="$(cd "$(dirname "$0")/../support" && pwd)/xvfb_run.sh"
 
 game=$1
 out=$2
@@ -20,7 +21,7 @@ if [ "${3:-}" != "--inside" ]; then
   done
   mkdir -p "$out"
   rm -f "$out"/*.png "$out"/*.log
-  exec xvfb-run -a -s "-screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp" \
+  exec bash "$xvfb_run" -s "-screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp" \
     bash "$0" "$game" "$out" --inside
 fi
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy

@@ -12,6 +12,7 @@
 #
 #   fullscreen_test.sh ALQUERQUE_BINARY OUTPUT_FOLDER [window-manager]
 set -euo pipefail
+xvfb_run="$(cd "$(dirname "$0")/../support" && pwd)/xvfb_run.sh"
 
 game=$1
 out=$2
@@ -24,7 +25,7 @@ if [ "${4:-}" != "--inside" ]; then
     mkdir -p "$out"
     rm -f "$out"/*.png "$out"/*.log
     # -br: a black root window, which no drawn pixel of the game matches.
-    exec xvfb-run -a -s "-screen 0 1600x900x24 -br -nolisten tcp" \
+    exec bash "$xvfb_run" -s "-screen 0 1600x900x24 -br -nolisten tcp" \
         bash "$0" "$game" "$out" "$manager" --inside
 fi
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy

@@ -7,6 +7,7 @@
 #
 #   resize_test.sh ALQUERQUE_BINARY SCRIPT OUTPUT_FOLDER
 set -euo pipefail
+xvfb_run="$(cd "$(dirname "$0")/../support" && pwd)/xvfb_run.sh"
 
 game=$1
 script=$2
@@ -14,7 +15,7 @@ out=$3
 if [ "${4:-}" != "--inside" ]; then
     mkdir -p "$out"
     rm -f "$out"/*.png "$out"/*.log
-    exec xvfb-run -a -s "-screen 0 1600x900x24 -nolisten tcp" bash "$0" "$game" "$script" "$out" \
+    exec bash "$xvfb_run" -s "-screen 0 1600x900x24 -nolisten tcp" bash "$0" "$game" "$script" "$out" \
         --inside
 fi
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy

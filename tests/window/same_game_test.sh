@@ -9,6 +9,7 @@
 #
 #   same_game_test.sh ALQUERQUE_BINARY SCRIPT OUTPUT_FOLDER
 set -euo pipefail
+xvfb_run="$(cd "$(dirname "$0")/../support" && pwd)/xvfb_run.sh"
 
 game=$1
 script=$2
@@ -17,7 +18,7 @@ mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 
 "$game" script "$script" >"$out/headless.txt"
-xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+bash "$xvfb_run" -s "-screen 0 1280x720x24 -nolisten tcp" \
     "$game" --size 1280x720 --script "$script" --screenshot "$out/same-game.png" --stats \
     >"$out/window.txt" 2>"$out/window.log"
 partial=$(awk '$1 == "stats" && $2 == "presents_partial" { print $3 }' "$out/window.txt")
@@ -51,7 +52,7 @@ fi
 # resized window and its frames show parts of it.
 lines_before_hold=$(wc -l <"$out/headless.txt")
 { echo "frames 60"; cat "$script"; echo "frames 60"; } >"$out/held.txt"
-xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" bash -c '
+bash "$xvfb_run" -s "-screen 0 1280x720x24 -nolisten tcp" bash -c '
     "$1" --size 1280x720 --script "$2/held.txt" --screenshot "$2/drawn.png" \
         >"$2/held-out.txt" 2>"$2/held.log" &
     game=$!

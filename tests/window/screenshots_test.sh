@@ -12,6 +12,7 @@
 # Before a call, DPI=N gives the X screen N dots per inch (96 by default) and FRAMES=N ends the
 # script after N frames instead of 30.
 set -euo pipefail
+xvfb_run="$(cd "$(dirname "$0")/../support" && pwd)/xvfb_run.sh"
 
 game=$1
 out=$2
@@ -25,7 +26,7 @@ shoot() {
     shift 2
     printf '%s\n' "$@" "frames ${FRAMES:-30}" >"$out/$name.txt"
     local width=${size%x*} height=${size#*x}
-    xvfb-run -a -s "-screen 0 $((width + 64))x$((height + 64))x24 -dpi ${DPI:-96} -nolisten tcp" \
+    bash "$xvfb_run" -s "-screen 0 $((width + 64))x$((height + 64))x24 -dpi ${DPI:-96} -nolisten tcp" \
         "$game" --size "$size" --script "$out/$name.txt" --screenshot "$out/$name.png" \
         >"$out/$name.out" 2>"$out/$name.log" || {
         echo "screenshots test: FAILED: $name: the game failed" >&2

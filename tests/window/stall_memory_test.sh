@@ -14,6 +14,7 @@
 #       above the shorter one's (the music the longer run reaches included), and at most 180 MB
 #       (about 156 MB on a quiet machine; the window's kept images take some 16 bytes a pixel).
 set -euo pipefail
+xvfb_run="$(cd "$(dirname "$0")/../support" && pwd)/xvfb_run.sh"
 
 game=$1
 out=$2
@@ -28,7 +29,7 @@ fail() {
 # A window run of a script with --stats; its output in OUT/NAME-out.txt.
 window_run() {
     local name=$1
-    xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+    bash "$xvfb_run" -s "-screen 0 1280x720x24 -nolisten tcp" \
         "$game" --size 1280x720 --script "$out/$name.txt" --stats \
         >"$out/$name-out.txt" 2>"$out/$name.log" || fail "the $name run ended with code $?"
 }
