@@ -207,7 +207,7 @@ TEST_P(RunEndTest, SaysWhyTheRunEnded) {
     std::ofstream(driver)
         << "bin=$1 action=$2 out=$3 err=$4; shift 4\n"
            "exec 3>\"$out.display\"\n"
-           "Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &\n"
+           "Xvfb -displayfd 3 -noreset -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &\n"
            "xvfb=$!\n"
            "for _ in $(seq 200); do [ -s \"$out.display\" ] && break; sleep 0.05; done\n"
            "export DISPLAY=\":$(head -n 1 \"$out.display\")\"\n"

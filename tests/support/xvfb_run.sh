@@ -4,6 +4,9 @@
 # its lock atomically, so any number of these may start at once; xvfb-run -a picks a number by
 # looking for lock files and can race with the runs beside it. When COMMAND fails, the server's
 # state and the end of its log go to stderr, so that a display that went away shows as such.
+# The server never resets: an X server resets whenever its last client leaves, and a client that
+# connects during the reset is turned away, so a test that opens a window, closes it and opens
+# the next one would lose its display now and then on a busy machine.
 set -u
 
 server_args=""
@@ -30,7 +33,7 @@ trap cleanup EXIT
 
 # 1. The server, which writes the number it took to the display file once it accepts clients.
 # shellcheck disable=SC2086 # the server's arguments are words, as xvfb-run takes them
-Xvfb -displayfd 3 $server_args 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset $server_args 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
 
 # 2. Its number, or why there is none.

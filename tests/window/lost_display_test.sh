@@ -25,7 +25,7 @@ run() {
     shift
     rm -f "$out/$name.display"
     exec 3>"$out/$name.display"
-    Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$out/$name.xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 1280x720x24 -nolisten tcp >"$out/$name.xvfb.log" 2>&1 &
     local xvfb=$!
     exec 3>&-
     for _ in $(seq 100); do

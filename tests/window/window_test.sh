@@ -23,7 +23,7 @@ pass() { echo "window test: ok: $*"; }
 
 # 1. A virtual display of its own, and software GL.
 exec 3>"$out/display"
-Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 2560x1440x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
 xvfb_pid=$!
 game_pid=
 cleanup() {
