@@ -81,13 +81,16 @@ inline int count_bits(std::uint64_t bits) {
 }
 
 // Calls body(d) for each direction d, given as a std::integral_constant: the loop is unrolled,
-// so each direction's masks and shifts are constants.
+// so each direction's masks and shifts are constants. Always inlined, so that the masks the
+// body works on stay in registers.
+template <class Body, int... D>
+[[gnu::always_inline]] inline void for_each_direction_of(Body& body,
+                                                         std::integer_sequence<int, D...>) {
+    (body(std::integral_constant<int, D>{}), ...);
+}
 template <class Body>
-inline void for_each_direction(Body&& body) {
-    [&]<int... D>(std::integer_sequence<int, D...>) {
-        (body(std::integral_constant<int, D>{}), ...);
-    }
-    (std::make_integer_sequence<int, kDirectionCount>{});
+[[gnu::always_inline]] inline void for_each_direction(Body&& body) {
+    for_each_direction_of(body, std::make_integer_sequence<int, kDirectionCount>{});
 }
 
 // Builds the masks from the reach table.
