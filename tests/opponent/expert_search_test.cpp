@@ -397,6 +397,7 @@ TEST(ExpertSearch, AGameThatIsOverGivesNoMove) {
     for (const auto& [text, quiet] : std::vector<std::pair<std::string_view, int>>{
              {"BWW../WW.../W.W../...../..... b", 0},    // black is blocked
              {"...../...../..W../...../..... b", 0},    // black has no stone
+             {"...../...../..W../...../..... w", 0},    // nor here, though white is to move
              {"...../.W.B./...../.B.W./..... w", 20},   // the short count
              {"B.B.B/.WBW./BW.WB/.BWB./W.W.W w", 100},  // the long count
          }) {
