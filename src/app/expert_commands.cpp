@@ -25,10 +25,6 @@
 
 namespace alq::app {
 
-// The Expert and the match controller draw a match at the same quiet counts.
-static_assert(expert::kBareDrawQuietMoves == kQuietMovesBareDraw &&
-              expert::kAnyDrawQuietMoves == kQuietMovesAnyDraw);
-
 namespace {
 
 // The largest node budget of think, and the most games and threads of match.
@@ -61,19 +57,19 @@ int run_think(const std::string& text, int quiet, std::int64_t nodes, std::ostre
     expert::SearchOptions options;
     options.node_budget = nodes;
     auto search = std::make_unique<expert::ExpertSearch<V>>();
-    search->start(expert::state_of_board(board, position->side_to_move(), quiet), options);
+    search->start(board.core_position(position->side_to_move(), quiet), options);
     search->run();
     for (const expert::DepthReport& report : search->reports()) {
         out << "depth " << report.depth << " score " << expert::score_text(report.score)
             << " nodes " << report.nodes << " pv";
-        for (const expert::ExpertMove move : report.pv) {
+        for (const CoreMove move : report.pv) {
             out << ' ' << cell_move_text(cell_move_of<V>(move));
         }
         out << '\n';
     }
-    const expert::ExpertMove best = search->best_move();
-    out << "bestmove "
-        << (best == expert::kNoExpertMove ? "none" : cell_move_text(cell_move_of<V>(best))) << '\n';
+    const CoreMove best = search->best_move();
+    out << "bestmove " << (best == kNoCoreMove ? "none" : cell_move_text(cell_move_of<V>(best)))
+        << '\n';
     return kExitOk;
 }
 
@@ -99,7 +95,7 @@ void expert_bench_variant(BenchTotals& totals) {
         RulesBoard<V> board;
         install_weighted(board, *position);
         const auto begin = std::chrono::steady_clock::now();
-        search->start(expert::state_of_board(board, position->side_to_move(), 0), options);
+        search->start(board.core_position(position->side_to_move(), 0), options);
         search->run();
         const std::int64_t completed =
             search->reports().empty() ? 0 : search->reports().back().nodes;
@@ -277,7 +273,7 @@ int think_command(std::span<const std::string> words, std::ostream& out, std::os
         return bad_input(err, "--position is required");
     }
     std::optional<std::int64_t> quiet =
-        optional_integer(*arguments, "quiet", 0, expert::kAnyDrawQuietMoves, 0, error);
+        optional_integer(*arguments, "quiet", 0, kAnyDrawQuietMoves, 0, error);
     if (!quiet) {
         return bad_input(err, error);
     }

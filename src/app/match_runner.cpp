@@ -173,15 +173,16 @@ std::string_view result_text(int winner) {
 template <class V>
 std::optional<GameEnd> finished_game(const RulesBoard<V>& board, std::int32_t side_to_move,
                                      int quiet) {
-    if (const std::int32_t winner = board.game_over(); winner != 0) {
-        return GameEnd{winner, "captured"};
-    }
-    if (board.all_moves(side_to_move).empty()) {
-        return GameEnd{-side_to_move, "blocked"};
-    }
-    if (quiet >= expert::kAnyDrawQuietMoves ||
-        (quiet >= expert::kBareDrawQuietMoves && board.check_draw())) {
-        return GameEnd{0, "quiet"};
+    const Outcome end = board.core_position(side_to_move, quiet).outcome();
+    switch (end.reason) {
+        case EndReason::Captured:
+            return GameEnd{end.winner, "captured"};
+        case EndReason::Blocked:
+            return GameEnd{end.winner, "blocked"};
+        case EndReason::Quiet:
+            return GameEnd{end.winner, "quiet"};
+        case EndReason::None:
+            break;
     }
     return std::nullopt;
 }
@@ -253,7 +254,7 @@ GameRecord MatchWorker<V>::play_from(Position<V>& start, int quiet, const MatchP
             expert::SearchOptions options;
             options.node_budget = mover.nodes;
             options.weights = mover.weights;
-            expert_->start(expert::state_of_board(board, side_to_move, quiet), options);
+            expert_->start(board.core_position(side_to_move, quiet), options);
             expert_->run();
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
             record.think_seconds[colour].push_back(spent.count());

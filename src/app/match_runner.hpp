@@ -43,9 +43,9 @@ std::string cell_move_text(const CellMove& move);
 
 // An Expert move by its cells.
 template <class V>
-CellMove cell_move_of(expert::ExpertMove move) {
-    const int from = expert::move_from(move);
-    const int to = expert::move_to(move);
+CellMove cell_move_of(CoreMove move) {
+    const int from = move_from(move);
+    const int to = move_to(move);
     return {bit_row<V>(from), bit_column<V>(from), bit_row<V>(to), bit_column<V>(to)};
 }
 

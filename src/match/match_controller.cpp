@@ -258,7 +258,7 @@ void MatchController<V>::update() {
         think_ahead();
         return;
     }
-    if (check_blocked_or_quiet(this->is_white_turn ? white : black)) {
+    if (check_blocked_or_quiet()) {
         return;
     }
 
@@ -537,18 +537,16 @@ void MatchController<V>::add_animations() {
 }
 
 template <class V>
-bool MatchController<V>::check_blocked_or_quiet(int stones_to_move) {
-    const std::int32_t side = this->is_white_turn ? -1 : 1;
-    if (stones_to_move > 0 && this->all_moves(side).empty()) {
-        declare(this->is_white_turn ? MatchResult::Black : MatchResult::White, EndReason::Blocked);
-        return true;
+bool MatchController<V>::check_blocked_or_quiet() {
+    const Outcome end = this->core_position(side_to_move(), quiet_moves).outcome();
+    if (!end.over()) {
+        return false;
     }
-    if (quiet_moves >= kQuietMovesAnyDraw ||
-        (quiet_moves >= kQuietMovesBareDraw && this->check_draw())) {
-        declare(MatchResult::Draw, EndReason::Quiet);
-        return true;
-    }
-    return false;
+    declare(end.winner == -1  ? MatchResult::White
+            : end.winner == 1 ? MatchResult::Black
+                              : MatchResult::Draw,
+            end.reason);
+    return true;
 }
 
 template <class V>

@@ -26,10 +26,6 @@ namespace alq {
 // How a match ended, from player 1's side of the board.
 enum class MatchResult { None, White, Black, Draw };
 
-// Why it ended: the loser has no stone left, the side to move has no move, or no capture came
-// for too long.
-enum class EndReason { None, Captured, Blocked, Quiet };
-
 // The scene object names that the setup looks up, per variant.
 template <class V>
 struct MatchSceneNames;
@@ -49,11 +45,6 @@ struct MatchSceneNames<Game15> {
 // The lines of a result screen that the controller fills in, by the names the scenes give them.
 inline constexpr std::string_view kResultWhyLine = "Why";
 inline constexpr std::string_view kResultStatsLine = "Stats";
-
-// Consecutive completed moves without a capture after which a match is drawn: the short count
-// while both sides are down to two stones each (or one each), the long one in any position.
-inline constexpr int kQuietMovesBareDraw = 20;
-inline constexpr int kQuietMovesAnyDraw = 100;
 
 // The match controller. Its public references are filled in by the scene; those of the game view
 // (GameView, FaceToFaceView) are the same that the pause menus hold.
@@ -191,9 +182,9 @@ private:
     void note_started_glide(CellIndex origin);
     // Hides the game view and shows the result backdrop.
     void stop_rendering();
-    // The endings that follow a completed move: a blocked side to move, then the draw counts.
-    // `stones_to_move`: the side to move's stones on the board.
-    bool check_blocked_or_quiet(int stones_to_move);
+    // The endings that follow a completed move, by the position's end rule: a side without
+    // stones, a blocked side to move, then the draw counts.
+    bool check_blocked_or_quiet();
     // Logs, hides the game view, shows the screen with its reason and the match's numbers, and
     // asks for the sound.
     void declare(MatchResult outcome, EndReason reason);

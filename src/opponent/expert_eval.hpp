@@ -63,7 +63,7 @@ constexpr std::uint64_t hub_points() {
 // It never reaches the scores of a won or lost game. As the quiet count nears its draw, the
 // score fades toward `draw`, what a draw is worth to the side to move.
 template <class V>
-int evaluate_with(const ExpertState& state, const SideFacts& mine, const SideFacts& theirs,
+int evaluate_with(const PositionCore<V>& state, const SideFacts& mine, const SideFacts& theirs,
                   const EvalWeights& weights, int draw = 0) {
     constexpr std::uint64_t hubs = hub_points<V>();
     const std::uint64_t own = state.own();
@@ -78,7 +78,7 @@ int evaluate_with(const ExpertState& state, const SideFacts& mine, const SideFac
                                     advancement<V>(enemy, !state.white_to_move));
     }
     if (weights.quiet_fade != 0) {
-        const int limit = draw_count(std::popcount(own), std::popcount(enemy));
+        const int limit = quiet_draw_limit(std::popcount(own), std::popcount(enemy));
         const int quiet = state.quiet < limit ? state.quiet : limit;
         score -= (score - draw) * weights.quiet_fade * quiet / (100 * limit);
     }
@@ -87,7 +87,7 @@ int evaluate_with(const ExpertState& state, const SideFacts& mine, const SideFac
 
 // The same, working the facts out.
 template <class V>
-int evaluate(const ExpertState& state, const EvalWeights& weights) {
+int evaluate(const PositionCore<V>& state, const EvalWeights& weights) {
     const SideFacts mine = side_facts<V>(state.own(), state.enemy());
     const SideFacts theirs = side_facts<V>(state.enemy(), state.own());
     return evaluate_with<V>(state, mine, theirs, weights);

@@ -80,7 +80,7 @@ std::string score_text(int score) {
 // One node of the search's stack.
 template <class V>
 struct ExpertSearch<V>::Frame {
-    ExpertState state;
+    PositionCore<V> state;
     int depth = 0;  // plies still to search; 0 and below search captures only
     int alpha = 0;
     int beta = 0;
@@ -91,15 +91,15 @@ struct ExpertSearch<V>::Frame {
     bool researching = false;  // the current child is searched again with the full window
     Stage stage{};
     int best = 0;
-    ExpertMove best_move = kNoExpertMove;
-    ExpertMove tried = kNoExpertMove;
+    CoreMove best_move = kNoCoreMove;
+    CoreMove tried = kNoCoreMove;
     int count = 0;
     int next = 0;
     std::uint64_t key = 0;
-    std::array<ExpertMove, kMaxMoves> moves{};
+    std::array<CoreMove, kMaxMoves> moves{};
     std::array<int, kMaxMoves> order{};
 
-    void push(ExpertMove move) { moves[static_cast<std::size_t>(count++)] = move; }
+    void push(CoreMove move) { moves[static_cast<std::size_t>(count++)] = move; }
 };
 
 // One entry of the transposition table: the node's key, its score and bound for a depth, and
@@ -108,7 +108,7 @@ template <class V>
 struct ExpertSearch<V>::TableEntry {
     std::uint64_t key = 0;
     std::int16_t score = 0;
-    ExpertMove move = kNoExpertMove;
+    CoreMove move = kNoCoreMove;
     std::int8_t depth = 0;
     std::uint8_t bound = 0;
     std::uint16_t generation = 0;
@@ -125,7 +125,7 @@ ExpertSearch<V>::ExpertSearch(int table_bits)
       table_mask_((std::uint64_t{1} << table_bits) - 1),
       killers_(kMaxPly + 2),
       history_(2 * 64 * 64),
-      pv_(kMaxPly + 2, std::vector<ExpertMove>(kMaxPly + 2)),
+      pv_(kMaxPly + 2, std::vector<CoreMove>(kMaxPly + 2)),
       pv_length_(kMaxPly + 2) {}
 
 template <class V>
@@ -136,24 +136,21 @@ ExpertSearch<V>::~ExpertSearch() = default;
 // Step 2. A root that is already over gives no move.
 // Step 3. Depth 1 goes on the stack.
 template <class V>
-void ExpertSearch<V>::start(const ExpertState& root, const SearchOptions& options) {
+void ExpertSearch<V>::start(const PositionCore<V>& root, const SearchOptions& options) {
     root_ = root;
     options_ = options;
     options_.max_depth = std::clamp(options_.max_depth, 1, kMaxPly / 2);
     nodes_ = 0;
     reports_.clear();
-    best_move_ = kNoExpertMove;
+    best_move_ = kNoCoreMove;
     if (++generation_ == 0) {
         std::fill(table_.begin(), table_.end(), TableEntry{});
         generation_ = 1;
     }
-    std::fill(killers_.begin(), killers_.end(), std::array<ExpertMove, 2>{});
+    std::fill(killers_.begin(), killers_.end(), std::array<CoreMove, 2>{});
     std::fill(history_.begin(), history_.end(), 0);
 
-    const SideFacts mine = side_facts<V>(root.own(), root.enemy());
-    const bool drawn =
-        root.quiet >= draw_count(std::popcount(root.own()), std::popcount(root.enemy()));
-    if (mine.moves == 0 || drawn) {
+    if (root.outcome().over()) {
         finished_ = true;
         return;
     }
@@ -170,7 +167,8 @@ void ExpertSearch<V>::run() {
 }
 
 template <class V>
-void ExpertSearch<V>::push(const ExpertState& state, int depth, int alpha, int beta, bool pv_node) {
+void ExpertSearch<V>::push(const PositionCore<V>& state, int depth, int alpha, int beta,
+                           bool pv_node) {
     Frame& frame = frames_[static_cast<std::size_t>(++top_)];
     frame.state = state;
     frame.depth = depth;
@@ -213,7 +211,7 @@ bool ExpertSearch<V>::step(std::int64_t nodes) {
 }
 
 template <class V>
-std::uint64_t ExpertSearch<V>::key_of(const ExpertState& state, int depth) const {
+std::uint64_t ExpertSearch<V>::key_of(const PositionCore<V>& state, int depth) const {
     std::uint64_t key = state.white_to_move ? 0 : kKeys.black_to_move;
     for (std::uint64_t bits = state.white; bits != 0; bits &= bits - 1) {
         key ^= kKeys.stone[0][static_cast<std::size_t>(std::countr_zero(bits))];
@@ -224,7 +222,7 @@ std::uint64_t ExpertSearch<V>::key_of(const ExpertState& state, int depth) const
     // The quiet count changes a score only where a draw can come within the depth searched
     // (quiet moves keep the stone counts, and a capture starts the count again), or where the
     // evaluation fades with it.
-    const int limit = draw_count(std::popcount(state.own()), std::popcount(state.enemy()));
+    const int limit = quiet_draw_limit(std::popcount(state.own()), std::popcount(state.enemy()));
     if (options_.weights.quiet_fade != 0 || state.quiet + std::max(depth, 0) >= limit) {
         key ^= kKeys.quiet[static_cast<std::size_t>(std::min(state.quiet, kAnyDrawQuietMoves))];
     }
@@ -239,7 +237,7 @@ const typename ExpertSearch<V>::TableEntry* ExpertSearch<V>::probe(std::uint64_t
 
 template <class V>
 void ExpertSearch<V>::store(std::uint64_t key, int depth, int score, int ply, int alpha, int beta,
-                            ExpertMove move) {
+                            CoreMove move) {
     TableEntry& entry = table_[static_cast<std::size_t>(key & table_mask_)];
     entry.key = key;
     entry.score = static_cast<std::int16_t>(score_to_table(score, ply));
@@ -249,8 +247,8 @@ void ExpertSearch<V>::store(std::uint64_t key, int depth, int score, int ply, in
     entry.generation = generation_;
 }
 
-// Step 1. The side to move has lost when it has no move: no stone left (the last was just
-//         captured) or every stone blocked.
+// Step 1. The position's end rule: the side to move has lost when it has no move, no stone
+//         left (the last was just captured) or every stone blocked.
 // Step 2. The quiet count draws: the root's side pays the contempt, its opponent gains it.
 // Step 3. Below the depth, the side may stand on the evaluation and tries captures only.
 // Step 4. The table: a move to try first, and a score of the same depth that settles the node
@@ -260,22 +258,21 @@ void ExpertSearch<V>::store(std::uint64_t key, int depth, int score, int ply, in
 template <class V>
 void ExpertSearch<V>::enter(Frame& frame) {
     pv_length_[static_cast<std::size_t>(frame.ply)] = frame.ply;
-    const ExpertState& state = frame.state;
-    const SideFacts mine = side_facts<V>(state.own(), state.enemy());
-    // Step 1.
-    if (mine.moves == 0) {
-        give_back(-(kWinScore - frame.ply));
+    const PositionCore<V>& state = frame.state;
+    const MoveMasks moves = state.move_masks();
+    // Steps 1 and 2.
+    if (const Outcome end = state.outcome_when(moves.any()); end.over()) {
+        const int won = kWinScore - frame.ply;
+        give_back(end.reason == EndReason::Quiet ? draw_score(frame)
+                  : end.winner == state.side()   ? won
+                                                 : -won);
         return;
     }
-    // Step 2.
-    if (state.quiet >= draw_count(std::popcount(state.own()), std::popcount(state.enemy()))) {
-        give_back(draw_score(frame));
-        return;
-    }
+    const SideFacts mine = facts_of<V>(moves);
     frame.count = 0;
     frame.next = 0;
     frame.best = -kInfinity;
-    frame.best_move = kNoExpertMove;
+    frame.best_move = kNoCoreMove;
     frame.quiescent = frame.depth <= 0 || frame.ply >= kMaxPly;
     // Step 3.
     if (frame.quiescent) {
@@ -288,17 +285,17 @@ void ExpertSearch<V>::enter(Frame& frame) {
         }
         frame.best = stand;
         frame.alpha = std::max(frame.alpha, stand);
-        list_expert_moves<V>(state, true, frame);
+        list_expert_moves<V>(moves, true, frame);
         if (frame.count == 0) {
             give_back(stand);
             return;
         }
-        order_moves(frame, kNoExpertMove);
+        order_moves(frame, kNoCoreMove);
         frame.stage = Stage::NextMove;
         return;
     }
     // Step 4.
-    ExpertMove table_move = kNoExpertMove;
+    CoreMove table_move = kNoCoreMove;
     if (options_.use_table) {
         frame.key = key_of(state, frame.depth);
         if (const TableEntry* entry = probe(frame.key)) {
@@ -313,21 +310,21 @@ void ExpertSearch<V>::enter(Frame& frame) {
             }
         }
     }
-    if (frame.ply == 0 && best_move_ != kNoExpertMove) {
+    if (frame.ply == 0 && best_move_ != kNoCoreMove) {
         table_move = best_move_;
     }
     // Step 5.
-    list_expert_moves<V>(state, false, frame);
+    list_expert_moves<V>(moves, false, frame);
     order_moves(frame, table_move);
     frame.stage = Stage::NextMove;
 }
 
 template <class V>
-void ExpertSearch<V>::order_moves(Frame& frame, ExpertMove table_move) {
+void ExpertSearch<V>::order_moves(Frame& frame, CoreMove table_move) {
     const auto& killers = killers_[static_cast<std::size_t>(frame.ply)];
     const int side = frame.state.white_to_move ? 0 : 1;
     for (int i = 0; i < frame.count; ++i) {
-        const ExpertMove move = frame.moves[static_cast<std::size_t>(i)];
+        const CoreMove move = frame.moves[static_cast<std::size_t>(i)];
         int score = 0;
         if (move == table_move) {
             score = kTableMoveScore;
@@ -375,7 +372,7 @@ void ExpertSearch<V>::next_move(Frame& frame) {
     frame.tried = frame.moves[static_cast<std::size_t>(frame.next)];
     frame.researching = false;
     frame.stage = Stage::AfterChild;
-    const ExpertState child = play_expert_move(frame.state, frame.tried);
+    const PositionCore<V> child = frame.state.play(frame.tried);
     const bool null_window = frame.next > 0 && frame.beta - frame.alpha > 1;
     if (null_window) {
         push(child, frame.depth - 1, -frame.alpha - 1, -frame.alpha, false);
@@ -395,7 +392,7 @@ void ExpertSearch<V>::after_child(Frame& frame) {
     if (!frame.researching && frame.next > 0 && frame.beta - frame.alpha > 1 &&
         score > frame.alpha && score < frame.beta) {
         frame.researching = true;
-        push(play_expert_move(frame.state, frame.tried), frame.depth - 1, -frame.beta, -frame.alpha,
+        push(frame.state.play(frame.tried), frame.depth - 1, -frame.beta, -frame.alpha,
              frame.pv_node);
         return;
     }
@@ -412,7 +409,7 @@ void ExpertSearch<V>::after_child(Frame& frame) {
     }
     frame.alpha = score;
     const auto ply = static_cast<std::size_t>(frame.ply);
-    std::vector<ExpertMove>& line = pv_[ply];
+    std::vector<CoreMove>& line = pv_[ply];
     line[ply] = frame.tried;
     const int child_length = pv_length_[ply + 1];
     for (int i = frame.ply + 1; i < child_length; ++i) {

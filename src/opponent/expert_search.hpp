@@ -67,7 +67,7 @@ struct DepthReport {
     int depth = 0;
     int score = 0;
     std::int64_t nodes = 0;
-    std::vector<ExpertMove> pv;
+    std::vector<CoreMove> pv;
 };
 
 // The Expert's search on one variant. One object serves many searches; its table is reused
@@ -83,15 +83,15 @@ public:
 
     // Begins a search of `root`. A root whose side to move has lost, or that the quiet count
     // has drawn, is finished at once with no move.
-    void start(const ExpertState& root, const SearchOptions& options);
+    void start(const PositionCore<V>& root, const SearchOptions& options);
     // Searches up to `nodes` more nodes; true once the search has finished.
     bool step(std::int64_t nodes);
     // Runs the search to its end.
     void run();
 
     bool finished() const { return finished_; }
-    // The move of the deepest completed depth, or kNoExpertMove.
-    ExpertMove best_move() const { return best_move_; }
+    // The move of the deepest completed depth, or kNoCoreMove.
+    CoreMove best_move() const { return best_move_; }
     // That depth's score (0 before the first depth completes).
     int best_score() const { return reports_.empty() ? 0 : reports_.back().score; }
     const std::vector<DepthReport>& reports() const { return reports_; }
@@ -105,12 +105,12 @@ private:
     enum class Stage : std::uint8_t { Enter, NextMove, AfterChild };
 
     // Pushes a node on the stack.
-    void push(const ExpertState& state, int depth, int alpha, int beta, bool pv_node);
+    void push(const PositionCore<V>& state, int depth, int alpha, int beta, bool pv_node);
     // The first visit of the node on top: the end of the game, the draw counts, the table, the
     // stand-pat score and the move list. May return at once.
     void enter(Frame& frame);
     // Orders the node's moves: the table's move, captures, killers, then history.
-    void order_moves(Frame& frame, ExpertMove table_move);
+    void order_moves(Frame& frame, CoreMove table_move);
     // Tries the next move of the node on top, or finishes the node.
     void next_move(Frame& frame);
     // Takes a child's score back into its parent.
@@ -122,10 +122,10 @@ private:
     // A finished depth: its report, and whether to go deeper.
     void complete_depth(int score);
 
-    std::uint64_t key_of(const ExpertState& state, int depth) const;
+    std::uint64_t key_of(const PositionCore<V>& state, int depth) const;
     const TableEntry* probe(std::uint64_t key) const;
     void store(std::uint64_t key, int depth, int score, int ply, int alpha, int beta,
-               ExpertMove move);
+               CoreMove move);
 
     std::vector<Frame> frames_;
     int top_ = -1;
@@ -135,17 +135,17 @@ private:
     std::uint64_t table_mask_ = 0;
     std::uint16_t generation_ = 0;
 
-    std::vector<std::array<ExpertMove, 2>> killers_;
+    std::vector<std::array<CoreMove, 2>> killers_;
     std::vector<int> history_;  // [side][from][to]
-    std::vector<std::vector<ExpertMove>> pv_;
+    std::vector<std::vector<CoreMove>> pv_;
     std::vector<int> pv_length_;
 
-    ExpertState root_{};
+    PositionCore<V> root_{};
     SearchOptions options_{};
     int depth_ = 0;
     std::int64_t nodes_ = 0;
     bool finished_ = true;
-    ExpertMove best_move_ = kNoExpertMove;
+    CoreMove best_move_ = kNoCoreMove;
     std::vector<DepthReport> reports_;
 };
 

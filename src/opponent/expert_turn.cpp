@@ -32,7 +32,7 @@ void ExpertTurn<V>::begin(const RulesBoard<V>& board, std::int32_t side, int qui
                           std::int64_t node_budget) {
     expert::SearchOptions options;
     options.node_budget = node_budget;
-    begun_state_ = expert::state_of_board(board, side, quiet_moves);
+    begun_state_ = board.core_position(side, quiet_moves);
     search_->start(begun_state_, options);
     thinking_ = true;
     begun_ = true;
@@ -43,7 +43,7 @@ bool ExpertTurn<V>::begun_on(const RulesBoard<V>& board, std::int32_t side, int 
     if (!begun_) {
         return false;
     }
-    return expert::state_of_board(board, side, quiet_moves) == begun_state_;
+    return board.core_position(side, quiet_moves) == begun_state_;
 }
 
 template <class V>
@@ -83,10 +83,11 @@ void ExpertTurn<V>::finish() {
 template <class V>
 std::optional<typename ExpertTurn<V>::MoveType> ExpertTurn<V>::chosen(
     const RulesBoard<V>& board) const {
-    if (!search_->finished() || search_->best_move() == expert::kNoExpertMove) {
+    if (!search_->finished() || search_->best_move() == kNoCoreMove) {
         return std::nullopt;
     }
-    return expert::board_move_of(board, search_->best_move());
+    const CoreMove best = search_->best_move();
+    return board.record_of(move_from(best), move_to(best), move_captures(best));
 }
 
 template class ExpertTurn<Game12>;

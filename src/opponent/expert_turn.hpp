@@ -62,7 +62,7 @@ private:
     std::unique_ptr<expert::ExpertSearch<V>> search_;
     bool thinking_ = false;
     bool begun_ = false;
-    expert::ExpertState begun_state_{};
+    PositionCore<V> begun_state_{};
     std::chrono::microseconds longest_slice_{0};
     std::int64_t slices_ = 0;
     std::int64_t overlong_slices_ = 0;

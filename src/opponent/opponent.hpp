@@ -14,6 +14,7 @@
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "rules/board.hpp"
+#include "rules/position_core.hpp"
 
 namespace alq {
 
@@ -103,22 +104,6 @@ public:
     std::int32_t get_score_of_move(std::int32_t team, std::int32_t alpha, std::int32_t beta);
 
 private:
-    // The cells of the side to move, of its enemy, and the empty points.
-    struct SideMasks {
-        std::uint64_t own;
-        std::uint64_t enemy;
-        std::uint64_t empty;
-    };
-    // Which cells hold white and black stones, kept in step with the grid during a search.
-    struct Occupancy {
-        std::uint64_t white = 0;
-        std::uint64_t black = 0;
-
-        std::uint64_t& of(bool white_stones) { return white_stones ? white : black; }
-        // The masks of white's side when `white_to_move`, of black's otherwise.
-        SideMasks side_to_move(bool white_to_move) const;
-    };
-
     void write_log(std::string_view line) const { log_sink->write(line); }
     // The stone on cell bit `bit` of the grid (null for an empty cell).
     StoneOf<V>* stone_at(int bit) const;
@@ -139,10 +124,12 @@ private:
     // `balance`: each reply scores the balance after it. The grid may lag one move behind: the
     // stone `moved` has just gone to cell bit `moved_to`.
     std::int32_t score_last_replies(std::int32_t team, std::int32_t alpha, std::int32_t best,
-                                    const Occupancy& occupancy, std::int32_t balance, int moved_to,
-                                    const StoneOf<V>* moved) const;
+                                    const PositionCore<V>& occupancy, std::int32_t balance,
+                                    int moved_to, const StoneOf<V>* moved) const;
 
-    Occupancy occupancy_;
+    // Which cells hold white and black stones, kept in step with the grid during a search (its
+    // side to move and count are not used).
+    PositionCore<V> occupancy_;
     engine::NullLog null_log_;
 };
 

@@ -8,17 +8,10 @@
 #include <utility>
 
 #include "opponent/log_lines.hpp"
-#include "opponent/reach_masks.hpp"
 #include "platform/decimal_text.hpp"
+#include "rules/position_core.hpp"
 
 namespace alq {
-
-template <class V>
-typename ComputerOpponent<V>::SideMasks ComputerOpponent<V>::Occupancy::side_to_move(
-    bool white_to_move) const {
-    return {white_to_move ? white : black, white_to_move ? black : white,
-            kReachMasks<V>.points & ~(white | black)};
-}
 
 template <class V>
 StoneOf<V>* ComputerOpponent<V>::stone_at(int bit) const {
@@ -27,25 +20,19 @@ StoneOf<V>* ComputerOpponent<V>::stone_at(int bit) const {
 
 template <class V>
 void ComputerOpponent<V>::read_occupancy() {
-    occupancy_ = {};
-    for (int x = 0; x < V::rows; ++x) {
-        for (int z = 0; z < V::columns; ++z) {
-            if (const StoneOf<V>* stone = this->stones_on_board[x][z]) {
-                occupancy_.of(stone->is_white) |= std::uint64_t{1} << cell_bit<V>(x, z);
-            }
-        }
-    }
+    occupancy_ = PositionCore<V>::read(this->stones_on_board, 1, 0);
 }
 
 // A move flips the mover's origin and destination bits and, for a capture, the captured
 // stone's bit: the same flips make the move and take it back.
 template <class V>
 void ComputerOpponent<V>::flip_occupancy(const MoveType& move, bool white) {
-    occupancy_.of(white) ^= (std::uint64_t{1} << cell_bit<V>(move.from_x, move.from_z)) |
-                            (std::uint64_t{1} << cell_bit<V>(move.to_x, move.to_z));
+    occupancy_.stones_of(white) ^= (std::uint64_t{1} << cell_bit<V>(move.from_x, move.from_z)) |
+                                   (std::uint64_t{1} << cell_bit<V>(move.to_x, move.to_z));
     if (move.removed_stone != nullptr) {
-        occupancy_.of(!white) ^= std::uint64_t{1} << cell_bit<V>(midpoint(move.from_x, move.to_x),
-                                                                 midpoint(move.from_z, move.to_z));
+        occupancy_.stones_of(!white) ^= std::uint64_t{1}
+                                        << cell_bit<V>(midpoint(move.from_x, move.to_x),
+                                                       midpoint(move.from_z, move.to_z));
     }
 }
 
@@ -63,74 +50,9 @@ void ComputerOpponent<V>::take_back(const MoveType& move) {
 
 namespace {
 
-// The number of set bits: one instruction where the target has it, a few shifts otherwise.
-inline int count_bits(std::uint64_t bits) {
-#if defined(__POPCNT__) || defined(__aarch64__)
-    return std::popcount(bits);
-#else
-    bits = bits - ((bits >> 1) & 0x5555555555555555ull);
-    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
-#endif
-}
-
-// The mask whose bit p is bit p + Shift of `bits`: "the cell one shift further on".
-template <int Shift>
-inline std::uint64_t bits_beyond(std::uint64_t bits) {
-    if constexpr (Shift >= 0) {
-        return bits >> Shift;
-    } else {
-        return bits << -Shift;
-    }
-}
-
 // Team -1 plays the white stones.
 constexpr bool is_white_team(std::int32_t team) {
     return team == -1;
-}
-
-// Calls body(d) for each direction d, given as a std::integral_constant: the loop is unrolled,
-// so each direction's masks and shifts are constants.
-template <class Body>
-inline void for_each_direction(Body&& body) {
-    [&]<int... D>(std::integer_sequence<int, D...>) {
-        (body(std::integral_constant<int, D>{}), ...);
-    }
-    (std::make_integer_sequence<int, kDirectionCount>{});
-}
-
-// The jump targets of a point that capture: an empty target beyond an enemy stone.
-inline std::uint64_t capture_targets(const PointMasks& cell, std::uint64_t empty,
-                                     std::uint64_t enemy) {
-    std::uint64_t captures = 0;
-    if ((cell.jump_targets & empty) == 0 || (cell.jump_mids & enemy) == 0) {
-        return captures;
-    }
-    for (int j = 0; j < cell.jumps; ++j) {
-        if (((empty >> cell.jump_target[j]) & (enemy >> cell.jump_mid[j]) & 1) != 0) {
-            captures |= std::uint64_t{1} << cell.jump_target[j];
-        }
-    }
-    return captures;
-}
-
-// Visits the moves of the side to move, in all_moves order (origins, then targets, in ascending
-// bits), as visit(from, to, is_capture) until it returns false.
-template <class V, class Masks, class Visit>
-void for_each_masked_move(const Masks& side, Visit&& visit) {
-    for (std::uint64_t origins = side.own; origins != 0; origins &= origins - 1) {
-        const int from = std::countr_zero(origins);
-        const PointMasks& cell = kReachMasks<V>.cells[from];
-        const std::uint64_t captures = capture_targets(cell, side.empty, side.enemy);
-        for (std::uint64_t targets = (cell.steps & side.empty) | captures; targets != 0;
-             targets &= targets - 1) {
-            const int to = std::countr_zero(targets);
-            if (!visit(from, to, ((captures >> to) & 1) != 0)) {
-                return;
-            }
-        }
-    }
 }
 
 // Folds one reply's score into a node's best: the person's side (minimising) keeps the
@@ -195,11 +117,10 @@ std::int32_t ComputerOpponent<V>::score_position(std::int32_t team, std::int32_t
 
 template <class V>
 void ComputerOpponent<V>::list_moves(std::int32_t side, MoveList<V>& moves) const {
-    const SideMasks masks = occupancy_.side_to_move(is_white_team(side));
-    for_each_masked_move<V>(masks, [&](int from, int to, bool capture) {
-        StoneOf<V>* captured = capture ? stone_at(mid_bit(from, to)) : nullptr;
-        moves.push_back(MoveType(bit_row<V>(from), bit_column<V>(from), bit_row<V>(to),
-                                 bit_column<V>(to), captured, stone_at(from)->name));
+    const std::uint64_t own = occupancy_.stones_of(is_white_team(side));
+    const std::uint64_t enemy = occupancy_.stones_of(!is_white_team(side));
+    for_each_move_of<V>(own, own, enemy, [&](int from, int to, bool capture) {
+        moves.push_back(this->record_of(from, to, capture));
         return true;
     });
 }
@@ -212,21 +133,22 @@ std::int32_t ComputerOpponent<V>::score_two_plies(std::int32_t team, std::int32_
                                                   std::int32_t best) {
     const bool minimising = team == AI;
     const bool white_to_move = is_white_team(-team);
-    for_each_masked_move<V>(
-        occupancy_.side_to_move(white_to_move), [&](int from, int to, bool capture) {
-            Occupancy after = occupancy_;
-            after.of(white_to_move) ^= (std::uint64_t{1} << from) | (std::uint64_t{1} << to);
-            std::int32_t balance = this->value;
-            if (capture) {
-                const int mid = mid_bit(from, to);
-                after.of(!white_to_move) &= ~(std::uint64_t{1} << mid);
-                balance -= this->capture_adjustment(*stone_at(mid));
-            }
-            ++search_nodes;
-            const std::int32_t score = score_last_replies(-team, alpha, MINALPHA * team, after,
-                                                          balance, to, stone_at(from));
-            return fold_score(minimising, alpha, score, best);
-        });
+    const std::uint64_t own = occupancy_.stones_of(white_to_move);
+    const std::uint64_t enemy = occupancy_.stones_of(!white_to_move);
+    for_each_move_of<V>(own, own, enemy, [&](int from, int to, bool capture) {
+        PositionCore<V> after = occupancy_;
+        after.stones_of(white_to_move) ^= (std::uint64_t{1} << from) | (std::uint64_t{1} << to);
+        std::int32_t balance = this->value;
+        if (capture) {
+            const int mid = mid_bit(from, to);
+            after.stones_of(!white_to_move) &= ~(std::uint64_t{1} << mid);
+            balance -= this->capture_adjustment(*stone_at(mid));
+        }
+        ++search_nodes;
+        const std::int32_t score =
+            score_last_replies(-team, alpha, MINALPHA * team, after, balance, to, stone_at(from));
+        return fold_score(minimising, alpha, score, best);
+    });
     return best;
 }
 
@@ -242,31 +164,23 @@ std::int32_t ComputerOpponent<V>::score_two_plies(std::int32_t team, std::int32_
 // Step 4. Where even a step gives up, walk the replies in list order.
 template <class V>
 std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int32_t alpha,
-                                                     std::int32_t best, const Occupancy& occupancy,
+                                                     std::int32_t best,
+                                                     const PositionCore<V>& occupancy,
                                                      std::int32_t balance, int moved_to,
                                                      const StoneOf<V>* moved) const {
     constexpr const ReachMasks<V>& masks = kReachMasks<V>;
     const bool minimising = team == AI;
     // Plain names rather than a structured binding: the lambdas below use them, and clang 14
     // (the browser build's) cannot capture a structured binding.
-    const SideMasks sides = occupancy.side_to_move(is_white_team(-team));
-    const std::uint64_t own = sides.own;
-    const std::uint64_t enemy = sides.enemy;
-    const std::uint64_t empty = sides.empty;
+    const bool white_to_move = is_white_team(-team);
 
     // Step 1.
-    std::array<std::uint64_t, kDirectionCount> step_origins{};
-    std::array<std::uint64_t, kDirectionCount> capture_origins{};
-    std::uint64_t any_step = 0;
-    std::uint64_t any_capture = 0;
-    for_each_direction([&](auto d) {
-        constexpr int shift = masks.shift[d];
-        step_origins[d] = own & masks.step_from[d] & bits_beyond<shift>(empty);
-        capture_origins[d] =
-            own & masks.jump_from[d] & bits_beyond<shift>(enemy) & bits_beyond<2 * shift>(empty);
-        any_step |= step_origins[d];
-        any_capture |= capture_origins[d];
-    });
+    const MoveMasks moves =
+        move_masks_of<V>(occupancy.stones_of(white_to_move), occupancy.stones_of(!white_to_move));
+    const std::array<std::uint64_t, kDirectionCount>& step_origins = moves.step_origins;
+    const std::array<std::uint64_t, kDirectionCount>& capture_origins = moves.capture_origins;
+    const std::uint64_t any_step = moves.any_step;
+    const std::uint64_t any_capture = moves.any_capture;
     if ((any_step | any_capture) == 0) {
         return best;
     }
@@ -299,14 +213,14 @@ std::int32_t ComputerOpponent<V>::score_last_replies(std::int32_t team, std::int
         const std::uint64_t origin = std::uint64_t{1} << from;
         std::uint64_t targets = 0;
         for_each_direction(
-            [&](auto d) { targets |= bits_beyond<-masks.shift[d]>(step_origins[d] & origin); });
+            [&](auto d) { targets |= bits_beyond(step_origins[d] & origin, -masks.shift[d]); });
         return targets;
     };
     auto capture_targets_of = [&](int from) {
         const std::uint64_t origin = std::uint64_t{1} << from;
         std::uint64_t targets = 0;
         for_each_direction([&](auto d) {
-            targets |= bits_beyond<-2 * masks.shift[d]>(capture_origins[d] & origin);
+            targets |= bits_beyond(capture_origins[d] & origin, -2 * masks.shift[d]);
         });
         return targets;
     };

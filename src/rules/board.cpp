@@ -94,42 +94,14 @@ bool RulesBoard<V>::is_valid_killer_move_ai(const MoveType& move) const {
     return middle != nullptr && mover != nullptr && middle->is_white != mover->is_white;
 }
 
-namespace {
-
-// The number of white and black stones on a board.
-struct StoneCount {
-    int white = 0;
-    int black = 0;
-};
-
-template <class Grid>
-StoneCount count_stones(const Grid& grid) {
-    StoneCount count;
-    for (const auto& row : grid) {
-        for (const auto* stone : row) {
-            if (stone != nullptr) {
-                (stone->is_white ? count.white : count.black) += 1;
-            }
-        }
-    }
-    return count;
-}
-
-}  // namespace
-
 template <class V>
 std::int32_t RulesBoard<V>::game_over() const {
-    const StoneCount count = count_stones(stones_on_board);
-    if (count.black == 0) {
-        return -1;
-    }
-    return count.white == 0 ? 1 : 0;
+    return core_position(-1).winner_by_stones();
 }
 
 template <class V>
 bool RulesBoard<V>::check_draw() const {
-    const StoneCount count = count_stones(stones_on_board);
-    return (count.black == 2 && count.white == 2) || (count.black == 1 && count.white == 1);
+    return core_position(-1).bare();
 }
 
 template class StoneOf<Game12>;

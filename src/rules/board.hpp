@@ -23,6 +23,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/object.hpp"
+#include "rules/position_core.hpp"
 #include "rules/reach.hpp"
 #include "rules/variant.hpp"
 
@@ -211,6 +212,14 @@ public:
     // The legal moves of a side (+1 black, -1 white), by origin then destination in row-major
     // order. Any other argument gives an empty list.
     MoveList<V> all_moves(std::int32_t ai_or_player) const;
+    // The position on the board as masks, with the side to move (+1 black, -1 white) and the
+    // moves without a capture so far.
+    PositionCore<V> core_position(std::int32_t side_to_move, int quiet = 0) const {
+        return PositionCore<V>::read(stones_on_board, side_to_move, quiet);
+    }
+    // The record of the move from cell bit `from` to `to` on this board: its mover's name and,
+    // for a capture, the stone on the midpoint.
+    MoveType record_of(int from, int to, bool capture) const;
     // Calls `visit(move)` for each legal move of the stone at [x, z], in get_moves_from_position
     // order, until it returns false. Returns false when stopped early.
     template <class Visit>
@@ -253,9 +262,7 @@ public:
     bool check_draw() const;
 };
 
-// Step 1. Take the reach of the stone's own point, in row-major order of its targets.
-// Step 2. Skip occupied targets, and jumps whose midpoint holds no stone of the other colour.
-// Step 3. Visit the rest; a jump captures the stone on its midpoint.
+// The moves come from the position's generator; each is recorded with the board's stones.
 template <class V>
 template <class Visit>
 bool RulesBoard<V>::visit_moves_from(std::int32_t x, std::int32_t z, Visit&& visit) const {
@@ -263,27 +270,13 @@ bool RulesBoard<V>::visit_moves_from(std::int32_t x, std::int32_t z, Visit&& vis
         return true;
     }
     const Stone* stone = stones_on_board[x][z];
-    if (stone == nullptr || !V::is_point(stone->current_x, stone->current_z)) {
+    if (stone == nullptr) {
         return true;
     }
-    const PointReach& reach = kReach<V>.cells[stone->current_x][stone->current_z];
-    for (int t = 0; t < reach.count; ++t) {
-        const ReachTarget& target = reach.targets[t];
-        if (stones_on_board[target.to_x][target.to_z] != nullptr) {
-            continue;
-        }
-        Stone* captured = nullptr;
-        if (target.is_jump()) {
-            captured = stones_on_board[target.mid_x][target.mid_z];
-            if (captured == nullptr || captured->is_white == stone->is_white) {
-                continue;
-            }
-        }
-        if (!visit(MoveType(x, z, target.to_x, target.to_z, captured, stone->name))) {
-            return false;
-        }
-    }
-    return true;
+    return core_position(stone->is_white ? -1 : 1)
+        .for_each_move_from(cell_bit<V>(x, z), [&](int from, int to, bool capture) {
+            return visit(record_of(from, to, capture));
+        });
 }
 
 template <class V>
@@ -292,16 +285,22 @@ bool RulesBoard<V>::visit_all_moves(std::int32_t ai_or_player, Visit&& visit) co
     if (ai_or_player != 1 && ai_or_player != -1) {
         return true;
     }
-    const bool white = ai_or_player == -1;
-    for (int x = 0; x < V::rows; ++x) {
-        for (int z = 0; z < V::columns; ++z) {
-            const Stone* stone = stones_on_board[x][z];
-            if (stone != nullptr && stone->is_white == white && !visit_moves_from(x, z, visit)) {
-                return false;
-            }
-        }
+    return core_position(ai_or_player).for_each_move([&](int from, int to, bool capture) {
+        return visit(record_of(from, to, capture));
+    });
+}
+
+template <class V>
+inline typename RulesBoard<V>::MoveType RulesBoard<V>::record_of(int from, int to,
+                                                                 bool capture) const {
+    const Stone* mover = stones_on_board[bit_row<V>(from)][bit_column<V>(from)];
+    Stone* captured = nullptr;
+    if (capture) {
+        const int mid = mid_bit(from, to);
+        captured = stones_on_board[bit_row<V>(mid)][bit_column<V>(mid)];
     }
-    return true;
+    return MoveType(bit_row<V>(from), bit_column<V>(from), bit_row<V>(to), bit_column<V>(to),
+                    captured, mover != nullptr ? std::string_view(mover->name) : "");
 }
 
 template <class V>

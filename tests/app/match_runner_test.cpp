@@ -258,9 +258,9 @@ bool expert_draws(const BareCase& c) {
     expert::ExpertSearch<V> search(12);
     expert::SearchOptions options;
     options.node_budget = 2000;
-    search.start(expert::state_of_board(board, position->side_to_move(), kBareQuiet), options);
+    search.start(board.core_position(position->side_to_move(), kBareQuiet), options);
     search.run();
-    return search.best_move() == expert::kNoExpertMove;
+    return search.best_move() == kNoCoreMove;
 }
 
 // The match runner: a game from the position ends at once as a quiet draw, or goes on.

@@ -26,19 +26,18 @@ MatchSetup against_the_expert() {
 
 // The move that one whole search of the match's position finds for the side to move.
 template <class V>
-expert::ExpertMove whole_search_move(const MatchController<V>& match) {
+CoreMove whole_search_move(const MatchController<V>& match) {
     auto search = std::make_unique<expert::ExpertSearch<V>>();
-    search->start(expert::state_of_board(match, match.is_white_turn ? -1 : 1, match.quiet_moves),
+    search->start(match.core_position(match.is_white_turn ? -1 : 1, match.quiet_moves),
                   expert::SearchOptions{});
     search->run();
     return search->best_move();
 }
 
 template <class V>
-expert::ExpertMove expert_move_of(const MoveOf<V>& move) {
-    return expert::make_expert_move(cell_bit<V>(move.from_x, move.from_z),
-                                    cell_bit<V>(move.to_x, move.to_z),
-                                    move.removed_stone != nullptr);
+CoreMove expert_move_of(const MoveOf<V>& move) {
+    return make_core_move(cell_bit<V>(move.from_x, move.from_z), cell_bit<V>(move.to_x, move.to_z),
+                          move.removed_stone != nullptr);
 }
 
 // White plays its first listed move every turn; the Expert plays black. Every frame's slice of
@@ -83,7 +82,7 @@ void play_a_whole_game() {
         if (match.result != MatchResult::None) {
             break;
         }
-        const expert::ExpertMove expected = whole_search_move(match);
+        const CoreMove expected = whole_search_move(match);
         while (match.result == MatchResult::None && match.selected_stone == nullptr) {
             live.step();
             expect_computer_status();
@@ -139,7 +138,7 @@ TEST(ExpertPlay, TheHintMarksTheExpertsMoveUntilTheNextTap) {
     LiveMatch<Game12> live(face_to_face);
     MatchController<Game12>& match = live.match();
     live.settle();
-    const expert::ExpertMove expected = whole_search_move(match);
+    const CoreMove expected = whole_search_move(match);
     match.request_hint();
     int frames = 0;
     while (!match.hint_move && frames < 2000) {
@@ -184,11 +183,11 @@ TEST(ExpertPlay, TheHintSearchesTheMatchsQuietCount) {
     MatchController<Game12>& match = live.match();
     live.settle();
     ASSERT_TRUE(live.install("...../.W..W/.B.W./...W./B.... w"));
-    const expert::ExpertMove fresh = whole_search_move(match);
+    const CoreMove fresh = whole_search_move(match);
     match.quiet_moves = 98;
-    const expert::ExpertMove late = whole_search_move(match);
+    const CoreMove late = whole_search_move(match);
     ASSERT_NE(late, fresh) << "the position no longer shows the count's effect";
-    ASSERT_TRUE(expert::move_captures(late));
+    ASSERT_TRUE(move_captures(late));
     const std::optional<MoveOf<Game12>> at_once = match.hint_now();
     ASSERT_TRUE(at_once.has_value());
     EXPECT_EQ(expert_move_of<Game12>(*at_once), late);

@@ -31,7 +31,7 @@ struct BoardOn {
     BoardOn(const BoardOn&) = delete;
     BoardOn& operator=(const BoardOn&) = delete;
 
-    ExpertState state() const { return state_of_board(board, side, quiet); }
+    PositionCore<V> state() const { return board.core_position(side, quiet); }
 
     WeightTable<V> weights = WeightTables<V>::default_table;
     std::optional<Position<V>> position;
@@ -49,8 +49,8 @@ int minimax(RulesBoard<V>& board, std::int32_t side, int quiet, int depth, int p
     if (moves.empty()) {
         return -(kWinScore - ply);
     }
-    const ExpertState state = state_of_board(board, side, quiet);
-    if (quiet >= draw_count(std::popcount(state.own()), std::popcount(state.enemy()))) {
+    const PositionCore<V> state = board.core_position(side, quiet);
+    if (quiet >= quiet_draw_limit(std::popcount(state.own()), std::popcount(state.enemy()))) {
         return 0;
     }
     const bool captures_only = depth <= 0;
@@ -69,7 +69,7 @@ int minimax(RulesBoard<V>& board, std::int32_t side, int quiet, int depth, int p
 
 // The Expert's score at exactly `depth`.
 template <class V>
-int expert_score(const ExpertState& state, int depth, bool use_table) {
+int expert_score(const PositionCore<V>& state, int depth, bool use_table) {
     auto search = std::make_unique<ExpertSearch<V>>(14);
     SearchOptions options;
     options.node_budget = std::int64_t{1} << 40;
@@ -122,12 +122,12 @@ template <class V>
 void expect_same_moves(const std::string& text) {
     BoardOn<V> on(text, 0);
     struct Collect {
-        std::vector<ExpertMove> moves;
-        void push(ExpertMove move) { moves.push_back(move); }
+        std::vector<CoreMove> moves;
+        void push(CoreMove move) { moves.push_back(move); }
     } collected;
-    list_expert_moves<V>(on.state(), false, collected);
+    list_expert_moves<V>(on.state().move_masks(), false, collected);
     std::vector<std::pair<int, int>> expert_moves;
-    for (const ExpertMove move : collected.moves) {
+    for (const CoreMove move : collected.moves) {
         expert_moves.emplace_back(move_from(move) * 64 + move_to(move), move_captures(move));
     }
     std::vector<std::pair<int, int>> rules_moves;
@@ -141,7 +141,7 @@ void expect_same_moves(const std::string& text) {
     EXPECT_EQ(expert_moves, rules_moves) << text;
 }
 
-TEST(ExpertMoves, AreTheRulesBoardsMovesInPlayedPositions) {
+TEST(CoreMoves, AreTheRulesBoardsMovesInPlayedPositions) {
     for (const std::string& text : played_positions<Game12>(1, 150, 60)) {
         expect_same_moves<Game12>(text);
     }
@@ -216,7 +216,7 @@ TEST(ExpertScores, EqualPlainMinimaxInPlayedPositions) {
 // The Expert's score at exactly `depth` with the evaluation's fade toward the quiet count's
 // draw switched off, with or without its table.
 template <class V>
-int unfaded_score(const ExpertState& state, int depth, bool use_table) {
+int unfaded_score(const PositionCore<V>& state, int depth, bool use_table) {
     auto search = std::make_unique<ExpertSearch<V>>(16);
     SearchOptions options;
     options.node_budget = std::int64_t{1} << 40;
@@ -397,13 +397,14 @@ TEST(ExpertSearch, AGameThatIsOverGivesNoMove) {
     for (const auto& [text, quiet] : std::vector<std::pair<std::string_view, int>>{
              {"BWW../WW.../W.W../...../..... b", 0},    // black is blocked
              {"...../...../..W../...../..... b", 0},    // black has no stone
+             {"...../...../..W../...../..... w", 0},    // nor here, though white is to move
              {"...../.W.B./...../.B.W./..... w", 20},   // the short count
              {"B.B.B/.WBW./BW.WB/.BWB./W.W.W w", 100},  // the long count
          }) {
         BoardOn<Game12> on(text, quiet);
         search.start(on.state(), SearchOptions{});
         search.run();
-        EXPECT_EQ(search.best_move(), kNoExpertMove) << text;
+        EXPECT_EQ(search.best_move(), kNoCoreMove) << text;
         EXPECT_TRUE(search.reports().empty()) << text;
     }
 }

@@ -1,10 +1,13 @@
 // reach_masks.hpp: the reach of every point as bit masks over the cells (bit x * columns + z,
-// so ascending bits run in row-major order), for the search's fast scoring one ply above the
-// leaves.
+// so ascending bits run in row-major order), with the few bit operations that the move
+// generator on masks is built from.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "rules/reach.hpp"
 
@@ -58,6 +61,36 @@ constexpr int bit_column(int bit) {
 // both the rows and the columns of a jump's ends differ by an even number.
 constexpr int mid_bit(int from, int to) {
     return (from + to) / 2;
+}
+
+// The mask whose bit p is bit p + shift of `bits`: "the cell `shift` bits further on".
+constexpr std::uint64_t bits_beyond(std::uint64_t bits, int shift) {
+    return shift >= 0 ? bits >> shift : bits << -shift;
+}
+
+// The number of set bits: one instruction where the target has it, a few shifts otherwise.
+inline int count_bits(std::uint64_t bits) {
+#if defined(__POPCNT__) || defined(__aarch64__)
+    return std::popcount(bits);
+#else
+    bits = bits - ((bits >> 1) & 0x5555555555555555ull);
+    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
+#endif
+}
+
+// Calls body(d) for each direction d, given as a std::integral_constant: the loop is unrolled,
+// so each direction's masks and shifts are constants. Always inlined, so that the masks the
+// body works on stay in registers.
+template <class Body, int... D>
+[[gnu::always_inline]] inline void for_each_direction_of(Body& body,
+                                                         std::integer_sequence<int, D...>) {
+    (body(std::integral_constant<int, D>{}), ...);
+}
+template <class Body>
+[[gnu::always_inline]] inline void for_each_direction(Body&& body) {
+    for_each_direction_of(body, std::make_integer_sequence<int, kDirectionCount>{});
 }
 
 // Builds the masks from the reach table.
