@@ -287,7 +287,7 @@ public:
 
     // The grid in the position notation, with the side to move.
     std::string board_text() const {
-        return Position<V>::format(match(), match().is_white_turn ? -1 : 1);
+        return Position<V>::format(match().board(), match().is_white_turn ? -1 : 1);
     }
     // The names of the result screens now shown.
     std::vector<std::string> shown_screens() const {

@@ -233,7 +233,7 @@ TYPED_TEST(MarksOfAMatch, LastMoveFollowsEachCompletedMove) {
     }
 
     // The person's next move replaces them when it arrives.
-    const MoveList<V> options = match.all_moves(-1);
+    const MoveList<V> options = match.board().all_moves(-1);
     ASSERT_FALSE(options.empty());
     live.tap_cell(options[0].from_x, options[0].from_z);
     live.tap_cell(options[0].to_x, options[0].to_z);
@@ -326,7 +326,7 @@ TYPED_TEST(MarksOfAMatch, CapturedStoneFadesInItsTray) {
         EXPECT_EQ(alpha_of(*victim), 1.0f);
 
         // White's step that follows is no capture: the mark goes when it arrives.
-        const MoveList<V> steps = match.all_moves(-1);
+        const MoveList<V> steps = match.board().all_moves(-1);
         ASSERT_FALSE(steps.empty());
         live.tap_cell(steps[0].from_x, steps[0].from_z);
         live.tap_cell(steps[0].to_x, steps[0].to_z);

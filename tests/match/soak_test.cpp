@@ -154,7 +154,7 @@ private:
                 const Stone* stone = match.stones_on_board[x][z];
                 if (stone != nullptr && stone->is_white == match.is_white_turn) {
                     own.push_back({x, z});
-                    for (const auto& move : match.get_moves_from_position(x, z)) {
+                    for (const auto& move : match.board().get_moves_from_position(x, z)) {
                         if (move.removed_stone != nullptr) {
                             capturers.push_back({x, z});
                             break;
@@ -168,7 +168,7 @@ private:
         }
         if (picked != nullptr) {
             for (const auto& move :
-                 match.get_moves_from_position(picked->current_x, picked->current_z)) {
+                 match.board().get_moves_from_position(picked->current_x, picked->current_z)) {
                 (move.removed_stone != nullptr ? captures : legal)
                     .push_back({move.to_x, move.to_z});
             }
