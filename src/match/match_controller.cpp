@@ -155,7 +155,7 @@ void MatchController<V>::initialize_board() {
             const int point = first_point + k;
             engine::GameObject* edge =
                 point < static_cast<int>(edges.size()) ? edges[point].get() : nullptr;
-            Stone* stone = child->get_component<Stone>();
+            Stone* stone = child->get_component<StoneBody<V>>();
             const CellIndex cell = cell_of_point<V>(point);
             if (edge == nullptr || stone == nullptr || cell[0] < 0) {
                 continue;
@@ -168,9 +168,8 @@ void MatchController<V>::initialize_board() {
             stone->value = stone_value;
         }
     };
-    lay_out(Names::player_2_stones, 0, kStoneValue, this->player_stones_2_pos);
-    lay_out(Names::player_1_stones, V::stones_per_side + 1, -kStoneValue,
-            this->player_stones_1_pos);
+    lay_out(Names::player_2_stones, 0, kStoneValue, player_stones_2_pos);
+    lay_out(Names::player_1_stones, V::stones_per_side + 1, -kStoneValue, player_stones_1_pos);
 }
 
 template <class V>
@@ -210,7 +209,7 @@ CellIndex MatchController<V>::get_min_dis_stone() const {
     for (int x = 0; x < V::rows; ++x) {
         for (int z = 0; z < V::columns; ++z) {
             const Stone* stone = this->stones_on_board[x][z];
-            const engine::GameObject* object = stone != nullptr ? stone->game_object() : nullptr;
+            const engine::GameObject* object = stone != nullptr ? object_of(*stone) : nullptr;
             if (object != nullptr && nearer_to_selection(*object, best)) {
                 found = {x, z};
             }
@@ -392,9 +391,23 @@ bool MatchController<V>::take_jumped_stone(std::int32_t nx, std::int32_t nz, Sto
     if (captured == nullptr) {
         return false;
     }
+    park(*captured);
     // The captured stone still names the point it was taken from.
     value -= board_.capture_adjustment(*captured);
     return true;
+}
+
+template <class V>
+void MatchController<V>::park(const Stone& captured) {
+    engine::GameObject* object = object_of(captured);
+    const std::vector<glm::vec3>& slots =
+        captured.is_white ? player_stones_2_pos : player_stones_1_pos;
+    const std::optional<std::int32_t> slot =
+        parking_slot_of<V>(captured.is_white, captured.is_white ? index_2 : index_1,
+                           static_cast<std::int32_t>(slots.size()));
+    if (object != nullptr && slot) {
+        object->set_position(slots[static_cast<std::size_t>(*slot)]);
+    }
 }
 
 template <class V>
@@ -567,7 +580,7 @@ void MatchController<V>::add_animations() {
         return;
     }
     Stone* stone = this->selected_stone;
-    engine::GameObject* object = stone != nullptr ? stone->game_object() : nullptr;
+    engine::GameObject* object = stone != nullptr ? object_of(*stone) : nullptr;
     if (object == nullptr) {
         this->is_moving = false;
         return;
@@ -706,7 +719,7 @@ void MatchController<V>::place_final_position() {
         return;
     }
     const Stone* stone = this->selected_stone;
-    if (engine::GameObject* object = stone != nullptr ? stone->game_object() : nullptr) {
+    if (engine::GameObject* object = stone != nullptr ? object_of(*stone) : nullptr) {
         object->set_position(this->final_position);
     }
 }

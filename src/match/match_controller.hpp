@@ -19,10 +19,11 @@
 
 #include <glm/vec3.hpp>
 
+#include "match/geometry.hpp"
+#include "match/stones.hpp"
 #include "match/turn_status.hpp"
 #include "opponent/opponents.hpp"
 #include "platform/object.hpp"
-#include "rules/geometry.hpp"
 #include "shell/game_view.hpp"
 
 namespace alq {
@@ -78,10 +79,12 @@ public:
     const WeightTable<V>*& extra_values = board_.extra_values;
     std::int32_t& index_1 = board_.index_1;
     std::int32_t& index_2 = board_.index_2;
-    std::vector<glm::vec3>& player_stones_1_pos = board_.player_stones_1_pos;
-    std::vector<glm::vec3>& player_stones_2_pos = board_.player_stones_2_pos;
     Stone*& selected_stone = board_.selected_stone;
     bool& is_white_turn = board_.is_white_turn;
+
+    // --- The trays: where the stones stood at the start, the parking slots of captured ones ---
+    std::vector<glm::vec3> player_stones_1_pos;  // player 1's tray
+    std::vector<glm::vec3> player_stones_2_pos;  // player 2's tray
 
     // --- The glide of the stone that moves ---
     glm::vec3 final_position{0.0f};  // where the gliding stone is heading
@@ -235,6 +238,8 @@ private:
     void move_stone();
     // Advances the gliding stone; passes the turn when it arrives.
     void add_animations();
+    // Parks the object of a stone just captured on its tray's next slot.
+    void park(const Stone& captured);
     // Records the move whose glide has just started, from `origin`, as gliding_move.
     void note_started_glide(CellIndex origin);
     // Hides the game view and shows the result backdrop.

@@ -195,8 +195,8 @@ private:
     // Taps a stone where it stands, an empty point at its place on the board.
     void tap_where_it_stands(CellIndex cell) {
         const Stone* there = live_.stone_at(cell[0], cell[1]);
-        const glm::vec3 world = there != nullptr ? there->game_object()->position()
-                                                 : world_of_cell<V>(cell[0], cell[1]);
+        const glm::vec3 world =
+            there != nullptr ? object_of(*there)->position() : world_of_cell<V>(cell[0], cell[1]);
         live_.backend.tap_world(world);
     }
 
@@ -259,7 +259,7 @@ private:
                     ++captures_total_;
                 }
                 const int slot = parking_slot<V>(white, static_cast<int>(seen - order.begin()));
-                if (stone->game_object()->position() != slots_for(white).at(slot)) {
+                if (object_of(*stone)->position() != slots_for(white).at(slot)) {
                     return fail("a captured stone is not on its parking slot");
                 }
             }
