@@ -8,7 +8,6 @@
 #include <glm/geometric.hpp>
 
 #include "match/log_lines.hpp"
-#include "opponent/log_lines.hpp"
 #include "platform/camera.hpp"
 #include "platform/decimal_text.hpp"
 #include "platform/engine.hpp"
@@ -354,7 +353,7 @@ template <class V>
 void MatchController<V>::select_chosen_move(const MoveType& move) {
     selected_stone = stones_on_board[move.from_x][move.from_z];
     if constexpr (!V::writes_search_debug_lines) {
-        engine().log().write(std::string(opponent_log::kAiSelected) + selected_stone->name);
+        engine().log().write(std::string(match_log::kAiSelected) + selected_stone->name);
     }
 }
 
@@ -374,9 +373,9 @@ void MatchController<V>::move_stone_ai(const MoveType& move) {
     start_glide(move.to_x, move.to_z, captured);
     if constexpr (!V::writes_search_debug_lines) {
         engine().log().write(
-            std::string(opponent_log::kAiMovingStoneTo) + engine::decimal_text(final_position.x) +
+            std::string(match_log::kAiMovingStoneTo) + engine::decimal_text(final_position.x) +
             " " + engine::decimal_text(final_position.y) + " " +
-            engine::decimal_text(final_position.z) + std::string(opponent_log::kMatrix) +
+            engine::decimal_text(final_position.z) + std::string(match_log::kMatrix) +
             std::to_string(move.to_x) + " " + std::to_string(move.to_z));
     }
 }
