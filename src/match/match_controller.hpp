@@ -73,6 +73,11 @@ public:
     using MoveType = MoveOf<V>;
     using ObjectRef = engine::Ref<engine::GameObject>;
 
+    MatchController() = default;
+    // Not copied: the names below would go on referring into the original's board.
+    MatchController(const MatchController&) = delete;
+    MatchController& operator=(const MatchController&) = delete;
+
     // --- The board's state, under the names that the scenes, scripts and tests read ---
     typename RulesBoard<V>::Grid& stones_on_board = board_.stones_on_board;
     std::int32_t& value = board_.value;

@@ -73,15 +73,9 @@ struct PlayedBoard {
     int quiet = 0;
 };
 
-std::string text_of(const std::optional<Move>& move) {
-    if (!move) {
-        return "none";
-    }
-    return std::to_string(move->from_x) + std::to_string(move->from_z) + "-" +
-           std::to_string(move->to_x) + std::to_string(move->to_z) + " " + std::string(move->name) +
-           (move->removed_stone != nullptr ? " x" : "");
-}
-std::string text_of(const std::optional<Move16>& move) {
+// A move as "fx fz-tx tz name", with " x" for a capture, or "none".
+template <class M>
+std::string text_of(const std::optional<M>& move) {
     if (!move) {
         return "none";
     }
