@@ -184,7 +184,7 @@ private:
 };
 
 // The board state that the rules read and change, with the rule operations. The match
-// controller of each variant derives from this.
+// controller of each variant owns one; the levels' search plays on one of its own.
 template <class V>
 class RulesBoard {
 public:
