@@ -49,7 +49,8 @@ public:
 
 // One of the three levels: the levels' search, whole, in the slice that it is asked to think.
 // It searches a copy of the position's grid, whose stones are the board's own, so its move is
-// a record of the board it was begun on.
+// a record of the board it was begun on. The levels' search plays black, the computer's side:
+// its root starts from the worst score for the side it serves, which for white no move beats.
 template <class V>
 class LevelOpponent final : public Opponent<V> {
 public:
