@@ -38,14 +38,14 @@ FrameTimes time_frames() {
     auto timed_step = [&] {
         auto& match = live.match();
         const bool was_gliding = match.is_moving;
-        const std::int64_t nodes_before = match.search_nodes;
+        const std::int64_t nodes_before = match.opponent()->nodes();
         const auto start = std::chrono::steady_clock::now();
         live.step();
         const auto end = std::chrono::steady_clock::now();
         const double us = std::chrono::duration<double, std::micro>(end - start).count();
-        if (match.search_nodes != nodes_before) {
+        if (match.opponent()->nodes() != nodes_before) {
             times.search_us.push_back(us);
-            times.search_nodes.push_back(match.search_nodes - nodes_before);
+            times.search_nodes.push_back(match.opponent()->nodes() - nodes_before);
         } else if (was_gliding && match.is_moving) {
             times.glide_us.push_back(us);
         }
@@ -57,7 +57,7 @@ FrameTimes time_frames() {
             live.restart();
             continue;
         }
-        const MoveList<V> options = match.all_moves(-1);
+        const MoveList<V> options = match.board().all_moves(-1);
         if (!match.is_white_turn || options.empty()) {
             timed_step();
             continue;

@@ -706,7 +706,7 @@ const char* why_word(EndReason why) {
 
 template <class V>
 void ScriptRun::print_match(const MatchController<V>& match) {
-    out_ << "board " << Position<V>::format(match, match.is_white_turn ? -1 : 1) << '\n';
+    out_ << "board " << Position<V>::format(match.board(), match.is_white_turn ? -1 : 1) << '\n';
     out_ << "value " << match.value << '\n';
     out_ << "result " << result_word(match.result) << '\n';
     out_ << "why " << why_word(match.why) << '\n';

@@ -7,6 +7,11 @@ namespace alq::match_log {
 
 // A person picked a stone; followed by its cell "x z".
 inline constexpr std::string_view kStoneSelected = "STONE SELECTEDD  HURRAY ";
+// The computer's turn in the 15 game. Followed by the selected stone's name:
+inline constexpr std::string_view kAiSelected = "AI SELCETED ";
+// Followed by the glide's target X, Y and Z, then kMatrix and the target cell's x and z:
+inline constexpr std::string_view kAiMovingStoneTo = "AI MOVING STONE TO ";
+inline constexpr std::string_view kMatrix = "  MATRIX  ";
 // A person's move starts its glide.
 inline constexpr std::string_view kMovingStone = "MOVING STONE..... ";
 // Player 1 (white) won.

@@ -9,6 +9,7 @@
 
 #include "match/log_lines.hpp"
 #include "platform/camera.hpp"
+#include "platform/decimal_text.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics.hpp"
 #include "platform/smoothing.hpp"
@@ -84,31 +85,40 @@ void set_line(const engine::GameObject& screen, std::string_view line_name, std:
 
 }  // namespace
 
-// Step 1. The weight tables, an empty grid, no captures, nobody played by the computer yet,
-//         the selection point at DEFAULT_POS.
-// Step 2. The settings decide the difficulty and whether the computer plays player 2.
+// Step 1. An empty grid, no captures, nobody played by the computer yet, the selection point
+//         at DEFAULT_POS.
+// Step 2. The settings decide the level, whether the computer plays player 2, and how.
 // Step 3. The board's layout: points, stones, parking slots.
 template <class V>
 void MatchController<V>::start() {
-    this->log_sink = &engine().log();
-    engine::Engine* owner = &engine();
-    this->random_factory = [owner] { return owner->make_random(); };
-
-    this->load_weight_tables();
-    this->stones_on_board = {};
-    this->value = 0;
-    this->ai_player = {false, false};
+    stones_on_board = {};
+    value = 0;
+    ai_player = {false, false};
     selection_x = selection_y = selection_z = static_cast<float>(DEFAULT_POS);
     check_saved_data();
     initialize_board();
 }
 
+// Step 1. A level takes the settings' level and mode, writing their log lines; its weights
+//         are the ones that the match's capture balance counts with, whoever plays.
+// Step 2. Against the computer with the Expert chosen, the Expert plays instead of the level.
 template <class V>
 void MatchController<V>::check_saved_data() {
     const GlobalControlScript* settings = GlobalControlScript::Instance.get();
-    this->configure(settings != nullptr ? settings->difficulty : kTopLevel,
-                    settings != nullptr && settings->face_to_face);
-    expert_plays = settings != nullptr && settings->expert && this->ai_player[1];
+    engine::Engine* owner = &engine();
+    auto level = std::make_unique<LevelOpponent<V>>(engine().log(),
+                                                    [owner] { return owner->make_random(); });
+    level->search().configure(settings != nullptr ? settings->difficulty : kTopLevel,
+                              settings != nullptr && settings->face_to_face);
+    difficulty = level->search().difficulty;
+    ai_player = level->search().ai_player;
+    weights_ = *level->search().extra_values;
+    extra_values = &weights_;
+    if (settings != nullptr && settings->expert && ai_player[1]) {
+        opponent_ = std::make_unique<ExpertOpponent<V>>();
+    } else {
+        opponent_ = std::move(level);
+    }
 }
 
 // Step 1. The board's first child groups the points, in row-major order.
@@ -144,7 +154,7 @@ void MatchController<V>::initialize_board() {
             const int point = first_point + k;
             engine::GameObject* edge =
                 point < static_cast<int>(edges.size()) ? edges[point].get() : nullptr;
-            Stone* stone = child->get_component<Stone>();
+            Stone* stone = child->get_component<StoneBody<V>>();
             const CellIndex cell = cell_of_point<V>(point);
             if (edge == nullptr || stone == nullptr || cell[0] < 0) {
                 continue;
@@ -157,9 +167,8 @@ void MatchController<V>::initialize_board() {
             stone->value = stone_value;
         }
     };
-    lay_out(Names::player_2_stones, 0, kStoneValue, this->player_stones_2_pos);
-    lay_out(Names::player_1_stones, V::stones_per_side + 1, -kStoneValue,
-            this->player_stones_1_pos);
+    lay_out(Names::player_2_stones, 0, kStoneValue, player_stones_2_pos);
+    lay_out(Names::player_1_stones, V::stones_per_side + 1, -kStoneValue, player_stones_1_pos);
 }
 
 template <class V>
@@ -199,7 +208,7 @@ CellIndex MatchController<V>::get_min_dis_stone() const {
     for (int x = 0; x < V::rows; ++x) {
         for (int z = 0; z < V::columns; ++z) {
             const Stone* stone = this->stones_on_board[x][z];
-            const engine::GameObject* object = stone != nullptr ? stone->game_object() : nullptr;
+            const engine::GameObject* object = stone != nullptr ? object_of(*stone) : nullptr;
             if (object != nullptr && nearer_to_selection(*object, best)) {
                 found = {x, z};
             }
@@ -230,7 +239,7 @@ CellIndex MatchController<V>::get_min_dis_edge() const {
 // Step 3. Advance a glide (passing the turn when it arrives) and follow the pointer.
 // Step 4. While a stone glides nothing else happens, but that the Expert thinks ahead.
 // Step 5. With the glide over, a blocked side to move loses, then the draw counts apply.
-// Step 6. The computer's turn: search on one frame, move on the next.
+// Step 6. The computer's turn: think on one frame (or over several), move on the next.
 // Step 7. A person's tap picks a stone or plays the picked one.
 // Step 8. A glide that started in steps 6 or 7 is recorded with its origin.
 // Step 9. The end of the game when one side has no stone left; otherwise the Expert begins to
@@ -266,18 +275,12 @@ void MatchController<V>::update() {
     const CellIndex origin = mover != nullptr ? CellIndex{mover->current_x, mover->current_z}
                                               : CellIndex{DEFAULT_POS, DEFAULT_POS};
     if (!this->is_white_turn && this->ai_player[1]) {
-        if (this->selected_stone == nullptr && expert_plays) {
-            if (!expert_select()) {
+        if (this->selected_stone == nullptr) {
+            if (!select_stone_ai()) {
                 return;
             }
-        } else if (this->selected_stone == nullptr) {
-            const MoveType move = this->select_stone_ai(1);
-            if (is_no_move(move)) {
-                return;
-            }
-            this->ai_move = move;
         } else if (this->ai_move) {
-            this->move_stone_ai(*this->ai_move);
+            move_stone_ai(*this->ai_move);
         }
     }
 
@@ -285,7 +288,7 @@ void MatchController<V>::update() {
         hint_move.reset();
         if (hint_pending_) {
             hint_pending_ = false;
-            expert_turn().cancel();
+            hint_turn().cancel();
         }
     } else if (hint_pending_) {
         think_about_hint();
@@ -301,7 +304,7 @@ void MatchController<V>::update() {
         note_started_glide(origin);
     }
 
-    switch (this->game_over()) {
+    switch (board_.game_over()) {
         case -1:
             declare(MatchResult::White, EndReason::Captured);
             break;
@@ -317,55 +320,119 @@ void MatchController<V>::update() {
 }
 
 template <class V>
-ExpertTurn<V>& MatchController<V>::expert_turn() {
-    if (!expert_) {
-        expert_ = std::make_unique<ExpertTurn<V>>();
+ExpertTurn<V>& MatchController<V>::hint_turn() {
+    if (!hint_turn_) {
+        hint_turn_ = std::make_unique<ExpertTurn<V>>();
     }
-    return *expert_;
+    return *hint_turn_;
 }
 
-// Step 1. The search goes on from where it got while the person's stone glided, or begins on the
-//         turn's first frame; it thinks a slice on every frame.
-// Step 2. Once it has its move, the stone is selected as the levels' search would select it, and
-//         the move is played on the next frame.
+// Step 1. The opponent goes on from where it got while the person's stone glided, or begins on
+//         the turn's first frame; it thinks a slice on every frame, asking for the next frame
+//         while it still thinks.
+// Step 2. Once it has its move, the move's stone is selected and the move is played on the next
+//         frame; an opponent that chose nothing selects nothing, and is asked again next frame.
 template <class V>
-bool MatchController<V>::expert_select() {
-    ExpertTurn<V>& turn = expert_turn();
-    if (hint_pending_) {
-        hint_pending_ = false;
-        turn.cancel();
-    }
-    if (!turn.begun_on(*this, side_to_move(), quiet_moves)) {
-        turn.begin(*this, side_to_move(), quiet_moves);
-    }
-    if (!turn.think()) {
+bool MatchController<V>::select_stone_ai() {
+    opponent_->begin(board_, side_to_move(), quiet_moves, ai_move);
+    if (!opponent_->think()) {
         engine().request_next_frame();
         return false;
     }
-    const std::optional<MoveType> move = turn.chosen(*this);
+    const std::optional<MoveType> move = opponent_->chosen(board_);
     if (!move) {
         return false;
     }
-    turn.cancel();
-    this->select_chosen_move(*move);
-    this->ai_move = *move;
+    opponent_->cancel();
+    select_chosen_move(*move);
+    ai_move = *move;
     return true;
 }
 
-// While the person's stone glides towards the Expert's turn, the Expert thinks a slice a frame
-// about the position that the move leaves (the board already holds it; the quiet count and the
-// turn change when the stone arrives), so that its answer comes sooner.
 template <class V>
-void MatchController<V>::think_ahead() {
-    if (!expert_plays || !this->is_white_turn || hint_pending_) {
+void MatchController<V>::select_chosen_move(const MoveType& move) {
+    selected_stone = stones_on_board[move.from_x][move.from_z];
+    if constexpr (!V::writes_search_debug_lines) {
+        engine().log().write(std::string(match_log::kAiSelected) + selected_stone->name);
+    }
+}
+
+// Step 1. A stone that went out of play since it was selected: start the turn again.
+// Step 2. The capture, if the move is a jump; an invalid jump leaves the stone selected.
+// Step 3. The grid and the glide; the 15 game logs where the stone is heading.
+template <class V>
+void MatchController<V>::move_stone_ai(const MoveType& move) {
+    if (selected_stone == nullptr || !selected_stone->is_active) {
+        selected_stone = nullptr;
         return;
     }
-    const int quiet_after = this->last_captured != nullptr ? 0 : quiet_moves + 1;
-    ExpertTurn<V>& turn = expert_turn();
-    if (!turn.begun_on(*this, 1, quiet_after)) {
-        turn.begin(*this, 1, quiet_after);
+    Stone* captured = nullptr;
+    if (!take_jumped_stone(move.to_x, move.to_z, captured)) {
+        return;
     }
-    turn.think();
+    start_glide(move.to_x, move.to_z, captured);
+    if constexpr (!V::writes_search_debug_lines) {
+        engine().log().write(
+            std::string(match_log::kAiMovingStoneTo) + engine::decimal_text(final_position.x) +
+            " " + engine::decimal_text(final_position.y) + " " +
+            engine::decimal_text(final_position.z) + std::string(match_log::kMatrix) +
+            std::to_string(move.to_x) + " " + std::to_string(move.to_z));
+    }
+}
+
+template <class V>
+bool MatchController<V>::take_jumped_stone(std::int32_t nx, std::int32_t nz, Stone*& captured) {
+    captured = nullptr;
+    if (!board_.is_killer_move(nx, nz)) {
+        return true;
+    }
+    captured = board_.is_valid_killer_move(nx, nz);
+    if (captured == nullptr) {
+        return false;
+    }
+    park(*captured);
+    // The captured stone still names the point it was taken from.
+    value -= board_.capture_adjustment(*captured);
+    return true;
+}
+
+template <class V>
+void MatchController<V>::park(const Stone& captured) {
+    engine::GameObject* object = object_of(captured);
+    const std::vector<glm::vec3>& slots =
+        captured.is_white ? player_stones_2_pos : player_stones_1_pos;
+    const std::optional<std::int32_t> slot =
+        parking_slot_of<V>(captured.is_white, captured.is_white ? index_2 : index_1,
+                           static_cast<std::int32_t>(slots.size()));
+    if (object != nullptr && slot) {
+        object->set_position(slots[static_cast<std::size_t>(*slot)]);
+    }
+}
+
+template <class V>
+void MatchController<V>::start_glide(std::int32_t nx, std::int32_t nz, Stone* captured) {
+    Stone* stone = selected_stone;
+    stones_on_board[stone->current_x][stone->current_z] = nullptr;
+    stones_on_board[nx][nz] = stone;
+    stone->current_x = nx;
+    stone->current_z = nz;
+    final_position = world_of_cell<V>(nx, nz);
+    stone->animating = true;
+    is_moving = true;
+    last_captured = captured;
+}
+
+// While the person's stone glides towards the computer's turn, an opponent that thinks ahead
+// thinks a slice a frame about the position that the move leaves (the board already holds it;
+// the quiet count and the turn change when the stone arrives), so that its answer comes sooner.
+template <class V>
+void MatchController<V>::think_ahead() {
+    if (!opponent_ || !opponent_->thinks_ahead() || !is_white_turn || hint_pending_) {
+        return;
+    }
+    const int quiet_after = last_captured != nullptr ? 0 : quiet_moves + 1;
+    opponent_->begin(board_, 1, quiet_after, ai_move);
+    opponent_->think();
 }
 
 template <class V>
@@ -374,13 +441,13 @@ void MatchController<V>::request_hint() {
         return;
     }
     hint_move.reset();
-    expert_turn().begin(*this, side_to_move(), quiet_moves);
+    hint_turn().begin(board_, side_to_move(), quiet_moves);
     hint_pending_ = true;
 }
 
 template <class V>
 void MatchController<V>::think_about_hint() {
-    ExpertTurn<V>& turn = expert_turn();
+    ExpertTurn<V>& turn = hint_turn();
     if (!is_settled() || !person_to_move()) {
         hint_pending_ = false;
         turn.cancel();
@@ -391,7 +458,7 @@ void MatchController<V>::think_about_hint() {
         return;
     }
     hint_pending_ = false;
-    hint_move = turn.chosen(*this);
+    hint_move = turn.chosen(board_);
 }
 
 template <class V>
@@ -401,10 +468,10 @@ std::optional<typename MatchController<V>::MoveType> MatchController<V>::hint_no
     if (!is_settled() || !person_to_move()) {
         return std::nullopt;
     }
-    ExpertTurn<V>& turn = expert_turn();
-    turn.begin(*this, side_to_move(), quiet_moves);
+    ExpertTurn<V>& turn = hint_turn();
+    turn.begin(board_, side_to_move(), quiet_moves);
     turn.finish();
-    hint_move = turn.chosen(*this);
+    hint_move = turn.chosen(board_);
     return hint_move;
 }
 
@@ -487,11 +554,11 @@ void MatchController<V>::move_stone() {
         return;
     }
     Stone* captured = nullptr;
-    if (!this->take_jumped_stone(nx, nz, captured)) {
+    if (!take_jumped_stone(nx, nz, captured)) {
         return;
     }
     engine().debug_log(match_log::kMovingStone);
-    this->start_glide(nx, nz, captured);
+    start_glide(nx, nz, captured);
 }
 
 template <class V>
@@ -512,7 +579,7 @@ void MatchController<V>::add_animations() {
         return;
     }
     Stone* stone = this->selected_stone;
-    engine::GameObject* object = stone != nullptr ? stone->game_object() : nullptr;
+    engine::GameObject* object = stone != nullptr ? object_of(*stone) : nullptr;
     if (object == nullptr) {
         this->is_moving = false;
         return;
@@ -538,7 +605,7 @@ void MatchController<V>::add_animations() {
 
 template <class V>
 bool MatchController<V>::check_blocked_or_quiet() {
-    const Outcome end = this->core_position(side_to_move(), quiet_moves).outcome();
+    const Outcome end = board_.core_position(side_to_move(), quiet_moves).outcome();
     if (!end.over()) {
         return false;
     }
@@ -649,7 +716,7 @@ void MatchController<V>::place_final_position() {
         return;
     }
     const Stone* stone = this->selected_stone;
-    if (engine::GameObject* object = stone != nullptr ? stone->game_object() : nullptr) {
+    if (engine::GameObject* object = stone != nullptr ? object_of(*stone) : nullptr) {
         object->set_position(this->final_position);
     }
 }

@@ -3,6 +3,9 @@
 // and runs the per-frame turn loop: counters, the glide, the computer's turn, a person's taps,
 // and the end of the match with its result screen and sound.
 //
+// It owns its rules board and its opponent (a level or the Expert, see opponents.hpp); it plays
+// the moves out itself, the computer's and a person's through the same glide.
+//
 // BoardManager (12 game) and BoardManager16 (15 game) are its two instantiations. The
 // controller sits on the board object, so hiding the board (pause, result) halts the loop.
 #pragma once
@@ -14,11 +17,13 @@
 #include <string_view>
 #include <vector>
 
-#include "opponent/computer_turn.hpp"
-#include "opponent/expert_turn.hpp"
-#include "platform/object.hpp"
+#include <glm/vec3.hpp>
+
+#include "match/geometry.hpp"
+#include "match/stones.hpp"
 #include "match/turn_status.hpp"
-#include "rules/geometry.hpp"
+#include "opponent/opponents.hpp"
+#include "platform/object.hpp"
 #include "shell/game_view.hpp"
 
 namespace alq {
@@ -49,14 +54,43 @@ inline constexpr std::string_view kResultStatsLine = "Stats";
 // The match controller. Its public references are filled in by the scene; those of the game view
 // (GameView, FaceToFaceView) are the same that the pause menus hold.
 template <class V>
-class MatchController : public engine::Behaviour,
-                        public ComputerTurn<V>,
-                        public GameView,
-                        public FaceToFaceView {
+class MatchController : public engine::Behaviour, public GameView, public FaceToFaceView {
+    // The position, the capture balance and the selection. Declared first: the names below
+    // refer into it.
+    RulesBoard<V> board_;
+
 public:
     using Stone = StoneOf<V>;
     using MoveType = MoveOf<V>;
     using ObjectRef = engine::Ref<engine::GameObject>;
+
+    MatchController() = default;
+    // Not copied: the names below would go on referring into the original's board.
+    MatchController(const MatchController&) = delete;
+    MatchController& operator=(const MatchController&) = delete;
+
+    // --- The board's state, under the names that the scenes, scripts and tests read ---
+    typename RulesBoard<V>::Grid& stones_on_board = board_.stones_on_board;
+    std::int32_t& value = board_.value;
+    const WeightTable<V>*& extra_values = board_.extra_values;
+    std::int32_t& index_1 = board_.index_1;
+    std::int32_t& index_2 = board_.index_2;
+    Stone*& selected_stone = board_.selected_stone;
+    bool& is_white_turn = board_.is_white_turn;
+
+    // --- The trays: where the stones stood at the start, the parking slots of captured ones ---
+    std::vector<glm::vec3> player_stones_1_pos;  // player 1's tray
+    std::vector<glm::vec3> player_stones_2_pos;  // player 2's tray
+
+    // --- The glide of the stone that moves ---
+    glm::vec3 final_position{0.0f};  // where the gliding stone is heading
+    bool is_moving = false;          // a stone is gliding to its new point
+    Stone* last_captured = nullptr;  // what the move that started the last glide took, or null
+
+    // --- The computer's side ---
+    std::int32_t difficulty = 0;      // the level as stored; the top level is stored as 4
+    std::array<bool, 2> ai_player{};  // [1]: the computer plays player 2; [0] stays false
+    std::optional<MoveType> ai_move;  // the move the computer chose last; played on the next frame
 
     // Both coordinates of a search that found nothing; also where the selection point starts.
     static constexpr std::int32_t DEFAULT_POS = -1000;
@@ -89,10 +123,7 @@ public:
     std::optional<MoveType> gliding_move;
     std::optional<MoveType> last_move;
 
-    // --- The Expert ---
-    // The computer plays as the Expert (the settings' choice, against the computer only): it
-    // thinks over frames, a slice each, and its move is then played as the search's would be.
-    bool expert_plays = false;
+    // --- Hints ---
     // The Expert's suggestion for the person to move, shown until the next tap; empty while
     // none is asked for or while it is being worked out.
     std::optional<MoveType> hint_move;
@@ -102,8 +133,8 @@ public:
     // The turn loop, once per frame.
     void update() override;
 
-    // Reads the settings object (the top level against the computer without one) and hands the
-    // difficulty and the mode to the opponent.
+    // Reads the settings object (the top level against the computer without one): the level and
+    // its weights, the mode, and the opponent, a level or the Expert.
     void check_saved_data();
     // Collects the board points and puts every stone on its start point; the places where the
     // stones stood become the trays' parking slots.
@@ -127,9 +158,9 @@ public:
     }
 
     // True while the match goes on and nothing glides: a person may act or the computer think.
-    bool is_settled() const { return result == MatchResult::None && !this->is_moving; }
+    bool is_settled() const { return result == MatchResult::None && !is_moving; }
     // True when a person is to move (player 1, or player 2 face to face).
-    bool person_to_move() const { return this->is_white_turn || !this->ai_player[1]; }
+    bool person_to_move() const { return is_white_turn || !ai_player[1]; }
     // The result screens now shown.
     std::vector<const engine::GameObject*> shown_result_screens() const;
     // What the status line shows now: nothing once the match is over or while the board is
@@ -147,11 +178,36 @@ public:
     std::optional<MoveType> hint_now();
     // True while the Expert thinks, for the computer's move (from the glide of the person's move
     // before it) or for a hint.
-    bool expert_thinking() const { return expert_ && expert_->thinking(); }
-    // True while the Expert thinks about the computer's own move, not about a hint.
-    bool computer_thinking() const { return expert_plays && !hint_pending_ && expert_thinking(); }
-    // The Expert's search driver (made on first use), for the frame tests.
-    ExpertTurn<V>& expert_turn();
+    bool expert_thinking() const {
+        return computer_thinking() || (hint_turn_ && hint_turn_->thinking());
+    }
+    // True while the computer thinks about its own move over frames, not about a hint.
+    bool computer_thinking() const { return opponent_ && opponent_->thinking(); }
+
+    // The rules board that the match plays on.
+    const RulesBoard<V>& board() const { return board_; }
+    // The computer's side, once the match has started.
+    const Opponent<V>* opponent() const { return opponent_.get(); }
+
+    // --- Playing a move out ---
+    // The computer's turn, first frame: its opponent thinks a slice (begun on this position
+    // unless it already thinks about it), and once it has chosen, the chosen move's stone is
+    // selected and the move kept as ai_move. False while it still thinks or chose nothing.
+    bool select_stone_ai();
+    // Selects the stone that a chosen move starts from (the 15 game names it in the log).
+    void select_chosen_move(const MoveType& move);
+    // The computer's turn, next frame: carries out `move` for the stone selected on the previous
+    // frame; only its target is read. Stops without moving when the selected stone is out of
+    // play (the selection is cleared) or the jump is not valid (the stone stays selected).
+    void move_stone_ai(const MoveType& move);
+    // The capture half of a move of the selected stone to (nx, nz): a jump takes the enemy stone
+    // on the midpoint off and parks it, and `value` loses the capture's adjustment. Returns
+    // false, changing nothing, for a jump with no enemy stone between; `captured` tells what was
+    // taken (null for a step).
+    bool take_jumped_stone(std::int32_t nx, std::int32_t nz, Stone*& captured);
+    // The grid half: the selected stone leaves its cell for (nx, nz) and starts gliding to that
+    // point's world position; `captured` is remembered as the glide's capture.
+    void start_glide(std::int32_t nx, std::int32_t nz, Stone* captured);
 
     // The move that the last-move marks show: the last completed move, or, once the match has
     // ended, the move that ended it, whose glide the end cut short.
@@ -178,6 +234,8 @@ private:
     void move_stone();
     // Advances the gliding stone; passes the turn when it arrives.
     void add_animations();
+    // Parks the object of a stone just captured on its tray's next slot.
+    void park(const Stone& captured);
     // Records the move whose glide has just started, from `origin`, as gliding_move.
     void note_started_glide(CellIndex origin);
     // Hides the game view and shows the result backdrop.
@@ -190,17 +248,19 @@ private:
     void declare(MatchResult outcome, EndReason reason);
     // The stone-count label of one side.
     void set_count_label(const ObjectRef& holder, int count);
-    // The computer's turn as the Expert: one slice of thought, and the stone selected once the
-    // move is chosen. False while it still thinks (the frame does nothing more).
-    bool expert_select();
-    // One slice of the Expert's thought about its coming turn, while the person's stone glides.
+    // One slice of the opponent's thought about its coming turn, while the person's stone
+    // glides, for an opponent that thinks ahead.
     void think_ahead();
     // One slice of a hint under way; the hint shows once it is worked out.
     void think_about_hint();
     // The side of the person to move: -1 white, +1 black.
-    std::int32_t side_to_move() const { return this->is_white_turn ? -1 : 1; }
+    std::int32_t side_to_move() const { return is_white_turn ? -1 : 1; }
+    // The Expert that works hints out (made on first use).
+    ExpertTurn<V>& hint_turn();
 
-    std::unique_ptr<ExpertTurn<V>> expert_;
+    WeightTable<V> weights_{};  // the level's weights, which the capture balance counts with
+    std::unique_ptr<Opponent<V>> opponent_;
+    std::unique_ptr<ExpertTurn<V>> hint_turn_;
     bool hint_pending_ = false;  // the Expert is working out a hint
 };
 

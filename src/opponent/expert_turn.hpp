@@ -57,6 +57,8 @@ public:
     std::chrono::microseconds longest_slice() const { return longest_slice_; }
     std::int64_t slices() const { return slices_; }
     std::int64_t overlong_slices() const { return overlong_slices_; }
+    // The nodes of the search begun last, so far.
+    std::int64_t nodes() const { return search_->nodes(); }
 
 private:
     std::unique_ptr<expert::ExpertSearch<V>> search_;

@@ -14,10 +14,5 @@ inline constexpr std::string_view kTrue = "True";
 inline constexpr std::string_view kFalse = "False";
 // The repeated-stone rule has lowered the odds of a switch (12 game only).
 inline constexpr std::string_view kRepeatedStone = ")>>$$$$$$$$$$$$";
-// The computer's turn in the 15 game. Followed by the selected stone's name:
-inline constexpr std::string_view kAiSelected = "AI SELCETED ";
-// Followed by the glide's target X, Y and Z, then kMatrix and the target cell's x and z:
-inline constexpr std::string_view kAiMovingStoneTo = "AI MOVING STONE TO ";
-inline constexpr std::string_view kMatrix = "  MATRIX  ";
 
 }  // namespace alq::opponent_log

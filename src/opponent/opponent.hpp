@@ -1,8 +1,7 @@
 // opponent.hpp: the computer opponent of both variants: its configuration for a match
 // (difficulty, weight table, whether it plays player 2; opponent_config.cpp) and its move search
-// (search.cpp). The match controllers BoardManager and BoardManager16 derive from
-// ComputerOpponent<Game12> and ComputerOpponent<Game15>; the match controller reads the settings
-// and hands their values to `configure`.
+// (search.cpp). In a match a LevelOpponent (opponents.hpp) owns one; the match controller reads
+// the settings and hands their values to `configure`.
 #pragma once
 
 #include <array>

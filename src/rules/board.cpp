@@ -2,8 +2,6 @@
 // undo, and the end-of-game test.
 #include "rules/board.hpp"
 
-#include "platform/object.hpp"
-
 namespace alq {
 
 template <class V>
@@ -50,7 +48,7 @@ bool RulesBoard<V>::is_killer_move(std::int32_t nx, std::int32_t nz) const {
 // Step 1. Refuse without a selected stone, onto an occupied point, over an empty midpoint or
 //         over a stone of the mover's own colour.
 // Step 2. Take the jumped stone off the board; it keeps the coordinates it was taken from.
-// Step 3. Park it on the next free slot of the receiving tray.
+// Step 3. Count it among its side's captured stones.
 template <class V>
 typename RulesBoard<V>::Stone* RulesBoard<V>::is_valid_killer_move(std::int32_t pos_x,
                                                                    std::int32_t pos_z) {
@@ -67,17 +65,7 @@ typename RulesBoard<V>::Stone* RulesBoard<V>::is_valid_killer_move(std::int32_t 
     }
     captured->is_active = false;
     stones_on_board[mid_x][mid_z] = nullptr;
-
-    std::vector<glm::vec3>& slots = captured->is_white ? player_stones_2_pos : player_stones_1_pos;
-    std::int32_t& counter = captured->is_white ? index_2 : index_1;
-    ++counter;
-    const auto slot_count = static_cast<std::int32_t>(slots.size());
-    const bool from_first = captured->is_white && V::white_parks_from_first_slot;
-    const std::int32_t slot = from_first ? counter : slot_count - 1 - counter;
-    engine::GameObject* object = captured->game_object();
-    if (object != nullptr && slot >= 0 && slot < slot_count) {
-        object->set_position(slots[static_cast<std::size_t>(slot)]);
-    }
+    ++(captured->is_white ? index_2 : index_1);
     return captured;
 }
 

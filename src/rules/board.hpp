@@ -2,9 +2,10 @@
 // operations on it: reach, move generation, captures, make and undo, and the end-of-game test.
 //
 // Public names, 12 game / 15 game:
-//   playerStone / playerStone16 (with player1Stone, player2Stone / player16_1Stone,
-//   player16_2Stone), Move / Move16, and the rule operations of RulesBoard<Game12> /
-//   RulesBoard<Game15>, which the match controllers BoardManager / BoardManager16 inherit.
+//   playerStone / playerStone16, Move / Move16, and the rule operations of RulesBoard<Game12> /
+//   RulesBoard<Game15>, on which the match controllers BoardManager / BoardManager16 play. The
+//   stones' scene objects (player1Stone, player2Stone / player16_1Stone, player16_2Stone) and
+//   the trays they park in belong to the match (match/stones.hpp).
 //
 // Team numbers: +1 is player 2 (black, stone value +10, the computer's side), -1 is player 1
 // (white, stone value -10, moves first).
@@ -20,9 +21,6 @@
 #include <string_view>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
-#include "platform/object.hpp"
 #include "rules/position_core.hpp"
 #include "rules/reach.hpp"
 #include "rules/variant.hpp"
@@ -56,11 +54,17 @@ constexpr std::int32_t midpoint(std::int32_t a, std::int32_t b) {
 template <class V>
 using WeightTable = CellGrid<std::int32_t, V::rows, V::columns>;
 
-// A stone of either side. Its scene object carries it; a stone may also stand free (without an
-// object) where only the rules need it, as in the command line.
+// A stone of either side. In a match a scene object carries it (match/stones.hpp); a stone may
+// also stand free where only the rules need it, as in the command line. Polymorphic, so that
+// the match can tell a stone on a scene object from a free one.
 template <class V>
-class StoneOf : public engine::Behaviour {
+class StoneOf {
 public:
+    StoneOf() = default;
+    StoneOf(const StoneOf&) = default;
+    StoneOf& operator=(const StoneOf&) = default;
+    virtual ~StoneOf() = default;
+
     bool is_white = false;       // player 1's stones are white
     bool is_active = false;      // in play; a capture in play clears it
     std::string name;            // the scene object's name, copied by the setup
@@ -81,10 +85,6 @@ public:
 
 using playerStone = StoneOf<Game12>;
 using playerStone16 = StoneOf<Game15>;
-class player1Stone : public playerStone {};
-class player2Stone : public playerStone {};
-class player16_1Stone : public playerStone16 {};
-class player16_2Stone : public playerStone16 {};
 
 // A move of the 12 game. `name` views the moving stone's name, which lives as long as the stone.
 struct Move {
@@ -185,7 +185,7 @@ private:
 };
 
 // The board state that the rules read and change, with the rule operations. The match
-// controller of each variant derives from this.
+// controller of each variant owns one; the levels' search plays on one of its own.
 template <class V>
 class RulesBoard {
 public:
@@ -201,8 +201,6 @@ public:
     const WeightTable<V>* extra_values = nullptr;  // position weights in force
     std::int32_t index_1 = -1;                     // black stones captured in play, minus one
     std::int32_t index_2 = -1;                     // white stones captured in play, minus one
-    std::vector<glm::vec3> player_stones_1_pos;    // parking slots of player 1's tray
-    std::vector<glm::vec3> player_stones_2_pos;    // parking slots of player 2's tray
     Stone* selected_stone = nullptr;
     bool is_white_turn = true;
 
@@ -234,8 +232,8 @@ public:
     bool is_killer_move(std::int32_t nx, std::int32_t nz) const;
     // Not only a test, despite its name: when the selected stone's jump onto (pos_x, pos_z) is a
     // legal capture it carries the capture out, taking the jumped stone off the board and
-    // parking it, and returns it; otherwise it returns null and changes nothing. The mover
-    // itself stays where it is.
+    // counting it (index_1 or index_2), and returns it; otherwise it returns null and changes
+    // nothing. The mover itself stays where it is; the match parks the captured stone's object.
     Stone* is_valid_killer_move(std::int32_t pos_x, std::int32_t pos_z);
     // The move goes further than a step. Reads only the move.
     static bool is_killer_move_ai(const MoveType& move);

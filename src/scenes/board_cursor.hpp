@@ -7,7 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/object.hpp"
-#include "rules/geometry.hpp"
+#include "match/geometry.hpp"
 
 namespace alq {
 

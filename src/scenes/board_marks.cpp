@@ -9,7 +9,7 @@
 #include "platform/colour.hpp"
 #include "platform/engine.hpp"
 #include "platform/look.hpp"
-#include "rules/geometry.hpp"
+#include "match/geometry.hpp"
 #include "scenes/hints_toggle.hpp"
 
 namespace alq {
@@ -133,7 +133,7 @@ void BoardMarks<V>::fade_capture(const MatchController<V>& match) {
         seen_capture_ = match.last_captured;
         if (match.last_captured != nullptr) {
             set_fading_alpha(1.0f);
-            fading_ = engine::Ref<Stone>(match.last_captured);
+            fading_ = engine::Ref<engine::GameObject>(object_of(*match.last_captured));
             fade_start_ = engine().time();
         }
     }
@@ -152,8 +152,7 @@ void BoardMarks<V>::fade_capture(const MatchController<V>& match) {
 
 template <class V>
 void BoardMarks<V>::set_fading_alpha(float alpha) {
-    const Stone* stone = fading_.get();
-    engine::GameObject* object = stone != nullptr ? stone->game_object() : nullptr;
+    engine::GameObject* object = fading_.get();
     if (Look* look = object != nullptr ? object->get_component<Look>() : nullptr) {
         look->colour.a = alpha;
     }

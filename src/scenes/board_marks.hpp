@@ -66,8 +66,8 @@ private:
     void place(const ObjectRef& mark, std::int32_t x, std::int32_t z) const;
     void set_fading_alpha(float alpha);
 
-    const Stone* seen_capture_ = nullptr;  // the controller's last_captured on the last frame
-    engine::Ref<Stone> fading_;
+    const Stone* seen_capture_ = nullptr;     // the controller's last_captured on the last frame
+    engine::Ref<engine::GameObject> fading_;  // the fading stone's object
     double fade_start_ = 0.0;
 };
 

@@ -10,7 +10,7 @@
 #include "platform/look.hpp"
 #include "platform/physics.hpp"
 #include "platform/widgets.hpp"
-#include "rules/geometry.hpp"
+#include "match/geometry.hpp"
 #include "scenes/board_cursor.hpp"
 #include "scenes/board_marks.hpp"
 #include "scenes/camera_rig.hpp"
@@ -130,7 +130,7 @@ public:
             return;
         }
         const StoneOf<V>* stone = match->selected_stone;
-        const GameObject* object = stone != nullptr ? stone->game_object() : nullptr;
+        const GameObject* object = stone != nullptr ? object_of(*stone) : nullptr;
         const bool shown = object != nullptr && !stone->animating;
         marker->set_active(shown);
         if (shown) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/script.hpp"
-#include "rules/geometry.hpp"
+#include "match/geometry.hpp"
 #include "rules/notation.hpp"
 
 namespace alq::app {

@@ -109,7 +109,7 @@ std::vector<std::string> seeded_game(std::uint64_t seed, int computer_moves) {
     std::vector<std::string> moves;
     while (static_cast<int>(moves.size()) < 2 * computer_moves &&
            match.result == MatchResult::None) {
-        const MoveList<V> options = match.all_moves(-1);
+        const MoveList<V> options = match.board().all_moves(-1);
         if (options.empty()) {
             break;
         }

@@ -28,10 +28,16 @@ MatchSetup against_the_expert() {
 template <class V>
 CoreMove whole_search_move(const MatchController<V>& match) {
     auto search = std::make_unique<expert::ExpertSearch<V>>();
-    search->start(match.core_position(match.is_white_turn ? -1 : 1, match.quiet_moves),
+    search->start(match.board().core_position(match.is_white_turn ? -1 : 1, match.quiet_moves),
                   expert::SearchOptions{});
     search->run();
     return search->best_move();
+}
+
+// The Expert that plays the computer's side of the match, or null when a level plays it.
+template <class V>
+const ExpertOpponent<V>* expert_of(const MatchController<V>& match) {
+    return dynamic_cast<const ExpertOpponent<V>*>(match.opponent());
 }
 
 template <class V>
@@ -48,7 +54,7 @@ template <class V>
 void play_a_whole_game() {
     LiveMatch<V> live(against_the_expert());
     MatchController<V>& match = live.match();
-    ASSERT_TRUE(match.expert_plays);
+    ASSERT_NE(expert_of(match), nullptr);
     int expert_moves = 0;
     int thinking_ahead_frames = 0;
     for (int turn = 0; turn < 400 && match.result == MatchResult::None; ++turn) {
@@ -56,7 +62,7 @@ void play_a_whole_game() {
         if (match.result != MatchResult::None) {
             break;
         }
-        const MoveList<V> moves = match.all_moves(-1);
+        const MoveList<V> moves = match.board().all_moves(-1);
         ASSERT_FALSE(moves.empty());
         live.tap_cell(moves[0].from_x, moves[0].from_z);
         live.tap_cell(moves[0].to_x, moves[0].to_z);
@@ -98,7 +104,7 @@ void play_a_whole_game() {
     EXPECT_EQ(match.result, MatchResult::Black) << live.board_text();
     EXPECT_GE(expert_moves, 3);
     EXPECT_GT(thinking_ahead_frames, 0);
-    EXPECT_GT(match.expert_turn().slices(), expert_moves);
+    EXPECT_GT(expert_of(match)->turn().slices(), expert_moves);
     // A slice stops well inside the limit by the clock (3.6 ms at most, natively and under the
     // sanitizers, with 24 games at once on 15 cores), but a virtual machine's host can take the
     // processor in the middle of one, and the guest's processor time counts that too: on
@@ -106,7 +112,7 @@ void play_a_whole_game() {
     // hundred may go past the limit, and none past a whole frame. A slice that looked at the
     // clock too rarely would go past the limit in most slices; one that never looked would take
     // the whole move.
-    const ExpertTurn<V>& turn = match.expert_turn();
+    const ExpertTurn<V>& turn = expert_of(match)->turn();
     EXPECT_LE(turn.overlong_slices() * 100, turn.slices())
         << turn.overlong_slices() << " of " << turn.slices() << " slices took over "
         << kExpertSliceLimit.count() << " us, the longest " << turn.longest_slice().count();
@@ -123,11 +129,12 @@ TEST(ExpertPlay, AWholeGameAgainstTheExpertPlaysHeadlessWithinTheSlice15) {
 
 TEST(ExpertPlay, WithoutTheChoiceTheComputerSearchesAsItsLevelSays) {
     LiveMatch<Game12> live(MatchSetup{false, 2});
-    EXPECT_FALSE(live.match().expert_plays);
+    EXPECT_EQ(expert_of(live.match()), nullptr);
+    EXPECT_NE(dynamic_cast<const LevelOpponent<Game12>*>(live.match().opponent()), nullptr);
     MatchSetup face_to_face;
     face_to_face.expert = true;
     LiveMatch<Game15> other(face_to_face);
-    EXPECT_FALSE(other.match().expert_plays);
+    EXPECT_EQ(expert_of(other.match()), nullptr);
 }
 
 // A hint asked for by the button's handler and by the H key is worked out over frames, marked at

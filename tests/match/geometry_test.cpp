@@ -99,7 +99,7 @@ TYPED_TEST(LiveGeometryTest, MidwayHitFindsTheFirstScanned) {
 TYPED_TEST(LiveGeometryTest, PickRadiusAroundAStone) {
     using V = TypeParam;
     const CellIndex corner = V::is_point(0, 0) ? CellIndex{0, 0} : CellIndex{0, 1};
-    const glm::vec3 stone = this->live.stone_at(corner[0], corner[1])->game_object()->position();
+    const glm::vec3 stone = object_of(*this->live.stone_at(corner[0], corner[1]))->position();
     auto& match = this->live.match();
     const CellIndex nothing{-1000, -1000};
     for (const float height : {0.6f, 0.95f, -3.0f}) {

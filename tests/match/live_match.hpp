@@ -27,7 +27,7 @@
 #include "platform/headless/backend.hpp"
 #include "platform/random.hpp"
 #include "platform/widgets.hpp"
-#include "rules/geometry.hpp"
+#include "match/geometry.hpp"
 #include "rules/notation.hpp"
 #include "scenes/board_marks.hpp"
 #include "scenes/board_scenes.hpp"
@@ -258,7 +258,7 @@ public:
                 stone.set_position(x, z);
                 stone.is_active = true;
                 stone.animating = false;
-                stone.game_object()->set_position(world_of_cell<V>(x, z));
+                object_of(stone)->set_position(world_of_cell<V>(x, z));
             }
         }
         for (const bool white : {false, true}) {
@@ -270,7 +270,7 @@ public:
                 ++counter;
                 side[k]->is_active = false;
                 side[k]->animating = false;
-                side[k]->game_object()->set_position(slots.at(parking_slot<V>(white, counter)));
+                object_of(*side[k])->set_position(slots.at(parking_slot<V>(white, counter)));
             }
         }
         m.is_white_turn = position->side_to_move() == -1;
@@ -287,7 +287,7 @@ public:
 
     // The grid in the position notation, with the side to move.
     std::string board_text() const {
-        return Position<V>::format(match(), match().is_white_turn ? -1 : 1);
+        return Position<V>::format(match().board(), match().is_white_turn ? -1 : 1);
     }
     // The names of the result screens now shown.
     std::vector<std::string> shown_screens() const {

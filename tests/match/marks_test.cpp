@@ -233,7 +233,7 @@ TYPED_TEST(MarksOfAMatch, LastMoveFollowsEachCompletedMove) {
     }
 
     // The person's next move replaces them when it arrives.
-    const MoveList<V> options = match.all_moves(-1);
+    const MoveList<V> options = match.board().all_moves(-1);
     ASSERT_FALSE(options.empty());
     live.tap_cell(options[0].from_x, options[0].from_z);
     live.tap_cell(options[0].to_x, options[0].to_z);
@@ -268,7 +268,7 @@ struct FadeBoards<Game15> {
 // The alpha of a stone's look.
 template <class V>
 float alpha_of(const StoneOf<V>& stone) {
-    return stone.game_object()->template get_component<engine::Look>()->colour.a;
+    return object_of(stone)->template get_component<engine::Look>()->colour.a;
 }
 
 // The computer's capture: the captured stone, parked in its tray, dips to about 0.35 and is
@@ -295,7 +295,7 @@ TYPED_TEST(MarksOfAMatch, CapturedStoneFadesInItsTray) {
         }
         ASSERT_FALSE(victim->is_active) << "the computer did not capture";
         const double captured_at = live.engine().time();
-        EXPECT_EQ(victim->game_object()->position(), match.player_stones_2_pos.at(slot));
+        EXPECT_EQ(object_of(*victim)->position(), match.player_stones_2_pos.at(slot));
 
         float lowest = 1.0f;
         while (live.engine().time() - captured_at < board_marks::kFadeSeconds - 1e-9) {
@@ -314,7 +314,7 @@ TYPED_TEST(MarksOfAMatch, CapturedStoneFadesInItsTray) {
         EXPECT_LT(lowest, pause_midway ? 0.7f : 0.4f);
         EXPECT_GE(lowest, board_marks::kFadeLowestAlpha);
         EXPECT_EQ(alpha_of(*victim), 1.0f) << "the fade ends fully opaque";
-        EXPECT_EQ(victim->game_object()->position(), match.player_stones_2_pos.at(slot));
+        EXPECT_EQ(object_of(*victim)->position(), match.player_stones_2_pos.at(slot));
 
         while (match.is_moving) {
             live.step();
@@ -326,7 +326,7 @@ TYPED_TEST(MarksOfAMatch, CapturedStoneFadesInItsTray) {
         EXPECT_EQ(alpha_of(*victim), 1.0f);
 
         // White's step that follows is no capture: the mark goes when it arrives.
-        const MoveList<V> steps = match.all_moves(-1);
+        const MoveList<V> steps = match.board().all_moves(-1);
         ASSERT_FALSE(steps.empty());
         live.tap_cell(steps[0].from_x, steps[0].from_z);
         live.tap_cell(steps[0].to_x, steps[0].to_z);

@@ -455,7 +455,7 @@ void MatchResults::run() {
     // computer searches only when it is to move in the installed position with nothing picked.
     const bool computer_chooses =
         !c.face_to_face && std::string_view(c.position).ends_with(" b") && !c.computer_pick;
-    EXPECT_EQ(match.search_nodes > 0, computer_chooses);
+    EXPECT_EQ(match.opponent()->nodes() > 0, computer_chooses);
     if (c.in_the_frame_of_the_move) {
         // The labels still show the count before the capture: they are hidden in that frame.
         EXPECT_NE(white_count_when_declared, "0");

@@ -41,8 +41,8 @@ TYPED_TEST(MatchSetupTest, StonesStandOnTheStartPosition) {
                 EXPECT_TRUE(stone->is_active) << "point " << k;
                 EXPECT_EQ(stone->current_x, x);
                 EXPECT_EQ(stone->current_z, z);
-                EXPECT_EQ(stone->name, stone->game_object()->name());
-                EXPECT_EQ(stone->game_object()->position(), point) << "point " << k;
+                EXPECT_EQ(stone->name, object_of(*stone)->name());
+                EXPECT_EQ(object_of(*stone)->position(), point) << "point " << k;
                 const auto& side = live.stones(stone->is_white);
                 const int group_index = k > centre ? k - centre - 1 : k;
                 EXPECT_EQ(side[group_index], stone) << "point " << k << " holds another stone";

@@ -154,7 +154,7 @@ private:
                 const Stone* stone = match.stones_on_board[x][z];
                 if (stone != nullptr && stone->is_white == match.is_white_turn) {
                     own.push_back({x, z});
-                    for (const auto& move : match.get_moves_from_position(x, z)) {
+                    for (const auto& move : match.board().get_moves_from_position(x, z)) {
                         if (move.removed_stone != nullptr) {
                             capturers.push_back({x, z});
                             break;
@@ -168,7 +168,7 @@ private:
         }
         if (picked != nullptr) {
             for (const auto& move :
-                 match.get_moves_from_position(picked->current_x, picked->current_z)) {
+                 match.board().get_moves_from_position(picked->current_x, picked->current_z)) {
                 (move.removed_stone != nullptr ? captures : legal)
                     .push_back({move.to_x, move.to_z});
             }
@@ -195,8 +195,8 @@ private:
     // Taps a stone where it stands, an empty point at its place on the board.
     void tap_where_it_stands(CellIndex cell) {
         const Stone* there = live_.stone_at(cell[0], cell[1]);
-        const glm::vec3 world = there != nullptr ? there->game_object()->position()
-                                                 : world_of_cell<V>(cell[0], cell[1]);
+        const glm::vec3 world =
+            there != nullptr ? object_of(*there)->position() : world_of_cell<V>(cell[0], cell[1]);
         live_.backend.tap_world(world);
     }
 
@@ -259,7 +259,7 @@ private:
                     ++captures_total_;
                 }
                 const int slot = parking_slot<V>(white, static_cast<int>(seen - order.begin()));
-                if (stone->game_object()->position() != slots_for(white).at(slot)) {
+                if (object_of(*stone)->position() != slots_for(white).at(slot)) {
                     return fail("a captured stone is not on its parking slot");
                 }
             }

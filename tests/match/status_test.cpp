@@ -50,11 +50,7 @@ engine::Colour status_stone_colour(const engine::Engine& engine) {
 
 template <class V>
 engine::Colour stone_colour(const LiveMatch<V>& live, bool white) {
-    return live.stones(white)
-        .front()
-        ->game_object()
-        ->template get_component<engine::Look>()
-        ->colour;
+    return object_of(*live.stones(white).front())->template get_component<engine::Look>()->colour;
 }
 
 template <class V>
@@ -312,7 +308,7 @@ TYPED_TEST(FinalPositionTest, SeeTheBoardAndEachWayBack) {
                  {&match.the_board, &match.player_1_stones, &match.player_2_stones}) {
                 EXPECT_TRUE((*shown)->active_in_hierarchy());
             }
-            EXPECT_EQ(mover->game_object()->position(),
+            EXPECT_EQ(object_of(*mover)->position(),
                       world_of_cell<V>(Capture::to[0], Capture::to[1]));
             EXPECT_EQ(live.marked_cells(kLastFrom), std::vector<CellIndex>{Capture::from});
             EXPECT_EQ(live.marked_cells(kLastTo), std::vector<CellIndex>{Capture::to});
@@ -356,7 +352,7 @@ TYPED_TEST(FinalPositionTest, BlockedEndShowsTheLastCompletedMove) {
     EXPECT_EQ(live.marked_cells(kLastFrom), std::vector<CellIndex>{from});
     EXPECT_EQ(live.marked_cells(kLastTo), std::vector<CellIndex>{to});
     EXPECT_TRUE(live.marked_cells(kLastTaken).empty()) << "the last move was a step";
-    EXPECT_LT(glm::distance(live.stone_at(to[0], to[1])->game_object()->position(),
+    EXPECT_LT(glm::distance(object_of(*live.stone_at(to[0], to[1]))->position(),
                             world_of_cell<V>(to[0], to[1])),
               1e-4f)
         << "the stone arrived (to within the glide's last step) before the end";

@@ -94,7 +94,7 @@ TYPED_TEST(PersonTurnTest, RoadOfACaptureFromTheStart) {
     EXPECT_EQ(match.index_2, 0);
     EXPECT_EQ(match.index_1, -1);
     const int white_slot = twelve ? 0 : V::stones_per_side - 1;
-    EXPECT_EQ(white_mover->game_object()->position(), match.player_stones_2_pos[white_slot]);
+    EXPECT_EQ(object_of(*white_mover)->position(), match.player_stones_2_pos[white_slot]);
     EXPECT_EQ(match.value, 16);
     EXPECT_EQ(frames_to_arrive(live), 56) << "a diagonal jump glides for 56 frames";
     EXPECT_EQ(live.stone_at(cx + 1, cz + 1), black_mover);
@@ -106,7 +106,7 @@ TYPED_TEST(PersonTurnTest, RoadOfACaptureFromTheStart) {
     live.tap_cell(cx, cz);
     EXPECT_FALSE(black_mover->is_active);
     EXPECT_EQ(match.index_1, 0);
-    EXPECT_EQ(black_mover->game_object()->position(),
+    EXPECT_EQ(object_of(*black_mover)->position(),
               match.player_stones_1_pos[V::stones_per_side - 1]);
     EXPECT_EQ(match.value, 3);
     // The counters are refreshed during the glide.
@@ -156,8 +156,8 @@ TYPED_TEST(PersonTurnTest, LaterCapturesFillTheTrayInOrder) {
     ASSERT_FALSE(second->is_active);
     EXPECT_EQ(match.index_2, parked + 1);
     const auto& slots = match.player_stones_2_pos;
-    EXPECT_EQ(first->game_object()->position(), slots[parking_slot<V>(true, parked)]);
-    EXPECT_EQ(second->game_object()->position(), slots[parking_slot<V>(true, parked + 1)]);
+    EXPECT_EQ(object_of(*first)->position(), slots[parking_slot<V>(true, parked)]);
+    EXPECT_EQ(object_of(*second)->position(), slots[parking_slot<V>(true, parked + 1)]);
 }
 
 // How long a glide takes: one smoothing step a frame until the stone is within 0.00001 of its
@@ -189,7 +189,7 @@ TEST(GlideLength, FramesPerKindOfMove) {
         auto* stone = live.match().selected_stone;
         EXPECT_EQ(frames_to_arrive(live), c.frames);
         // It arrives where the target is, without a snap, and the turn has passed.
-        const glm::vec3 rest = stone->game_object()->position();
+        const glm::vec3 rest = object_of(*stone)->position();
         const glm::vec3 target = world_of_cell<Game12>(c.to[0], c.to[1]);
         EXPECT_LT(std::abs(rest.x - target.x) + std::abs(rest.z - target.z), 2e-5f);
         EXPECT_FALSE(live.match().is_white_turn);
@@ -227,7 +227,7 @@ TYPED_TEST(PersonTurnTest, RefusedTapsChangeNothing) {
         auto* picked = live.stone_at(cx, cz);
         ASSERT_EQ(match.selected_stone, picked);
         const std::string board = live.board_text();
-        const auto where = picked->game_object()->position();
+        const auto where = object_of(*picked)->position();
         const std::size_t log_lines = live.backend.log().lines().size();
         const std::int32_t parked_black = match.index_1;
         const std::int32_t parked_white = match.index_2;
@@ -243,7 +243,7 @@ TYPED_TEST(PersonTurnTest, RefusedTapsChangeNothing) {
         EXPECT_EQ(match.selected_stone, picked);
         EXPECT_FALSE(match.is_moving);
         EXPECT_FALSE(picked->animating);
-        EXPECT_EQ(picked->game_object()->position(), where);
+        EXPECT_EQ(object_of(*picked)->position(), where);
         EXPECT_EQ(match.value, 0);
         EXPECT_EQ(match.index_1, parked_black);
         EXPECT_EQ(match.index_2, parked_white);

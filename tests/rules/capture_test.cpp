@@ -1,4 +1,5 @@
-// capture_test.cpp: captures in play on scene stones: take-off, tray slots, refusals, distances.
+// capture_test.cpp: captures in play: take-off, the counts of captured stones, refusals,
+// distances.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -34,27 +35,19 @@ std::string tray_board(bool victims_white) {
     return text + " w";
 }
 
-struct TrayCase {
-    bool victims_white;
-    int first_slot;
-    int second_slot;
-};
-
-// Captures every stone of one colour in turn, each from the same midpoint; checks the slots
-// they land on, the counters and the captured stones' state.
+// Captures every stone of one colour in turn, each from the same midpoint; checks the counters
+// and the captured stones' state.
 template <class V>
-void expect_tray_fills(const TrayCase& c) {
-    SCOPED_TRACE(c.victims_white ? "white captured" : "black captured");
-    SceneBoard<V> scene(tray_board<V>(c.victims_white));
+void expect_every_stone_counted(bool victims_white) {
+    SCOPED_TRACE(victims_white ? "white captured" : "black captured");
+    StoneBoard<V> scene(tray_board<V>(victims_white));
     RulesBoard<V>& board = scene.board;
     const int mid_x = V::rows - 2;
     StoneOf<V>* capturer = scene.at(mid_x, 0);
     ASSERT_NE(capturer, nullptr);
     board.selected_stone = capturer;
-    const std::vector<glm::vec3>& tray =
-        c.victims_white ? board.player_stones_2_pos : board.player_stones_1_pos;
 
-    std::set<int> used;
+    std::set<const StoneOf<V>*> taken;
     int captured = 0;
     for (StoneOf<V>* victim : scene.stones) {
         if (victim == capturer) {
@@ -73,37 +66,24 @@ void expect_tray_fills(const TrayCase& c) {
         EXPECT_EQ(board.stones_on_board[mid_x][0], capturer);
         EXPECT_EQ(board.stones_on_board[mid_x][2], nullptr);
 
-        int slot = -1;
-        for (int s = 0; s < V::stones_per_side; ++s) {
-            if (victim->game_object()->position() == tray[static_cast<std::size_t>(s)]) {
-                slot = s;
-            }
-        }
-        if (captured == 0) {
-            EXPECT_EQ(slot, c.first_slot);
-        } else if (captured == 1) {
-            EXPECT_EQ(slot, c.second_slot);
-        }
-        EXPECT_TRUE(used.insert(slot).second) << "slot " << slot << " used twice";
+        EXPECT_TRUE(taken.insert(victim).second) << victim->name << " taken twice";
         ++captured;
-        EXPECT_EQ(c.victims_white ? board.index_2 : board.index_1, captured - 1);
-        EXPECT_EQ(c.victims_white ? board.index_1 : board.index_2, -1);
+        EXPECT_EQ(victims_white ? board.index_2 : board.index_1, captured - 1);
+        EXPECT_EQ(victims_white ? board.index_1 : board.index_2, -1);
     }
     EXPECT_EQ(captured, V::stones_per_side);
-    EXPECT_EQ(used.size(), static_cast<std::size_t>(V::stones_per_side));
-    EXPECT_EQ(used.count(-1), 0u);
     // With every stone of one colour gone, the other side has won.
-    EXPECT_EQ(board.game_over(), c.victims_white ? 1 : -1);
+    EXPECT_EQ(board.game_over(), victims_white ? 1 : -1);
 }
 
-TEST(Captures, Game12TraysFill) {
-    expect_tray_fills<Game12>({true, 0, 1});
-    expect_tray_fills<Game12>({false, 11, 10});
+TEST(Captures, Game12CountsEveryCapturedStone) {
+    expect_every_stone_counted<Game12>(true);
+    expect_every_stone_counted<Game12>(false);
 }
 
-TEST(Captures, Game15TraysFill) {
-    expect_tray_fills<Game15>({true, 14, 13});
-    expect_tray_fills<Game15>({false, 14, 13});
+TEST(Captures, Game15CountsEveryCapturedStone) {
+    expect_every_stone_counted<Game15>(true);
+    expect_every_stone_counted<Game15>(false);
 }
 
 // A jump the rules refuse returns null and changes nothing; the legal one beside them does.
@@ -126,7 +106,7 @@ TEST(Captures, RefusedJumpsChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SceneBoard<Game12> scene(c.text);
+        StoneBoard<Game12> scene(c.text);
         scene.board.selected_stone = c.select_x < 0 ? nullptr : scene.at(c.select_x, c.select_z);
         const auto before = snapshot(scene.board, scene.stones);
         const playerStone* taken = scene.board.is_valid_killer_move(c.to_x, c.to_z);
@@ -137,7 +117,7 @@ TEST(Captures, RefusedJumpsChangeNothing) {
 
 // Squared distance from the selected stone: 1 and 2 are steps, 4 and 8 jumps.
 TEST(Captures, KillerMoveIsAJumpByDistance) {
-    SceneBoard<Game12> scene("...../...../..W../...../..... w");
+    StoneBoard<Game12> scene("...../...../..W../...../..... w");
     scene.board.selected_stone = scene.at(2, 2);
     struct Case {
         int x, z;
@@ -152,7 +132,7 @@ TEST(Captures, KillerMoveIsAJumpByDistance) {
         EXPECT_EQ(RulesBoard<Game12>::is_killer_move_ai(Move(2, 2, c.x, c.z, nullptr, "")), c.jump)
             << c.x << "," << c.z;
     }
-    SceneBoard<Game15> scene15("-...-/...../...../..W../...../...../-...- w");
+    StoneBoard<Game15> scene15("-...-/...../...../..W../...../...../-...- w");
     scene15.board.selected_stone = scene15.at(3, 2);
     EXPECT_FALSE(scene15.board.is_killer_move(4, 3));
     EXPECT_TRUE(scene15.board.is_killer_move(5, 4));

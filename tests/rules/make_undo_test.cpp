@@ -189,12 +189,12 @@ TEST(MakeUndoBalance, CaptureAdjustment) {
     EXPECT_EQ(fifteen.board.capture_adjustment(*fifteen.board.stones_on_board[0][3]), 10 + 22);
 }
 
-// The search's make and undo of a capture take the stone off the grid only: it stays active,
-// its scene object stays put, and the counters do not move.
-TYPED_TEST(MakeUndo, LeaveActiveFlagsCountersAndSceneAlone) {
+// The search's make and undo of a capture take the stone off the grid only: it stays active and
+// the counters do not move.
+TYPED_TEST(MakeUndo, LeaveActiveFlagsAndCountersAlone) {
     using V = TypeParam;
     const bool twelve = std::is_same_v<V, Game12>;
-    SceneBoard<V> scene(twelve ? "...../..B../..W../..W../..... w"
+    StoneBoard<V> scene(twelve ? "...../..B../..W../..W../..... w"
                                : "-...-/...../..B../..W../..W../...../-...- w");
     RulesBoard<V>& board = scene.board;
     const auto before = snapshot(board, scene.stones);
@@ -205,12 +205,11 @@ TYPED_TEST(MakeUndo, LeaveActiveFlagsCountersAndSceneAlone) {
     StoneOf<V>* taken = moves[0].removed_stone;
     board.make_move(moves[0]);
     EXPECT_TRUE(taken->is_active);
-    EXPECT_EQ(taken->game_object()->position(), glm::vec3(x - 1, 0, 2));
+    EXPECT_EQ(taken->current_x, x - 1) << "the taken stone still names its point";
     EXPECT_EQ(board.index_1, -1);
     EXPECT_EQ(board.index_2, -1);
     for (std::size_t i = 0; i < scene.stones.size(); ++i) {
         EXPECT_TRUE(scene.stones[i]->is_active);
-        EXPECT_EQ(scene.stones[i]->game_object()->position(), before.stones[i].world);
     }
     board.undo_move(moves[0]);
     EXPECT_TRUE(snapshot(board, scene.stones) == before);

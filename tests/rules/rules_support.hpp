@@ -1,4 +1,5 @@
-// rules_support.hpp: boards from position text, scene boards, weights, snapshots, seeded positions.
+// rules_support.hpp: boards from position text, boards of named stones, weights, snapshots, seeded
+// positions.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
-#include "platform/engine.hpp"
 #include "reference_mover.hpp"
 #include "rules/board.hpp"
 #include "rules/notation.hpp"
@@ -70,15 +68,13 @@ struct Loaded {
     RulesBoard<V> board;
 };
 
-// A board whose stones stand on scene objects, as in a match: stone objects at world
-// (x, 0, z), player 1's tray slots at (-10 - i, 0, 0), player 2's at (10 + i, 0, 0).
+// A board of stones named as a match names them ("S0", "S1", ... in row-major order), which
+// the board owns, with distinct weights in force.
 template <class V>
-struct SceneBoard {
+struct StoneBoard {
     using Stone = StoneOf<V>;
-    using WhiteStone = std::conditional_t<std::is_same_v<V, Game12>, player1Stone, player16_1Stone>;
-    using BlackStone = std::conditional_t<std::is_same_v<V, Game12>, player2Stone, player16_2Stone>;
 
-    explicit SceneBoard(std::string_view text) {
+    explicit StoneBoard(std::string_view text) {
         const reference::Board cells = reference::read(text);
         int made = 0;
         for (int x = 0; x < V::rows; ++x) {
@@ -87,45 +83,36 @@ struct SceneBoard {
                 if (letter != 'W' && letter != 'B') {
                     continue;
                 }
-                engine::GameObject& object = engine.create_object("S" + std::to_string(made++));
-                Stone& stone = letter == 'W'
-                                   ? static_cast<Stone&>(object.add_component<WhiteStone>())
-                                   : static_cast<Stone&>(object.add_component<BlackStone>());
+                Stone& stone = *owned.emplace_back(std::make_unique<Stone>());
                 stone.is_white = letter == 'W';
                 stone.is_active = true;
-                stone.name = object.name();
+                stone.name = "S" + std::to_string(made++);
                 stone.value = stone.is_white ? -10 : 10;
                 stone.set_position(x, z);
-                object.set_position(glm::vec3(x, 0, z));
                 board.stones_on_board[x][z] = &stone;
                 stones.push_back(&stone);
             }
         }
-        for (int i = 0; i < V::stones_per_side; ++i) {
-            board.player_stones_1_pos.emplace_back(-10 - i, 0, 0);
-            board.player_stones_2_pos.emplace_back(10 + i, 0, 0);
-        }
         board.extra_values = &weights;
     }
-    SceneBoard(const SceneBoard&) = delete;
-    SceneBoard& operator=(const SceneBoard&) = delete;
+    StoneBoard(const StoneBoard&) = delete;
+    StoneBoard& operator=(const StoneBoard&) = delete;
 
     Stone* at(int x, int z) const { return board.stones_on_board[x][z]; }
 
-    engine::Engine engine;
+    std::vector<std::unique_ptr<Stone>> owned;
     WeightTable<V> weights = distinct_weights<V>();
     RulesBoard<V> board;
     std::vector<Stone*> stones;  // every stone made, on the board or not
 };
 
-// Everything the rules may change: the grid, each stone's fields and scene position, the
-// capture balance and the counters.
+// Everything the rules may change: the grid, each stone's fields, the capture balance and the
+// counters.
 template <class V>
 struct Snapshot {
     struct StoneState {
         std::int32_t x, z, value;
         bool is_active;
-        glm::vec3 world;
         friend bool operator==(const StoneState&, const StoneState&) = default;
     };
     typename RulesBoard<V>::Grid grid;
@@ -138,9 +125,7 @@ template <class V>
 Snapshot<V> snapshot(const RulesBoard<V>& board, const std::vector<StoneOf<V>*>& stones) {
     Snapshot<V> shot{board.stones_on_board, {}, board.value, board.index_1, board.index_2};
     for (const StoneOf<V>* stone : stones) {
-        const engine::GameObject* object = stone->game_object();
-        shot.stones.push_back({stone->current_x, stone->current_z, stone->value, stone->is_active,
-                               object != nullptr ? object->position() : glm::vec3(-1)});
+        shot.stones.push_back({stone->current_x, stone->current_z, stone->value, stone->is_active});
     }
     return shot;
 }

@@ -8,7 +8,7 @@
 
 #include "match/match_controller.hpp"
 #include "platform/headless/ad_client.hpp"
-#include "rules/geometry.hpp"
+#include "match/geometry.hpp"
 #include "run_fixture.hpp"
 #include "scenes/board_marks.hpp"
 #include "scenes/expert_choice.hpp"
