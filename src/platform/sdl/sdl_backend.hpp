@@ -30,6 +30,9 @@
 #include "platform/sdl/pointer_feed.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 
+// SDL's event, as SDL declares it: the backend's callers need no SDL header.
+union SDL_Event;
+
 namespace engine::sdl {
 
 // How the window opens.
@@ -130,7 +133,7 @@ private:
 
     // Handles one SDL event: the pointer, the keys (F11 toggles fullscreen, the game's keys go
     // to the engine), the window closing.
-    void handle_event(const void* event);
+    void handle_event(const SDL_Event& event);
     // Shrinks a default window size that the display's usable area cannot show whole, with
     // room for the window manager's decorations.
     void fit_window_to_display();

@@ -92,7 +92,7 @@ bool SdlBackend::frame() {
     while (SDL_PollEvent(&event) != 0) {
         // The X server's own events (SDL_SYSWMEVENT) count only through the size they carry.
         had_event = had_event || event.type != SDL_SYSWMEVENT;
-        handle_event(&event);
+        handle_event(event);
     }
     feed_.apply_frame(engine_.pointer());
     // Against the pointer as the last frame left it, so that input put on the engine's pointer

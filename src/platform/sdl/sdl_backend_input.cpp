@@ -44,8 +44,7 @@ std::optional<Key> game_key(SDL_Keycode key) {
 
 }  // namespace
 
-void SdlBackend::handle_event(const void* raw) {
-    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+void SdlBackend::handle_event(const SDL_Event& event) {
     Window& w = *window_;
     PointerLook& look = w.pointer;
     int width = 0;
