@@ -46,14 +46,6 @@ std::optional<Key> game_key(SDL_Keycode key) {
 
 void SdlBackend::handle_event(const SDL_Event& event) {
     Window& w = *window_;
-    PointerLook& look = w.pointer;
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(w.window, &width, &height);
-    const auto finger_point = [&](const SDL_TouchFingerEvent& finger) {
-        return glm::vec2(finger.x * static_cast<float>(width),
-                         finger.y * static_cast<float>(height));
-    };
     switch (event.type) {
         case SDL_QUIT:
             close_requested_ = true;
@@ -65,7 +57,7 @@ void SdlBackend::handle_event(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 close_requested_ = true;
             } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-                look.hovering = false;
+                w.pointer.hovering = false;
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 w.needs_whole_frame = true;
@@ -83,61 +75,81 @@ void SdlBackend::handle_event(const SDL_Event& event) {
                 engine_.key_pressed(*key);
             }
             break;
-        // A finger also makes SDL send mouse events (which == SDL_TOUCH_MOUSEID): the finger
-        // events below already carry it.
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                const glm::vec2 point(event.motion.x, event.motion.y);
-                feed_.move(point);
-                look.hovering = true;
-                look.position = point;
-            }
-            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                const glm::vec2 point(event.button.x, event.button.y);
-                const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-                if (down) {
-                    feed_.press(point);
-                    look.held_from = point;
-                } else {
-                    feed_.release(point);
-                }
-                look.held = down;
-                look.hovering = true;
-                look.position = point;
-                // A drag that leaves the window still ends in it.
-                SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
-            }
+            handle_mouse_event(event);
             break;
         case SDL_FINGERDOWN:
-            if (!w.finger_down) {
-                w.finger_down = true;
-                w.finger = event.tfinger.fingerId;
-                const glm::vec2 point = finger_point(event.tfinger);
-                feed_.press(point);
-                look = {false, point, true, point};
-            }
-            break;
         case SDL_FINGERMOTION:
-            if (w.finger_down && event.tfinger.fingerId == w.finger) {
-                const glm::vec2 point = finger_point(event.tfinger);
-                feed_.move(point);
-                look.position = point;
-            }
-            break;
         case SDL_FINGERUP:
-            if (w.finger_down && event.tfinger.fingerId == w.finger) {
-                w.finger_down = false;
-                const glm::vec2 point = finger_point(event.tfinger);
-                feed_.release(point);
-                look.position = point;
-                look.held = false;
-            }
+            handle_finger_event(event.tfinger);
             break;
         default:
             break;
+    }
+}
+
+// A finger also makes SDL send mouse events (which == SDL_TOUCH_MOUSEID): the finger events
+// already carry it.
+void SdlBackend::handle_mouse_event(const SDL_Event& event) {
+    PointerLook& look = window_->pointer;
+    if (event.type == SDL_MOUSEMOTION) {
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+            const glm::vec2 point(event.motion.x, event.motion.y);
+            feed_.move(point);
+            look.hovering = true;
+            look.position = point;
+        }
+        return;
+    }
+    if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+        const glm::vec2 point(event.button.x, event.button.y);
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (down) {
+            feed_.press(point);
+            look.held_from = point;
+        } else {
+            feed_.release(point);
+        }
+        look.held = down;
+        look.hovering = true;
+        look.position = point;
+        // A drag that leaves the window still ends in it.
+        SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+// The first finger down drives the pointer until it lifts; the others are ignored. SDL gives a
+// finger's place as fractions of the window.
+void SdlBackend::handle_finger_event(const SDL_TouchFingerEvent& finger) {
+    Window& w = *window_;
+    PointerLook& look = w.pointer;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(w.window, &width, &height);
+    const glm::vec2 point(finger.x * static_cast<float>(width),
+                          finger.y * static_cast<float>(height));
+    if (finger.type == SDL_FINGERDOWN) {
+        if (!w.finger_down) {
+            w.finger_down = true;
+            w.finger = finger.fingerId;
+            feed_.press(point);
+            look = {false, point, true, point};
+        }
+        return;
+    }
+    if (!w.finger_down || finger.fingerId != w.finger) {
+        return;
+    }
+    if (finger.type == SDL_FINGERMOTION) {
+        feed_.move(point);
+        look.position = point;
+    } else {
+        w.finger_down = false;
+        feed_.release(point);
+        look.position = point;
+        look.held = false;
     }
 }
 
