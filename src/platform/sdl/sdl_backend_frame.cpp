@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/camera.hpp"
+#include "platform/engine.hpp"
 #include "platform/insets.hpp"
 #include "platform/sdl/browser_page.hpp"
 #include "platform/sdl/content_scale.hpp"
@@ -42,6 +42,12 @@ constexpr double kWarmUpSecondsPerFrame = 0.004;
 std::optional<Insets>& reported_safe_insets() {
     static std::optional<Insets> reported;
     return reported;
+}
+
+// No board shows (a menu, or no scene yet): the scene renderer is free to ready a board's
+// drawing.
+bool no_board_shows(const Engine& engine) {
+    return engine.current_scene_kind() != SceneKind::Board;
 }
 
 // Whether the engine's pointer differs in anything the frame's input could have set.
@@ -133,7 +139,7 @@ bool SdlBackend::frame() {
     // Step 4.
     // Without a context nothing is prepared or drawn.
     const bool warming = !w.graphics_lost && w.presented && w.renderer_started &&
-                         !w.renderer.warmed_up() && main_camera(engine_) == nullptr;
+                         !w.renderer.warmed_up() && no_board_shows(engine_);
     if (warming) {
         warm_up_renderer(kWarmUpSecondsPerFrame);
     }
@@ -157,7 +163,7 @@ bool SdlBackend::frame() {
             }
             // The menu shows: the scene renderer readies a board's drawing now, the rest (on a
             // slow machine) in the frames that follow.
-            if (w.renderer_started && main_camera(engine_) == nullptr) {
+            if (w.renderer_started && no_board_shows(engine_)) {
                 warm_up_renderer(kFirstFrameWarmUpSeconds);
             }
         }
