@@ -45,11 +45,8 @@ SdlBackend::~SdlBackend() {
 
 // Step 1. SDL's video, on the display that the environment names: without it there is no
 //         display. X errors are logged from here on. A default size is fitted to the display.
-// Step 2. The window and its OpenGL 3.3 core context, with 4x multisampling if the display
-//         offers it, else without. A software renderer gets none: there it would double the
-//         time to the first frame and the cost of every frame. Which renderer it is shows
-//         only once a context exists, so a hidden first window finds out.
-// Step 3. Vsync if available, else the 60 fps cap alone.
+// Step 2. The window and its GL context, shown (open_window).
+// Step 3. Its frame pacing (open_window).
 // Step 4. ImGui with the game's fonts, and the scene renderer.
 // Audio opens after the first frame is on screen (see frame()).
 bool SdlBackend::start() {
@@ -79,54 +76,11 @@ bool SdlBackend::start() {
         fit_window_to_display();
     }
 
-    // Step 2.
-    const Uint32 flags =
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    if (!w.open_gl_window(config_.window_size, flags, 0)) {
+    // Steps 2 and 3.
+    if (!open_window()) {
         return fail(StartFailure::NoWindow, std::string("no window with an ") +
                                                 gl_dialect::kContextName +
                                                 " context: " + SDL_GetError());
-    }
-    const std::string renderer = gl_dialect::renderer_name();
-    if (is_software_renderer(renderer)) {
-        engine_.debug_log("window: no multisampling on the software renderer " + renderer);
-    } else {
-        w.close_gl_window();
-        const bool multisampled = w.open_gl_window(config_.window_size, flags, 4);
-        if (!multisampled && !w.open_gl_window(config_.window_size, flags, 0)) {
-            return fail(StartFailure::NoWindow, std::string("no window with an ") +
-                                                    gl_dialect::kContextName +
-                                                    " context: " + SDL_GetError());
-        }
-        engine_.debug_log(multisampled ? "window: 4x multisampling" : "window: no multisampling");
-    }
-    if (w.x11.attach(w.window)) {
-        // The window's ConfigureNotify events carry its size as the X server has it.
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    }
-    if (config_.whole_frames) {
-        engine_.debug_log("window: every frame is drawn whole and swapped");
-    } else if (is_software_renderer(renderer) && w.presenter.start(w.window)) {
-        // A software rasteriser pays for every pixel it copies: show only what changed.
-        engine_.debug_log("window: frames show only what changed (GLX_MESA_copy_sub_buffer)");
-    }
-    if (config_.fullscreen) {
-        set_fullscreen(true);
-    }
-    SDL_ShowWindow(w.window);
-
-    // Step 3.
-    if (SDL_GL_SetSwapInterval(1) == 0) {
-        SDL_DisplayMode mode;
-        const int display = SDL_GetWindowDisplayIndex(w.window);
-        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
-            mode.refresh_rate > 0) {
-            w.frame_period = 1.0 / std::max(mode.refresh_rate, 30);
-        }
-        engine_.debug_log("window: vsync");
-    } else {
-        SDL_GL_SetSwapInterval(0);
-        engine_.debug_log("window: no vsync, frames capped at 60 a second");
     }
 
     // Step 4.

@@ -140,6 +140,9 @@ private:
     void handle_mouse_event(const SDL_Event& event);
     // A finger down, moving or up.
     void handle_finger_event(const SDL_TouchFingerEvent& finger);
+    // Opens the window with its GL context, shows it and sets its frame pacing. False, with
+    // SDL's error set, when the display has no such window.
+    bool open_window();
     // Shrinks a default window size that the display's usable area cannot show whole, with
     // room for the window manager's decorations.
     void fit_window_to_display();

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,18 @@ namespace engine::sdl {
 namespace {
 
 constexpr const char* kWindowTitle = "Alquerque 3D";
+
+// Whether the renderer's name is one of Mesa's software rasterisers or the browsers'
+// (SwiftShader).
+bool is_software_renderer(const std::string& renderer) {
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"}) {
+        if (renderer.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -40,18 +53,6 @@ void choose_video_driver() {
     if (!drivers.empty()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-}
-
-// Whether the renderer's name is one of Mesa's software rasterisers or the browsers'
-// (SwiftShader).
-bool is_software_renderer(const std::string& renderer) {
-    for (const char* name :
-         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"}) {
-        if (renderer.find(name) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
 }
 
 glm::ivec2 SdlBackend::Window::size_now() const {
@@ -98,6 +99,63 @@ void SdlBackend::Window::close_gl_window() {
         SDL_DestroyWindow(window);
         window = nullptr;
     }
+}
+
+// Step 1. The window and its OpenGL 3.3 core context (OpenGL ES 3.0 in a page), with 4x
+//         multisampling if the display offers it, else without. A software renderer gets none:
+//         there it would double the time to the first frame and the cost of every frame. Which
+//         renderer it is shows only once a context exists, so a hidden first window finds out.
+//         The window's X11 side, the partial present on a software renderer, fullscreen if
+//         asked, then the window shows.
+// Step 2. Vsync if available, else the 60 fps cap alone.
+bool SdlBackend::open_window() {
+    Window& w = *window_;
+    // Step 1.
+    const Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (!w.open_gl_window(config_.window_size, flags, 0)) {
+        return false;
+    }
+    const std::string renderer = gl_dialect::renderer_name();
+    if (is_software_renderer(renderer)) {
+        engine_.debug_log("window: no multisampling on the software renderer " + renderer);
+    } else {
+        w.close_gl_window();
+        const bool multisampled = w.open_gl_window(config_.window_size, flags, 4);
+        if (!multisampled && !w.open_gl_window(config_.window_size, flags, 0)) {
+            return false;
+        }
+        engine_.debug_log(multisampled ? "window: 4x multisampling" : "window: no multisampling");
+    }
+    if (w.x11.attach(w.window)) {
+        // The window's ConfigureNotify events carry its size as the X server has it.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+    if (config_.whole_frames) {
+        engine_.debug_log("window: every frame is drawn whole and swapped");
+    } else if (is_software_renderer(renderer) && w.presenter.start(w.window)) {
+        // A software rasteriser pays for every pixel it copies: show only what changed.
+        engine_.debug_log("window: frames show only what changed (GLX_MESA_copy_sub_buffer)");
+    }
+    if (config_.fullscreen) {
+        set_fullscreen(true);
+    }
+    SDL_ShowWindow(w.window);
+
+    // Step 2.
+    if (SDL_GL_SetSwapInterval(1) == 0) {
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(w.window);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+            mode.refresh_rate > 0) {
+            w.frame_period = 1.0 / std::max(mode.refresh_rate, 30);
+        }
+        engine_.debug_log("window: vsync");
+    } else {
+        SDL_GL_SetSwapInterval(0);
+        engine_.debug_log("window: no vsync, frames capped at 60 a second");
+    }
+    return true;
 }
 
 void SdlBackend::fit_window_to_display() {

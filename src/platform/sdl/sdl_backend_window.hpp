@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <string>
 
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
@@ -39,9 +38,6 @@ inline glm::vec2 screen_size_of(glm::ivec2 window_size) {
 // SDL tries every video driver it has, down to an offscreen one that shows nothing; this names
 // only the displays that the environment names, unless it chooses a driver itself.
 void choose_video_driver();
-
-// Whether the renderer's name is one of Mesa's software rasterisers or the browsers'.
-bool is_software_renderer(const std::string& renderer);
 
 // What start() opens, in the order it opens it; stop() closes what is open in reverse.
 struct SdlBackend::Window {
