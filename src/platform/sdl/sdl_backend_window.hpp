@@ -24,6 +24,7 @@ namespace engine::sdl {
 // The frame rate kept when vsync does not pace the frames.
 constexpr double kCappedFramesPerSecond = 60.0;
 
+// Seconds on the steady clock, which the frames are paced and stepped by.
 inline double now_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
