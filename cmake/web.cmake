@@ -38,12 +38,10 @@ add_subdirectory(src/opponent)
 add_subdirectory(src/match)
 add_subdirectory(src/scenes)
 
-# The window backend: every source of its folder but its X11 side (the partial present and the
-# window's X11 view), which have stand-ins without X11 (*_none.cpp), and but the stand-in for the
-# page (browser_page_none.cpp), which the browser has.
-file(GLOB ALQ_SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl/*.cpp)
-list(FILTER ALQ_SDL_SOURCES EXCLUDE REGEX "/(partial_present|x11_window|browser_page_none)\\.cpp$")
-add_library(alq_platform_sdl ${ALQ_SDL_SOURCES})
+# The window backend: the desktop's sources but the X11 side of the window and the stand-in for
+# the page, in place of which it has the page's side and stand-ins for X11 (sources.cmake).
+include(${PROJECT_SOURCE_DIR}/src/platform/sdl/sources.cmake)
+add_library(alq_platform_sdl ${ALQ_SDL_SOURCES} ${ALQ_SDL_WEB_SOURCES})
 target_include_directories(alq_platform_sdl SYSTEM PRIVATE ${ALQ_WEB_DEPS}/include
   ${ALQ_WEB_DEPS}/include/SDL2 ${ALQ_WEB_DEPS}/include/imgui ${ALQ_WEB_DEPS}/include/imgui/backends
   ${ALQ_WEB_DEPS}/include/freetype2 ${ALQ_WEB_HEADERS}/stb)

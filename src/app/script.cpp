@@ -87,17 +87,21 @@ public:
         engine_.set_log(&log_);
         register_all_scenes(engine_);
         // A Canvas whose child 3 has a child 2 gives the settings their slider path (without a
-        // slider), so that a run started on a board does not log a missing path.
-        engine_.register_scene(std::string(kSettingsScene), [](engine::Engine& e) {
-            e.create_object("RunSettings").add_component<GlobalControlScript>();
-            engine::GameObject& canvas = e.create_object("Canvas");
-            for (int c = 0; c < 4; ++c) {
-                engine::GameObject& page = canvas.add_child("Page" + std::to_string(c));
-                for (int k = 0; c == 3 && k < 3; ++k) {
-                    page.add_child("Item" + std::to_string(k));
+        // slider), so that a run started on a board does not log a missing path. Like the menu
+        // it stands in for, it shows no board.
+        engine_.register_scene(
+            std::string(kSettingsScene),
+            [](engine::Engine& e) {
+                e.create_object("RunSettings").add_component<GlobalControlScript>();
+                engine::GameObject& canvas = e.create_object("Canvas");
+                for (int c = 0; c < 4; ++c) {
+                    engine::GameObject& page = canvas.add_child("Page" + std::to_string(c));
+                    for (int k = 0; c == 3 && k < 3; ++k) {
+                        page.add_child("Item" + std::to_string(k));
+                    }
                 }
-            }
-        });
+            },
+            engine::SceneKind::Menu);
     }
 
     std::optional<ScriptFailure> run_line(const std::vector<std::string>& words);

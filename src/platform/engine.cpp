@@ -108,8 +108,8 @@ GameObject* Engine::find(std::string_view name) const {
     return found;
 }
 
-void Engine::register_scene(std::string name, SceneBuilder builder) {
-    scenes_[std::move(name)] = std::move(builder);
+void Engine::register_scene(std::string name, SceneBuilder builder, SceneKind kind) {
+    scenes_[std::move(name)] = {std::move(builder), kind};
 }
 
 bool Engine::has_scene(std::string_view name) const {
@@ -160,8 +160,9 @@ void Engine::perform_scene_load(const std::string& name) {
     scene_awake_ = false;
     current_scene_ = name;
     ++scene_load_count_;
-    SceneBuilder builder = scenes_.at(name);
-    builder(*this);
+    const RegisteredScene scene = scenes_.at(name);
+    current_scene_kind_ = scene.kind;
+    scene.builder(*this);
     // 3. Then everything active wakes in scene order; survivors woke long ago.
     scene_awake_ = true;
     for (std::size_t r = 0; r < roots_.size(); ++r) {

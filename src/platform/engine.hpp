@@ -40,6 +40,11 @@ class Widget;
 // Builds a scene's objects into the engine.
 using SceneBuilder = std::function<void(Engine&)>;
 
+// What a scene shows, as its registration says: a board in 3-D seen through the scene's camera,
+// with widgets over it, or a menu: pages of widgets alone, no board behind them (while one shows,
+// a backend may ready its drawing of a board).
+enum class SceneKind { Board, Menu };
+
 // The engine core. One per running application (tests make one per case).
 class Engine {
 public:
@@ -77,7 +82,7 @@ public:
 
     // --- Scenes -----------------------------------------------------------------------------
 
-    void register_scene(std::string name, SceneBuilder builder);
+    void register_scene(std::string name, SceneBuilder builder, SceneKind kind = SceneKind::Board);
     bool has_scene(std::string_view name) const;
     // Asks for a scene load; it takes effect at the end of the current frame. Returns false
     // (and logs) for an unknown scene.
@@ -87,6 +92,8 @@ public:
     // scene is being built or woken; use load_scene there.
     bool load_scene_now(std::string_view name);
     const std::string& current_scene() const { return current_scene_; }
+    // What the current scene shows, from its registration; none before the first scene loads.
+    std::optional<SceneKind> current_scene_kind() const { return current_scene_kind_; }
     // How many scene loads have taken effect; a reload of the same scene counts too.
     long scene_load_count() const { return scene_load_count_; }
 
@@ -249,8 +256,13 @@ private:
     void move_focus(int steps);
 
     std::vector<std::shared_ptr<GameObject>> roots_;
-    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    struct RegisteredScene {
+        SceneBuilder builder;
+        SceneKind kind = SceneKind::Board;
+    };
+    std::map<std::string, RegisteredScene, std::less<>> scenes_;
     std::string current_scene_;
+    std::optional<SceneKind> current_scene_kind_;
     long scene_load_count_ = 0;
     bool next_frame_requested_ = false;
     // Something was destroyed since the last free: the tree needs a sweep.

@@ -194,7 +194,7 @@ void build_menu_scene(engine::Engine& engine) {
 }
 
 void register_all_scenes(engine::Engine& engine) {
-    engine.register_scene(std::string(kMenuScene), build_menu_scene);
+    engine.register_scene(std::string(kMenuScene), build_menu_scene, engine::SceneKind::Menu);
     register_board_scenes(engine);
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/engine.hpp"
 #include "platform/headless/backend.hpp"
@@ -293,6 +296,43 @@ TEST(SceneLoad, LoadAskedByAButtonHappensAfterTheHandlerAndTheFramesUpdates) {
               (Events{"handler.begin", "handler.end in One", "one.update", "two.awake"}));
     EXPECT_EQ(e.current_scene(), "Two");
     EXPECT_EQ(e.find("Updater"), nullptr);
+}
+
+// What the current scene shows follows the loads that take effect, step by step: nothing
+// before the first load, then what the loaded scene was registered as (a board unless it says
+// otherwise); an unknown scene leaves it, and a load asked for in a frame changes it at the
+// frame's end. The scene's own objects see their scene's kind as they wake.
+TEST(SceneLoad, TheCurrentSceneKindFollowsTheLoadsThatTakeEffect) {
+    HeadlessBackend backend;
+    Engine& e = backend.engine();
+    std::vector<std::optional<SceneKind>> seen_while_building;
+    const auto build = [&](Engine& engine) {
+        seen_while_building.push_back(engine.current_scene_kind());
+    };
+    e.register_scene("Pages", build, SceneKind::Menu);
+    e.register_scene("Board", build);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::optional<SceneKind> shown;
+    };
+    const Step steps[] = {
+        {"before any load", [] {}, std::nullopt},
+        {"the menu loads", [&] { e.load_scene_now("Pages"); }, SceneKind::Menu},
+        {"an unknown scene is asked for", [&] { e.load_scene("Nowhere"); }, SceneKind::Menu},
+        {"a board is asked for", [&] { e.load_scene("Board"); }, SceneKind::Menu},
+        {"the frame in which it loads", [&] { backend.step(); }, SceneKind::Board},
+        {"the board again", [&] { e.load_scene_now("Board"); }, SceneKind::Board},
+        {"the menu again", [&] { e.load_scene_now("Pages"); }, SceneKind::Menu},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(e.current_scene_kind(), step.shown);
+    }
+    EXPECT_EQ(seen_while_building,
+              (std::vector<std::optional<SceneKind>>{SceneKind::Menu, SceneKind::Board,
+                                                     SceneKind::Board, SceneKind::Menu}));
 }
 
 // Counts its own updates.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "match/match_controller.hpp"
+#include "platform/camera.hpp"
 #include "platform/headless/ad_client.hpp"
 #include "match/geometry.hpp"
 #include "run_fixture.hpp"
@@ -17,6 +18,7 @@
 #include "shell/AudioManager.hpp"
 #include "shell/GlobalControlScript.hpp"
 #include "shell/PauseMenu.hpp"
+#include "shell/scene_table.hpp"
 
 namespace alq::testing {
 namespace {
@@ -220,6 +222,25 @@ INSTANTIATE_TEST_SUITE_P(
                       GameCase{"Game15AgainstComputer", "15", false, "Bead_15"},
                       GameCase{"Game15FaceToFace", "15", true, "Bead_15_Face_To_Face"}),
     [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
+
+// What each scene says it shows agrees with what it holds: the menu no camera, every board one.
+// The window readies its drawing of a board while a menu shows, and only then.
+TEST_F(RunTest, EachSceneSaysWhetherItShowsABoard) {
+    EXPECT_EQ(engine().current_scene_kind(), engine::SceneKind::Menu);
+    EXPECT_EQ(engine::main_camera(engine()), nullptr);
+    for (const GameScene& scene : kGameScenes) {
+        SCOPED_TRACE(std::string(scene.name));
+        ASSERT_TRUE(engine().load_scene_now(scene.name));
+        backend_.step();
+        EXPECT_EQ(engine().current_scene_kind(), engine::SceneKind::Board);
+        EXPECT_NE(engine::main_camera(engine()), nullptr);
+    }
+    click("PauseButton");
+    click("Menu");
+    EXPECT_EQ(engine().current_scene(), "Menu");
+    EXPECT_EQ(engine().current_scene_kind(), engine::SceneKind::Menu);
+    EXPECT_EQ(engine::main_camera(engine()), nullptr);
+}
 
 // With no advert ready, restart and menu go on as without the advert step; with one ready, each
 // call shows it once.

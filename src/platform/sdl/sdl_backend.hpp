@@ -30,6 +30,10 @@
 #include "platform/sdl/pointer_feed.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 
+// SDL's event, as SDL declares it: the backend's callers need no SDL header.
+union SDL_Event;
+struct SDL_TouchFingerEvent;
+
 namespace engine::sdl {
 
 // How the window opens.
@@ -130,7 +134,15 @@ private:
 
     // Handles one SDL event: the pointer, the keys (F11 toggles fullscreen, the game's keys go
     // to the engine), the window closing.
-    void handle_event(const void* event);
+    void handle_event(const SDL_Event& event);
+    // The mouse's motion and left button; the mouse events that a finger makes are left to the
+    // finger's own.
+    void handle_mouse_event(const SDL_Event& event);
+    // A finger down, moving or up.
+    void handle_finger_event(const SDL_TouchFingerEvent& finger);
+    // Opens the window with its GL context, shows it and sets its frame pacing. False, with
+    // SDL's error set, when the display has no such window.
+    bool open_window();
     // Shrinks a default window size that the display's usable area cannot show whole, with
     // room for the window manager's decorations.
     void fit_window_to_display();
