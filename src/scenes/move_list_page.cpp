@@ -1,0 +1,122 @@
+// move_list_page.cpp: the move list's page.
+#include "scenes/move_list_page.hpp"
+
+#include <algorithm>
+
+#include "platform/translation.hpp"
+#include "scenes/ui_parts.hpp"
+
+namespace alq {
+
+using engine::GameObject;
+
+template <class V>
+void MoveListPage<V>::open_from(GameObject& from) {
+    from_ = ObjectRef(&from);
+    from.set_active(false);
+    const int pages =
+        std::max(1, (line_count() + move_list_page::kLinesShown - 1) / move_list_page::kLinesShown);
+    first_line_ = (pages - 1) * move_list_page::kLinesShown;
+    game_object()->set_active(true);
+    update();
+}
+
+template <class V>
+void MoveListPage<V>::back() {
+    game_object()->set_active(false);
+    if (GameObject* from = from_.get()) {
+        from->set_active(true);
+    }
+}
+
+template <class V>
+void MoveListPage<V>::show_earlier() {
+    first_line_ = std::max(0, first_line_ - move_list_page::kLinesShown);
+    update();
+}
+
+template <class V>
+void MoveListPage<V>::show_later() {
+    if (first_line_ + move_list_page::kLinesShown < line_count()) {
+        first_line_ += move_list_page::kLinesShown;
+    }
+    update();
+}
+
+template <class V>
+int MoveListPage<V>::line_count() const {
+    const MatchController<V>* match = controller.get();
+    return match != nullptr ? static_cast<int>(match->move_list().size()) : 0;
+}
+
+template <class V>
+std::string MoveListPage<V>::shown_text() const {
+    const MatchController<V>* match = controller.get();
+    const std::vector<std::string> lines =
+        match != nullptr ? match->move_list() : std::vector<std::string>{};
+    if (lines.empty()) {
+        return engine::tr(move_list_page::kNoMoves);
+    }
+    std::string text;
+    const auto end = std::min<std::size_t>(
+        lines.size(), static_cast<std::size_t>(first_line_ + move_list_page::kLinesShown));
+    for (auto line = static_cast<std::size_t>(first_line_); line < end; ++line) {
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += lines[line];
+    }
+    return text;
+}
+
+template <class V>
+void MoveListPage<V>::update() {
+    if (engine::Text* text = list.get()) {
+        text->text = shown_text();
+    }
+    if (engine::Button* button = earlier.get()) {
+        button->interactable = first_line_ > 0;
+    }
+    if (engine::Button* button = later.get()) {
+        button->interactable = first_line_ + move_list_page::kLinesShown < line_count();
+    }
+}
+
+// The list fills the page's middle, left-aligned so that the numbers stand in a column; the
+// page buttons stand in a row under it, Back below them. In a short window the list takes the
+// left column and the buttons the right.
+template <class V>
+MoveListPage<V>& add_move_list_page(GameObject& canvas, MatchController<V>& controller) {
+    using namespace move_list_page;
+    GameObject& page = ui::add_page(canvas, std::string(kPage), "Moves");
+    engine::Text& list =
+        ui::add_text(page, std::string(kList), {{260.0f, 290.0f}, {680.0f, 520.0f}}, "", 40.0f);
+    list.alignment = engine::TextAlignment::Left;
+    list.short_rect = engine::Rect{{80.0f, 215.0f}, {500.0f, 480.0f}};
+    engine::Button& earlier = ui::add_button(
+        page, std::string(kEarlier), {{300.0f, 830.0f}, {290.0f, 96.0f}}, std::string(kEarlier));
+    earlier.short_rect = ui::short_cell(1, 0);
+    engine::Button& later = ui::add_button(
+        page, std::string(kLater), {{610.0f, 830.0f}, {290.0f, 96.0f}}, std::string(kLater));
+    later.short_rect = ui::short_cell(1, 1);
+    engine::Button& back = ui::add_button(page, std::string(kBack),
+                                          {{300.0f, 940.0f}, {600.0f, 96.0f}}, std::string(kBack));
+    back.short_rect = ui::short_cell(1, 2);
+    back.cancel = true;
+    MoveListPage<V>& behaviour = page.add_component<MoveListPage<V>>();
+    behaviour.controller = engine::Ref<MatchController<V>>(&controller);
+    behaviour.list = engine::Ref<engine::Text>(&list);
+    behaviour.earlier = engine::Ref<engine::Button>(&earlier);
+    behaviour.later = engine::Ref<engine::Button>(&later);
+    earlier.add_call(behaviour, &MoveListPage<V>::show_earlier);
+    later.add_call(behaviour, &MoveListPage<V>::show_later);
+    back.add_call(behaviour, &MoveListPage<V>::back);
+    return behaviour;
+}
+
+template class MoveListPage<Game12>;
+template class MoveListPage<Game15>;
+template MoveListPage<Game12>& add_move_list_page(GameObject&, MatchController<Game12>&);
+template MoveListPage<Game15>& add_move_list_page(GameObject&, MatchController<Game15>&);
+
+}  // namespace alq

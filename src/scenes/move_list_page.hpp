@@ -1,0 +1,67 @@
+// move_list_page.hpp: the page that lists the game's moves so far in the points' names,
+// numbered, two moves to a line (White's, then Black's). The pause page and every result page
+// open it; its "Back" button, or Escape, returns to the page it was opened from. A long game
+// turns over in pages of lines, "Earlier" and "Later", and opens on its latest moves.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "match/match_controller.hpp"
+#include "platform/object.hpp"
+#include "platform/widgets.hpp"
+
+namespace alq {
+
+// The page's object names and its words, for tests and scripts.
+namespace move_list_page {
+inline constexpr std::string_view kPage = "MovesPage";
+inline constexpr std::string_view kOpen = "Moves";
+inline constexpr std::string_view kOpenLabel = "Moves";
+inline constexpr std::string_view kList = "MoveList";
+inline constexpr std::string_view kEarlier = "Earlier";
+inline constexpr std::string_view kLater = "Later";
+inline constexpr std::string_view kBack = "Back";
+inline constexpr std::string_view kNoMoves = "No moves yet";
+// Lines of the list that the page shows at once.
+inline constexpr int kLinesShown = 10;
+}  // namespace move_list_page
+
+// Sits on the page. The list is read from the controller whenever the page shows, so it is the
+// game as it stands.
+template <class V>
+class MoveListPage : public engine::Behaviour {
+public:
+    using ObjectRef = engine::Ref<engine::GameObject>;
+
+    engine::Ref<MatchController<V>> controller;
+    engine::Ref<engine::Text> list;
+    engine::Ref<engine::Button> earlier;
+    engine::Ref<engine::Button> later;
+
+    // Hides `from` (the pause page or a result page) and shows this page at the latest moves.
+    void open_from(engine::GameObject& from);
+    // Hides this page and shows again the page it was opened from.
+    void back();
+    // One page of lines nearer the first move, or nearer the last.
+    void show_earlier();
+    void show_later();
+    // The lines shown now, one to a text line; "No moves yet" before the first move.
+    std::string shown_text() const;
+    // Keeps the text and the page buttons in step with the list.
+    void update() override;
+
+private:
+    int line_count() const;
+    ObjectRef from_;
+    int first_line_ = 0;
+};
+
+// Adds the page, hidden, as the last child of `canvas`. The pages that open it call open_from.
+template <class V>
+MoveListPage<V>& add_move_list_page(engine::GameObject& canvas, MatchController<V>& controller);
+
+extern template class MoveListPage<Game12>;
+extern template class MoveListPage<Game15>;
+
+}  // namespace alq
