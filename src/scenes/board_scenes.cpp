@@ -15,6 +15,7 @@
 #include "scenes/board_marks.hpp"
 #include "scenes/camera_rig.hpp"
 #include "scenes/final_position.hpp"
+#include "scenes/board_coordinates.hpp"
 #include "scenes/hints_toggle.hpp"
 #include "scenes/move_list_page.hpp"
 #include "scenes/rules_pages.hpp"
@@ -489,14 +490,15 @@ void add_pause_pages(BoardScene<V>& scene) {
         &ui::add_slider(settings_page, "VolumeSlider", {{350.0f, 460.0f}, {500.0f, 72.0f}}, 0.0f,
                         1.0f, false, 1.0f);
     scene.volume_slider->short_rect = ui::kShortVolumeSlider;
-    engine::Button& view_toggle = add_button(settings_page, "ViewToggle", ui::button_row(2), "");
+    engine::Button& view_toggle = add_button(settings_page, "ViewToggle", ui::settings_row(0), "");
     view_toggle.short_rect = ui::short_cell(1, 0);
     view_toggle.add_call(*scene.rig, &CameraRig::toggle_view);
     scene.rig->view_button = engine::Ref<engine::Button>(&view_toggle);
     scene.settings_close =
-        &add_button(settings_page, "Close", ui::button_row(4), "Back to the game");
-    scene.settings_close->short_rect = ui::short_cell(1, 2);
-    add_hints_toggle(settings_page, ui::button_row(3)).short_rect = ui::short_cell(1, 1);
+        &add_button(settings_page, "Close", ui::settings_row(3), "Back to the game");
+    scene.settings_close->short_rect = ui::short_cell(1, 3);
+    add_hints_toggle(settings_page, ui::settings_row(1)).short_rect = ui::short_cell(1, 1);
+    add_coordinates_toggle(settings_page, ui::settings_row(2)).short_rect = ui::short_cell(1, 2);
     scene.rules.emplace(add_rules_pages(canvas_object));
 }
 
@@ -529,6 +531,7 @@ void add_results(BoardScene<V>& scene) {
     StatusLine<V>& status =
         add_status_line<V>(*scene.hud, *scene.controller, kWhiteStone, kBlackStone);
     scene.rig->bars.emplace_back(status.line->template get_component<engine::Panel>());
+    add_board_coordinates<V>(*scene.hud, *scene.view.the_board.get(), kBoardTop);
     scene.moves_page = &add_move_list_page<V>(*scene.canvas, *scene.controller);
 }
 

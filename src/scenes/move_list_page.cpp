@@ -73,6 +73,16 @@ template <class V>
 void MoveListPage<V>::update() {
     if (engine::Text* text = list.get()) {
         text->text = shown_text();
+        // A text block stands in the middle of its rect: the rect holds just the lines shown, so
+        // that the list starts under the title.
+        const auto lines =
+            static_cast<float>(std::count(text->text.begin(), text->text.end(), '\n') + 1);
+        const float height =
+            lines * move_list_page::kLineHeight + 0.5f * move_list_page::kLineHeight;
+        text->rect.size.y = height;
+        if (text->short_rect) {
+            text->short_rect->size.y = height;
+        }
     }
     if (engine::Button* button = earlier.get()) {
         button->interactable = first_line_ > 0;
@@ -90,7 +100,7 @@ MoveListPage<V>& add_move_list_page(GameObject& canvas, MatchController<V>& cont
     using namespace move_list_page;
     GameObject& page = ui::add_page(canvas, std::string(kPage), "Moves");
     engine::Text& list =
-        ui::add_text(page, std::string(kList), {{260.0f, 290.0f}, {680.0f, 520.0f}}, "", 40.0f);
+        ui::add_text(page, std::string(kList), {{260.0f, 290.0f}, {680.0f, 520.0f}}, "", kFontSize);
     list.alignment = engine::TextAlignment::Left;
     list.short_rect = engine::Rect{{80.0f, 215.0f}, {500.0f, 480.0f}};
     engine::Button& earlier = ui::add_button(

@@ -25,6 +25,9 @@ inline constexpr std::string_view kBack = "Back";
 inline constexpr std::string_view kNoMoves = "No moves yet";
 // Lines of the list that the page shows at once.
 inline constexpr int kLinesShown = 10;
+// The list's font, and the height of its lines, in the canvas's units.
+inline constexpr float kFontSize = 40.0f;
+inline constexpr float kLineHeight = 48.0f;
 }  // namespace move_list_page
 
 // Sits on the page. The list is read from the controller whenever the page shows, so it is the
