@@ -15,6 +15,7 @@
 #include "scenes/board_marks.hpp"
 #include "scenes/camera_rig.hpp"
 #include "scenes/final_position.hpp"
+#include "scenes/announcer.hpp"
 #include "scenes/board_coordinates.hpp"
 #include "scenes/hints_toggle.hpp"
 #include "scenes/move_list_page.hpp"
@@ -533,6 +534,7 @@ void add_results(BoardScene<V>& scene) {
     scene.rig->bars.emplace_back(status.line->template get_component<engine::Panel>());
     add_board_coordinates<V>(*scene.hud, *scene.view.the_board.get(), kBoardTop);
     scene.moves_page = &add_move_list_page<V>(*scene.canvas, *scene.controller);
+    add_announcer<V>(*scene.canvas, *scene.controller);
 }
 
 // Step 7. The pause menu of the scene's mode, its references (the game view's shared with the

@@ -1,0 +1,60 @@
+// announcer.hpp: what a screen reader says about a match, put into words for the engine's
+// announcements (Engine::announce): each move as it is played ("White: c2 to c3", "Black jumps
+// d4 to d2 and captures d3"), whose turn it is and the computer thinking (the status line's
+// words, as they change), the stone picked, a hint once it is worked out, the result and its
+// reason, and the point under the keyboard's cursor with what stands there ("c3, empty"). Every
+// text goes through engine::tr, in the points' names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "match/match_controller.hpp"
+#include "platform/object.hpp"
+#include "scenes/board_cursor.hpp"
+
+namespace alq {
+
+// `text` with each "{}" replaced by the next of `words`, in order; a "{}" beyond the words
+// stays as it is.
+std::string fill_placeholders(std::string_view text, std::initializer_list<std::string_view> words);
+
+// The announcement of a move: "White: c2 to c3", "Black jumps d4 to d2 and captures d3".
+template <class V>
+std::string move_announcement(const PlayedMove& move, bool white);
+// The announcement of a hint: "Hint: c2 to c3", "Hint: jump d4 to d2 and capture d3".
+template <class V>
+std::string hint_announcement(const PlayedMove& move);
+// What the cursor's point holds: "c3, empty", "c2, white stone", "c4, black stone".
+template <class V>
+std::string point_announcement(int x, int z, const StoneOf<V>* stone);
+
+// Sits on the board scene's canvas, which stays shown, and listens to the match once a frame,
+// after its turn loop: each change it sees becomes one announcement.
+template <class V>
+class Announcer : public engine::Behaviour {
+public:
+    engine::Ref<MatchController<V>> controller;
+    engine::Ref<BoardCursor<V>> cursor;
+    engine::Ref<engine::GameObject> cursor_ring;
+
+    void update() override;
+
+private:
+    std::size_t moves_said_ = 0;
+    std::optional<TurnStatus> status_said_;
+    const StoneOf<V>* picked_said_ = nullptr;
+    bool hint_said_ = false;
+    bool result_said_ = false;
+    std::optional<CellIndex> cursor_said_;
+};
+
+// Adds the announcer to the scene's canvas object.
+template <class V>
+Announcer<V>& add_announcer(engine::GameObject& canvas, MatchController<V>& controller);
+
+extern template class Announcer<Game12>;
+extern template class Announcer<Game15>;
+
+}  // namespace alq
