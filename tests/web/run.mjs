@@ -72,8 +72,9 @@ function share(png, test) {
   return count / (raw.length / 3);
 }
 const isWood = (r, g, b) => r > 0.35 && r > g && g > b && r - b > 0.15;
-const isHint = (r, g, b) => g > 0.45 && g > r + 0.2 && g > b + 0.15;
-const isLastMove = (r, g, b) => b > 0.45 && b > r + 0.12 && b > g + 0.05;
+// The marks are dark on the light wood: a step's dark green dot, the last move's dark blue.
+const isHint = (r, g, b) => g > 0.18 && g > r + 0.12 && g > b + 0.08;
+const isLastMove = (r, g, b) => b > 0.3 && b > r + 0.2 && b > g + 0.15;
 
 // A page with the console kept, at a viewport.
 async function open(browser, viewport, name) {
