@@ -25,16 +25,14 @@ constexpr int row_number(int x) {
     return V::rows - x;
 }
 
+// The name of cell (x, z) on a grid of `rows` x `columns`, "c3", whether or not it is a point.
+std::string cell_name(int rows, int columns, int x, int z);
+
 // The name of point (x, z), "c3"; an empty text for a cell that is not a point of the board
 // (off the grid, or one of the 15 game's four missing corners).
 template <class V>
 std::string point_name(int x, int z) {
-    if (!V::is_point(x, z)) {
-        return {};
-    }
-    std::string name(1, column_letter<V>(z));
-    name += std::to_string(row_number<V>(x));
-    return name;
+    return V::is_point(x, z) ? cell_name(V::rows, V::columns, x, z) : std::string();
 }
 
 // A move as the move list writes it: "c2-c3" for a step, "d4xd2" for a jump that captures.
@@ -55,27 +53,16 @@ struct PlayedMove {
     bool captures = false;
 };
 
-// The move list's lines, two moves to a line and numbered from 1: "1. c2-c3 c4-c2". A line
+// The move list's lines on a grid of `rows` x `columns` (see move_list_lines).
+std::vector<std::string> move_list_lines(int rows, int columns,
+                                         const std::vector<PlayedMove>& moves, bool black_first);
+
+// The move list's lines, two moves to a line and numbered from 1: "1. c2-c3 c4xc2". A line
 // holds White's move and then Black's; when Black made the first move (a position with Black
 // to move), the first line starts with "..." in White's place: "1. ... b4-b3".
 template <class V>
 std::vector<std::string> move_list_lines(const std::vector<PlayedMove>& moves, bool black_first) {
-    std::vector<std::string> lines;
-    std::size_t next = 0;
-    for (int number = 1; next < moves.size(); ++number) {
-        std::string line = std::to_string(number) + ".";
-        for (int side = 0; side < 2 && next < moves.size(); ++side) {
-            line += ' ';
-            if (number == 1 && side == 0 && black_first) {
-                line += "...";
-                continue;
-            }
-            const PlayedMove& move = moves[next++];
-            line += move_name<V>(move.from_x, move.from_z, move.to_x, move.to_z, move.captures);
-        }
-        lines.push_back(std::move(line));
-    }
-    return lines;
+    return move_list_lines(V::rows, V::columns, moves, black_first);
 }
 
 }  // namespace alq

@@ -27,10 +27,12 @@ std::string fill_placeholders(std::string_view text,
 
 namespace {
 
-// The point that a jump passes over, by name.
+// The point that a move jumps over, by name; empty for a step.
 template <class V>
 std::string jumped_point(const PlayedMove& move) {
-    return point_name<V>((move.from_x + move.to_x) / 2, (move.from_z + move.to_z) / 2);
+    return move.captures
+               ? point_name<V>((move.from_x + move.to_x) / 2, (move.from_z + move.to_z) / 2)
+               : std::string();
 }
 
 // The text of a shown object's child `name`, when it is a text label.
@@ -48,38 +50,31 @@ std::string_view child_text(const engine::GameObject& object, std::string_view n
 
 }  // namespace
 
-template <class V>
-std::string move_announcement(const PlayedMove& move, bool white) {
-    const std::string from = point_name<V>(move.from_x, move.from_z);
-    const std::string to = point_name<V>(move.to_x, move.to_z);
-    if (move.captures) {
+std::string move_announcement(bool white, std::string_view from, std::string_view to,
+                              std::string_view over) {
+    if (!over.empty()) {
         return fill_placeholders(white ? engine::tr("White jumps {} to {} and captures {}")
                                        : engine::tr("Black jumps {} to {} and captures {}"),
-                                 {from, to, jumped_point<V>(move)});
+                                 {from, to, over});
     }
     return fill_placeholders(white ? engine::tr("White: {} to {}") : engine::tr("Black: {} to {}"),
                              {from, to});
 }
 
-template <class V>
-std::string hint_announcement(const PlayedMove& move) {
-    const std::string from = point_name<V>(move.from_x, move.from_z);
-    const std::string to = point_name<V>(move.to_x, move.to_z);
-    if (move.captures) {
+std::string hint_announcement(std::string_view from, std::string_view to, std::string_view over) {
+    if (!over.empty()) {
         return fill_placeholders(engine::tr("Hint: jump {} to {} and capture {}"),
-                                 {from, to, jumped_point<V>(move)});
+                                 {from, to, over});
     }
     return fill_placeholders(engine::tr("Hint: {} to {}"), {from, to});
 }
 
-template <class V>
-std::string point_announcement(int x, int z, const StoneOf<V>* stone) {
-    const std::string name = point_name<V>(x, z);
-    if (stone == nullptr) {
-        return fill_placeholders(engine::tr("{}, empty"), {name});
+std::string point_announcement(std::string_view point, bool has_stone, bool white) {
+    if (!has_stone) {
+        return fill_placeholders(engine::tr("{}, empty"), {point});
     }
-    return fill_placeholders(
-        stone->is_white ? engine::tr("{}, white stone") : engine::tr("{}, black stone"), {name});
+    return fill_placeholders(white ? engine::tr("{}, white stone") : engine::tr("{}, black stone"),
+                             {point});
 }
 
 // Each step says what changed since the frame before, in the order a player would want to hear
@@ -95,7 +90,8 @@ void Announcer<V>::update() {
     for (; moves_said_ < match->moves_so_far.size(); ++moves_said_) {
         const PlayedMove& move = match->moves_so_far[moves_said_];
         const bool white_moved = (moves_said_ % 2 == 0) != match->black_opened;
-        run.announce(move_announcement<V>(move, white_moved));
+        run.announce(move_announcement(white_moved, point_name<V>(move.from_x, move.from_z),
+                                       point_name<V>(move.to_x, move.to_z), jumped_point<V>(move)));
     }
     // Step 2. The result and its reason, as the result page words them.
     if (match->result != MatchResult::None && !result_said_) {
@@ -124,8 +120,10 @@ void Announcer<V>::update() {
     // Step 5. A hint, once it is worked out.
     if (match->hint_move && !hint_said_) {
         const auto& hint = *match->hint_move;
-        run.announce(hint_announcement<V>(
-            {hint.from_x, hint.from_z, hint.to_x, hint.to_z, hint.removed_stone != nullptr}));
+        const PlayedMove move{hint.from_x, hint.from_z, hint.to_x, hint.to_z,
+                              hint.removed_stone != nullptr};
+        run.announce(hint_announcement(point_name<V>(move.from_x, move.from_z),
+                                       point_name<V>(move.to_x, move.to_z), jumped_point<V>(move)));
     }
     hint_said_ = match->hint_move.has_value();
     // Step 6. The point under the keyboard's cursor, when it shows or moves, and what stands
@@ -139,8 +137,9 @@ void Announcer<V>::update() {
     const CellIndex cell = keys->cell();
     if (cell != cursor_said_) {
         cursor_said_ = cell;
-        run.announce(
-            point_announcement<V>(cell[0], cell[1], match->stones_on_board[cell[0]][cell[1]]));
+        const StoneOf<V>* stone = match->stones_on_board[cell[0]][cell[1]];
+        run.announce(point_announcement(point_name<V>(cell[0], cell[1]), stone != nullptr,
+                                        stone != nullptr && stone->is_white));
     }
 }
 
@@ -161,11 +160,5 @@ template class Announcer<Game12>;
 template class Announcer<Game15>;
 template Announcer<Game12>& add_announcer(engine::GameObject&, MatchController<Game12>&);
 template Announcer<Game15>& add_announcer(engine::GameObject&, MatchController<Game15>&);
-template std::string move_announcement<Game12>(const PlayedMove&, bool);
-template std::string move_announcement<Game15>(const PlayedMove&, bool);
-template std::string hint_announcement<Game12>(const PlayedMove&);
-template std::string hint_announcement<Game15>(const PlayedMove&);
-template std::string point_announcement<Game12>(int, int, const StoneOf<Game12>*);
-template std::string point_announcement<Game15>(int, int, const StoneOf<Game15>*);
 
 }  // namespace alq

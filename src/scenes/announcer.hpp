@@ -20,15 +20,14 @@ namespace alq {
 // stays as it is.
 std::string fill_placeholders(std::string_view text, std::initializer_list<std::string_view> words);
 
-// The announcement of a move: "White: c2 to c3", "Black jumps d4 to d2 and captures d3".
-template <class V>
-std::string move_announcement(const PlayedMove& move, bool white);
+// The announcement of a move: "White: c2 to c3", or for a jump over `over` (empty for a
+// step) "Black jumps d4 to d2 and captures d3".
+std::string move_announcement(bool white, std::string_view from, std::string_view to,
+                              std::string_view over);
 // The announcement of a hint: "Hint: c2 to c3", "Hint: jump d4 to d2 and capture d3".
-template <class V>
-std::string hint_announcement(const PlayedMove& move);
+std::string hint_announcement(std::string_view from, std::string_view to, std::string_view over);
 // What the cursor's point holds: "c3, empty", "c2, white stone", "c4, black stone".
-template <class V>
-std::string point_announcement(int x, int z, const StoneOf<V>* stone);
+std::string point_announcement(std::string_view point, bool has_stone, bool white);
 
 // Sits on the board scene's canvas, which stays shown, and listens to the match once a frame,
 // after its turn loop: each change it sees becomes one announcement.

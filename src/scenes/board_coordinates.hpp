@@ -4,6 +4,7 @@
 // camera, in the 3-D view, from above and turned alike.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,33 +27,27 @@ inline constexpr float kFontSize = 36.0f;
 }  // namespace board_coordinates
 
 // Sits on the labels' object in the game view, so that they show only with it, and only while
-// the board shows (no page over it). While the setting is on, each frame it puts every label where
-// its place on the board appears; while it is off, or without a camera, the labels are hidden.
-template <class V>
+// the board shows (no page over it). While the setting is on, each frame it puts every label
+// where its place on the board appears; while it is off, or without a camera, the labels are
+// hidden.
 class BoardCoordinates : public engine::Behaviour {
 public:
-    // The height of the board's surface, where the labels' places lie.
-    float surface_height = 0.4f;
     // The board: hidden while a page is open or the result shows.
     engine::Ref<engine::GameObject> board;
 
-    // Makes the labels, hidden, as the object's children: the column letters first (a to e),
-    // then the row numbers (1 up).
-    void make_labels();
+    // Makes one label, hidden, as a child of the labels' object, for the world place `at`.
+    void add_label(std::string text, glm::vec3 at);
     void update() override;
-    // The world place of each label, in the labels' order.
-    std::vector<glm::vec3> places() const;
 
 private:
     std::vector<engine::Ref<engine::Text>> labels_;
+    std::vector<glm::vec3> places_;
 };
 
-// Adds the labels' object, named board_coordinates::kLabels, as the last child of `view`.
+// Adds the labels' object, named board_coordinates::kLabels, as the last child of `view`, with
+// the names of the variant's columns and rows.
 template <class V>
-BoardCoordinates<V>& add_board_coordinates(engine::GameObject& view, engine::GameObject& board,
-                                           float surface_height);
-
-extern template class BoardCoordinates<Game12>;
-extern template class BoardCoordinates<Game15>;
+BoardCoordinates& add_board_coordinates(engine::GameObject& view, engine::GameObject& board,
+                                        float surface_height);
 
 }  // namespace alq

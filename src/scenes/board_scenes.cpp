@@ -233,7 +233,7 @@ struct BoardScene {
     engine::Button* settings_close = nullptr;
     std::optional<RulesPages> rules;
     FinalPositionView<V>* final_view = nullptr;
-    MoveListPage<V>* moves_page = nullptr;
+    MoveListPage* moves_page = nullptr;
 };
 
 // Step 1. The table, and the main camera, which frames the board and both trays.
@@ -593,12 +593,11 @@ void add_pause_menu(BoardScene<V>& scene) {
         button.cancel = controls[c].handler == &PauseMenuBase::resume;
     }
     const auto open_moves_from = [&scene](engine::Button& button, GameObject& from) {
-        button.add_handler(
-            [page = engine::Ref<MoveListPage<V>>(scene.moves_page), from = Ref(&from)] {
-                if (MoveListPage<V>* live = page.get(); live != nullptr && from) {
-                    live->open_from(*from.get());
-                }
-            });
+        button.add_handler([page = engine::Ref<MoveListPage>(scene.moves_page), from = Ref(&from)] {
+            if (MoveListPage* live = page.get(); live != nullptr && from) {
+                live->open_from(*from.get());
+            }
+        });
     };
     engine::Button& moves = add_button(*scene.pause_page, std::string(move_list_page::kOpen),
                                        pause_row(6), std::string(move_list_page::kOpenLabel));

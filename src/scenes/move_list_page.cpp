@@ -10,8 +10,7 @@ namespace alq {
 
 using engine::GameObject;
 
-template <class V>
-void MoveListPage<V>::open_from(GameObject& from) {
+void MoveListPage::open_from(GameObject& from) {
     from_ = ObjectRef(&from);
     from.set_active(false);
     const int pages =
@@ -21,39 +20,35 @@ void MoveListPage<V>::open_from(GameObject& from) {
     update();
 }
 
-template <class V>
-void MoveListPage<V>::back() {
+void MoveListPage::back() {
     game_object()->set_active(false);
     if (GameObject* from = from_.get()) {
         from->set_active(true);
     }
 }
 
-template <class V>
-void MoveListPage<V>::show_earlier() {
+void MoveListPage::show_earlier() {
     first_line_ = std::max(0, first_line_ - move_list_page::kLinesShown);
     update();
 }
 
-template <class V>
-void MoveListPage<V>::show_later() {
+void MoveListPage::show_later() {
     if (first_line_ + move_list_page::kLinesShown < line_count()) {
         first_line_ += move_list_page::kLinesShown;
     }
     update();
 }
 
-template <class V>
-int MoveListPage<V>::line_count() const {
-    const MatchController<V>* match = controller.get();
-    return match != nullptr ? static_cast<int>(match->move_list().size()) : 0;
+std::vector<std::string> MoveListPage::lines() const {
+    return read_list ? read_list() : std::vector<std::string>{};
 }
 
-template <class V>
-std::string MoveListPage<V>::shown_text() const {
-    const MatchController<V>* match = controller.get();
-    const std::vector<std::string> lines =
-        match != nullptr ? match->move_list() : std::vector<std::string>{};
+int MoveListPage::line_count() const {
+    return static_cast<int>(lines().size());
+}
+
+std::string MoveListPage::shown_text() const {
+    const std::vector<std::string> lines = this->lines();
     if (lines.empty()) {
         return engine::tr(move_list_page::kNoMoves);
     }
@@ -69,8 +64,7 @@ std::string MoveListPage<V>::shown_text() const {
     return text;
 }
 
-template <class V>
-void MoveListPage<V>::update() {
+void MoveListPage::update() {
     if (engine::Text* text = list.get()) {
         text->text = shown_text();
         // A text block stands in the middle of its rect: the rect holds just the lines shown, so
@@ -95,8 +89,10 @@ void MoveListPage<V>::update() {
 // The list fills the page's middle, left-aligned so that the numbers stand in a column; the
 // page buttons stand in a row under it, Back below them. In a short window the list takes the
 // left column and the buttons the right.
-template <class V>
-MoveListPage<V>& add_move_list_page(GameObject& canvas, MatchController<V>& controller) {
+namespace {
+
+// The page and its behaviour, without its list.
+MoveListPage& build_move_list_page(GameObject& canvas) {
     using namespace move_list_page;
     GameObject& page = ui::add_page(canvas, std::string(kPage), "Moves");
     engine::Text& list =
@@ -113,20 +109,29 @@ MoveListPage<V>& add_move_list_page(GameObject& canvas, MatchController<V>& cont
                                           {{300.0f, 940.0f}, {600.0f, 96.0f}}, std::string(kBack));
     back.short_rect = ui::short_cell(1, 2);
     back.cancel = true;
-    MoveListPage<V>& behaviour = page.add_component<MoveListPage<V>>();
-    behaviour.controller = engine::Ref<MatchController<V>>(&controller);
+    MoveListPage& behaviour = page.add_component<MoveListPage>();
     behaviour.list = engine::Ref<engine::Text>(&list);
     behaviour.earlier = engine::Ref<engine::Button>(&earlier);
     behaviour.later = engine::Ref<engine::Button>(&later);
-    earlier.add_call(behaviour, &MoveListPage<V>::show_earlier);
-    later.add_call(behaviour, &MoveListPage<V>::show_later);
-    back.add_call(behaviour, &MoveListPage<V>::back);
+    earlier.add_call(behaviour, &MoveListPage::show_earlier);
+    later.add_call(behaviour, &MoveListPage::show_later);
+    back.add_call(behaviour, &MoveListPage::back);
     return behaviour;
 }
 
-template class MoveListPage<Game12>;
-template class MoveListPage<Game15>;
-template MoveListPage<Game12>& add_move_list_page(GameObject&, MatchController<Game12>&);
-template MoveListPage<Game15>& add_move_list_page(GameObject&, MatchController<Game15>&);
+}  // namespace
+
+template <class V>
+MoveListPage& add_move_list_page(GameObject& canvas, MatchController<V>& controller) {
+    MoveListPage& behaviour = build_move_list_page(canvas);
+    behaviour.read_list = [match = engine::Ref<MatchController<V>>(&controller)] {
+        const MatchController<V>* live = match.get();
+        return live != nullptr ? live->move_list() : std::vector<std::string>{};
+    };
+    return behaviour;
+}
+
+template MoveListPage& add_move_list_page(GameObject&, MatchController<Game12>&);
+template MoveListPage& add_move_list_page(GameObject&, MatchController<Game15>&);
 
 }  // namespace alq

@@ -4,8 +4,10 @@
 // turns over in pages of lines, "Earlier" and "Later", and opens on its latest moves.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "match/match_controller.hpp"
 #include "platform/object.hpp"
@@ -30,14 +32,14 @@ inline constexpr float kFontSize = 40.0f;
 inline constexpr float kLineHeight = 48.0f;
 }  // namespace move_list_page
 
-// Sits on the page. The list is read from the controller whenever the page shows, so it is the
-// game as it stands.
-template <class V>
+// Sits on the page. The list is read from the match whenever the page shows, so it is the game
+// as it stands.
 class MoveListPage : public engine::Behaviour {
 public:
     using ObjectRef = engine::Ref<engine::GameObject>;
 
-    engine::Ref<MatchController<V>> controller;
+    // The match's move list (MatchController::move_list); none once the match is gone.
+    std::function<std::vector<std::string>()> read_list;
     engine::Ref<engine::Text> list;
     engine::Ref<engine::Button> earlier;
     engine::Ref<engine::Button> later;
@@ -55,6 +57,7 @@ public:
     void update() override;
 
 private:
+    std::vector<std::string> lines() const;
     int line_count() const;
     ObjectRef from_;
     int first_line_ = 0;
@@ -62,9 +65,6 @@ private:
 
 // Adds the page, hidden, as the last child of `canvas`. The pages that open it call open_from.
 template <class V>
-MoveListPage<V>& add_move_list_page(engine::GameObject& canvas, MatchController<V>& controller);
-
-extern template class MoveListPage<Game12>;
-extern template class MoveListPage<Game15>;
+MoveListPage& add_move_list_page(engine::GameObject& canvas, MatchController<V>& controller);
 
 }  // namespace alq
