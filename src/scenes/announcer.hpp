@@ -6,9 +6,11 @@
 // text goes through engine::tr, in the points' names.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "match/match_controller.hpp"
 #include "platform/object.hpp"
@@ -29,21 +31,35 @@ std::string hint_announcement(std::string_view from, std::string_view to, std::s
 // What the cursor's point holds: "c3, empty", "c2, white stone", "c4, black stone".
 std::string point_announcement(std::string_view point, bool has_stone, bool white);
 
-// Sits on the board scene's canvas, which stays shown, and listens to the match once a frame,
-// after its turn loop: each change it sees becomes one announcement.
-template <class V>
+// What the announcer reads of a match in one frame, whichever the variant.
+struct MatchNews {
+    const std::vector<PlayedMove>* moves = nullptr;  // the moves so far
+    bool black_opened = false;                       // Black made the first of them
+    bool ended = false;
+    std::vector<const engine::GameObject*> result_screens;  // shown
+    TurnStatus status;
+    const void* picked = nullptr;  // the stone a person has picked (its identity), or none
+    CellIndex picked_at{};
+    std::optional<PlayedMove> hint;
+    std::optional<CellIndex> cursor;  // the keyboard cursor's point, while its ring shows
+    bool cursor_stone = false;        // a stone stands there
+    bool cursor_white = false;
+    std::string (*point_name)(int, int) = nullptr;  // the variant's names of points
+};
+
+// Sits on the board scene's canvas, which stays shown, and reads the match once a frame, after
+// its turn loop: each change it sees becomes one announcement.
 class Announcer : public engine::Behaviour {
 public:
-    engine::Ref<MatchController<V>> controller;
-    engine::Ref<BoardCursor<V>> cursor;
-    engine::Ref<engine::GameObject> cursor_ring;
+    // The match as it is now; none once the match is gone.
+    std::function<std::optional<MatchNews>()> read;
 
     void update() override;
 
 private:
     std::size_t moves_said_ = 0;
     std::optional<TurnStatus> status_said_;
-    const StoneOf<V>* picked_said_ = nullptr;
+    const void* picked_said_ = nullptr;
     bool hint_said_ = false;
     bool result_said_ = false;
     std::optional<CellIndex> cursor_said_;
@@ -51,9 +67,6 @@ private:
 
 // Adds the announcer to the scene's canvas object.
 template <class V>
-Announcer<V>& add_announcer(engine::GameObject& canvas, MatchController<V>& controller);
-
-extern template class Announcer<Game12>;
-extern template class Announcer<Game15>;
+Announcer& add_announcer(engine::GameObject& canvas, MatchController<V>& controller);
 
 }  // namespace alq

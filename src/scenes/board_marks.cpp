@@ -203,46 +203,78 @@ void BoardMarks<V>::place(const ObjectRef& mark, std::int32_t x, std::int32_t z)
     object->set_active(true);
 }
 
+namespace {
+
+// The marks' objects, for either variant.
+struct MarkObjects {
+    using ObjectRef = engine::Ref<engine::GameObject>;
+    std::array<ObjectRef, kMaxNeighbours> step_marks;
+    std::array<ObjectRef, kMaxJumpTargets> capture_marks;
+    std::array<ObjectRef, kMaxJumpTargets> taken_marks;
+    ObjectRef last_from, last_to, last_taken;
+    ObjectRef suggested_from, suggested_to;
+};
+
+// One mark, hidden, as the last child of `group`: its look `lift` above the surface.
+engine::Ref<engine::GameObject> add_mark(engine::GameObject& group, std::string_view name,
+                                         Shape shape, glm::vec3 size, Colour colour, float lift,
+                                         std::vector<engine::Segment> segments = {}) {
+    engine::GameObject& mark = group.add_child(std::string(name));
+    Look& look = mark.add_component<Look>(shape, size, colour);
+    look.offset = {0.0f, lift, 0.0f};
+    look.segments = std::move(segments);
+    mark.set_active(false);
+    return engine::Ref<engine::GameObject>(&mark);
+}
+
 // The marks lie on the surface in layers: the last move's squares, then the hints above them;
 // the cross under a stone that a capture would take reaches out beyond that stone.
+MarkObjects add_marks(engine::GameObject& group) {
+    using namespace board_marks;
+    MarkObjects marks;
+    marks.last_from = add_mark(group, kLastFrom, Shape::Lines, glm::vec3(0.06f), kLastMoveColour,
+                               0.012f, square(0.36f));
+    marks.last_to =
+        add_mark(group, kLastTo, Shape::Box, {0.80f, 0.01f, 0.80f}, kLastMoveColour, 0.012f);
+    marks.last_taken = add_mark(group, kLastTaken, Shape::Lines, glm::vec3(0.08f), kTakenColour,
+                                0.016f, cross(0.30f));
+    marks.suggested_from = add_mark(group, kSuggestedFrom, Shape::Lines, glm::vec3(0.06f),
+                                    kSuggestedColour, 0.024f, diamond(0.40f));
+    marks.suggested_to = add_mark(group, kSuggestedTo, Shape::Lines, glm::vec3(0.06f),
+                                  kSuggestedColour, 0.024f, diamond(0.54f));
+    for (auto& mark : marks.step_marks) {
+        mark =
+            add_mark(group, kHintStep, Shape::Cylinder, {0.26f, 0.01f, 0.26f}, kStepColour, 0.02f);
+    }
+    for (auto& mark : marks.capture_marks) {
+        mark = add_mark(group, kHintCapture, Shape::Ring, {0.62f, 0.02f, 0.44f}, kCaptureColour,
+                        0.02f);
+    }
+    for (auto& mark : marks.taken_marks) {
+        mark = add_mark(group, kHintTaken, Shape::Lines, glm::vec3(0.08f), kTakenColour, 0.02f,
+                        cross(0.44f));
+    }
+    return marks;
+}
+
+}  // namespace
+
 template <class V>
 BoardMarks<V>& add_board_marks(engine::GameObject& board, MatchController<V>& controller,
                                float surface_height) {
     engine::GameObject& group = board.add_child(std::string(board_marks::kGroup));
-    auto add_mark = [&](std::string_view name, Shape shape, glm::vec3 size, Colour colour,
-                        float lift, std::vector<engine::Segment> segments = {}) {
-        engine::GameObject& mark = group.add_child(std::string(name));
-        Look& look = mark.add_component<Look>(shape, size, colour);
-        look.offset = {0.0f, lift, 0.0f};
-        look.segments = std::move(segments);
-        mark.set_active(false);
-        return engine::Ref<engine::GameObject>(&mark);
-    };
     BoardMarks<V>& marks = group.add_component<BoardMarks<V>>();
     marks.controller = engine::Ref<MatchController<V>>(&controller);
     marks.surface_height = surface_height;
-    marks.last_from = add_mark(board_marks::kLastFrom, Shape::Lines, glm::vec3(0.06f),
-                               kLastMoveColour, 0.012f, square(0.36f));
-    marks.last_to =
-        add_mark(board_marks::kLastTo, Shape::Box, {0.80f, 0.01f, 0.80f}, kLastMoveColour, 0.012f);
-    marks.last_taken = add_mark(board_marks::kLastTaken, Shape::Lines, glm::vec3(0.08f),
-                                kTakenColour, 0.016f, cross(0.30f));
-    marks.suggested_from = add_mark(board_marks::kSuggestedFrom, Shape::Lines, glm::vec3(0.06f),
-                                    kSuggestedColour, 0.024f, diamond(0.40f));
-    marks.suggested_to = add_mark(board_marks::kSuggestedTo, Shape::Lines, glm::vec3(0.06f),
-                                  kSuggestedColour, 0.024f, diamond(0.54f));
-    for (auto& mark : marks.step_marks) {
-        mark = add_mark(board_marks::kHintStep, Shape::Cylinder, {0.26f, 0.01f, 0.26f}, kStepColour,
-                        0.02f);
-    }
-    for (auto& mark : marks.capture_marks) {
-        mark = add_mark(board_marks::kHintCapture, Shape::Ring, {0.62f, 0.02f, 0.44f},
-                        kCaptureColour, 0.02f);
-    }
-    for (auto& mark : marks.taken_marks) {
-        mark = add_mark(board_marks::kHintTaken, Shape::Lines, glm::vec3(0.08f), kTakenColour,
-                        0.02f, cross(0.44f));
-    }
+    const MarkObjects made = add_marks(group);
+    marks.step_marks = made.step_marks;
+    marks.capture_marks = made.capture_marks;
+    marks.taken_marks = made.taken_marks;
+    marks.last_from = made.last_from;
+    marks.last_to = made.last_to;
+    marks.last_taken = made.last_taken;
+    marks.suggested_from = made.suggested_from;
+    marks.suggested_to = made.suggested_to;
     return marks;
 }
 

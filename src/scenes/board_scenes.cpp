@@ -592,17 +592,10 @@ void add_pause_menu(BoardScene<V>& scene) {
         button.add_call(pause, controls[c].handler);
         button.cancel = controls[c].handler == &PauseMenuBase::resume;
     }
-    const auto open_moves_from = [&scene](engine::Button& button, GameObject& from) {
-        button.add_handler([page = engine::Ref<MoveListPage>(scene.moves_page), from = Ref(&from)] {
-            if (MoveListPage* live = page.get(); live != nullptr && from) {
-                live->open_from(*from.get());
-            }
-        });
-    };
     engine::Button& moves = add_button(*scene.pause_page, std::string(move_list_page::kOpen),
                                        pause_row(6), std::string(move_list_page::kOpenLabel));
     moves.short_rect = ui::short_cell(0, 3);
-    open_moves_from(moves, *scene.pause_page);
+    open_move_list_from(moves, *scene.moves_page, *scene.pause_page);
     for (const Ref* screen :
          {&scene.view.win_menu, &scene.view.loss_menu, &scene.view.draw_menu,
           &scene.face_to_face_view.player_1_win, &scene.face_to_face_view.player_2_win}) {
@@ -616,7 +609,7 @@ void add_pause_menu(BoardScene<V>& scene) {
             if (name == final_position::kSeeBoard) {
                 button->add_call(*scene.final_view, &FinalPositionView<V>::see_board);
             } else if (name == move_list_page::kOpen) {
-                open_moves_from(*button, page);
+                open_move_list_from(*button, *scene.moves_page, page);
             } else {
                 const bool restart = name == "Restart";
                 button->add_call(pause, restart ? &PauseMenuBase::restart : &PauseMenuBase::menu);

@@ -121,6 +121,17 @@ MoveListPage& build_move_list_page(GameObject& canvas) {
 
 }  // namespace
 
+void open_move_list_from(engine::Button& button, MoveListPage& page, GameObject& from) {
+    button.add_handler(
+        [page_ref = engine::Ref<MoveListPage>(&page), from_ref = engine::Ref<GameObject>(&from)] {
+            MoveListPage* live = page_ref.get();
+            GameObject* origin = from_ref.get();
+            if (live != nullptr && origin != nullptr) {
+                live->open_from(*origin);
+            }
+        });
+}
+
 template <class V>
 MoveListPage& add_move_list_page(GameObject& canvas, MatchController<V>& controller) {
     MoveListPage& behaviour = build_move_list_page(canvas);

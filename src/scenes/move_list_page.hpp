@@ -63,6 +63,9 @@ private:
     int first_line_ = 0;
 };
 
+// A click on `button` opens `page` from `from` (the pause page or a result page).
+void open_move_list_from(engine::Button& button, MoveListPage& page, engine::GameObject& from);
+
 // Adds the page, hidden, as the last child of `canvas`. The pages that open it call open_from.
 template <class V>
 MoveListPage& add_move_list_page(engine::GameObject& canvas, MatchController<V>& controller);

@@ -32,7 +32,7 @@ void HeadlessBackend::step(double delta_seconds) {
     engine_.step(delta_seconds);
     for (std::string& text : engine_.take_announcements()) {
         if (heard_.size() >= kAnnouncementsHeard) {
-            heard_.pop_front();
+            heard_.erase(heard_.begin());
         }
         heard_.push_back(std::move(text));
     }

@@ -17,6 +17,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -87,7 +88,7 @@ public:
     // Every announcement the engine has said, oldest first, as a screen reader would have
     // heard it (the last kAnnouncementsHeard of them).
     static constexpr std::size_t kAnnouncementsHeard = 4096;
-    const std::deque<std::string>& announcements() const { return heard_; }
+    const std::vector<std::string>& announcements() const { return heard_; }
     void clear_announcements() { heard_.clear(); }
 
 private:
@@ -108,7 +109,7 @@ private:
     Engine engine_;
     double time_step_;
     std::deque<PointerEvent> pending_;
-    std::deque<std::string> heard_;
+    std::vector<std::string> heard_;
 };
 
 }  // namespace engine::headless
