@@ -244,7 +244,7 @@ MarkObjects add_marks(engine::GameObject& group) {
                                   kSuggestedColour, 0.024f, diamond(0.54f));
     for (auto& mark : marks.step_marks) {
         mark =
-            add_mark(group, kHintStep, Shape::Cylinder, {0.26f, 0.01f, 0.26f}, kStepColour, 0.02f);
+            add_mark(group, kHintStep, Shape::Cylinder, {0.36f, 0.01f, 0.36f}, kStepColour, 0.02f);
     }
     for (auto& mark : marks.capture_marks) {
         mark = add_mark(group, kHintCapture, Shape::Ring, {0.62f, 0.02f, 0.44f}, kCaptureColour,
