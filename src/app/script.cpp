@@ -719,6 +719,11 @@ void ScriptRun::print_match(const MatchController<V>& match) {
         out_ << ' ' << screen->name();
     }
     out_ << '\n';
+    out_ << "moves";
+    for (const std::string& line : match.move_list()) {
+        out_ << ' ' << line;
+    }
+    out_ << '\n';
 }
 
 // The match's lines in a board scene, then the scene, the settings, the shown buttons and the

@@ -569,6 +569,11 @@ void MatchController<V>::note_started_glide(CellIndex origin) {
     }
     gliding_move = MoveType(origin[0], origin[1], stone->current_x, stone->current_z,
                             this->last_captured, stone->name);
+    if (moves_so_far.empty()) {
+        black_opened = !stone->is_white;
+    }
+    moves_so_far.push_back(
+        {origin[0], origin[1], stone->current_x, stone->current_z, this->last_captured != nullptr});
 }
 
 // The stone moves one critically damped step toward its target, with a velocity that starts at

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "match/turn_status.hpp"
 #include "opponent/opponents.hpp"
 #include "platform/object.hpp"
+#include "rules/point_names.hpp"
 #include "shell/game_view.hpp"
 
 namespace alq {
@@ -122,6 +124,14 @@ public:
     // its target and the stone it captured); both empty until a move is played.
     std::optional<MoveType> gliding_move;
     std::optional<MoveType> last_move;
+    // Every move whose glide has started, in order, for the move list; and whether Black made
+    // the first of them (a match from a position with Black to move).
+    std::vector<PlayedMove> moves_so_far;
+    bool black_opened = false;
+    // The move list's lines, two moves to a numbered line.
+    std::vector<std::string> move_list() const {
+        return move_list_lines<V>(moves_so_far, black_opened);
+    }
 
     // --- Hints ---
     // The Expert's suggestion for the person to move, shown until the next tap; empty while

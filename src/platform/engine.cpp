@@ -325,4 +325,18 @@ void Engine::free_destroyed() {
     }
 }
 
+void Engine::announce(std::string text) {
+    if (text.empty()) {
+        return;
+    }
+    if (announcements_.size() >= kAnnouncementsKept) {
+        announcements_.erase(announcements_.begin());
+    }
+    announcements_.push_back(std::move(text));
+}
+
+std::vector<std::string> Engine::take_announcements() {
+    return std::exchange(announcements_, {});
+}
+
 }  // namespace engine

@@ -203,6 +203,15 @@ public:
     // The catalogue must outlive its use by the engine; nullptr restores the engine's own.
     void set_clips(ClipCatalogue* clips);
 
+    // Announcements for a screen reader: short texts that the scenes say, in the order said
+    // (the moves, whose turn it is, the result). Each frame the backend takes them and speaks
+    // them its own way: in a browser's page a polite live region reads them; a window of its
+    // own has no reader and drops them. At most kAnnouncementsKept wait; older ones are dropped.
+    static constexpr std::size_t kAnnouncementsKept = 64;
+    void announce(std::string text);
+    // The announcements said since the last call, oldest first.
+    std::vector<std::string> take_announcements();
+
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
     // Whether the platform ends the run when the game quits; where it does not (a page in a
@@ -300,6 +309,7 @@ private:
     ClipCatalogue own_clips_{null_log_};
     ClipCatalogue* clips_ = &own_clips_;
     bool quit_requested_ = false;
+    std::vector<std::string> announcements_;
     bool can_quit_ = true;
 };
 

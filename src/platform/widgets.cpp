@@ -481,6 +481,8 @@ void Engine::move_focus(int steps) {
         at != buttons.end() ? static_cast<int>(at - buttons.begin()) : (steps > 0 ? -1 : count);
     const int to = ((from + steps) % count + count) % count;
     focus_ = Ref<Button>(buttons[static_cast<std::size_t>(to)]);
+    // A screen reader says the button that the keys have come to.
+    announce(buttons[static_cast<std::size_t>(to)]->label);
     // A page taller than the window scrolls the focused button into view.
     const Rect focused = buttons[static_cast<std::size_t>(to)]->screen_rect(screen_size_);
     if (focused.max().y > screen_size_.y) {

@@ -66,7 +66,7 @@
 //     Space press the focused button. A button is focusable while it is shown, interactable and
 //     the topmost widget at its own middle, so a button that a page covers cannot take the
 //     focus, just as a tap there would not reach it. A focus that stops being focusable is
-//     dropped.
+//     dropped. Each move of the focus announces the button's label (Engine::announce).
 //   - While a behaviour claims them (Engine::claim_navigation_keys), the navigation keys are
 //     the claimant's instead (the board cursor, while the board shows); the focus stays put and
 //     nothing is pressed.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/colour.hpp"
 #include "platform/engine.hpp"
@@ -20,13 +21,45 @@ using engine::Colour;
 using engine::Look;
 using engine::Shape;
 
-constexpr Colour kStepColour{0.35f, 0.85f, 0.45f, 0.95f};
-constexpr Colour kCaptureColour{1.00f, 0.60f, 0.10f, 0.95f};
-constexpr Colour kTakenColour{0.90f, 0.15f, 0.10f, 0.95f};
-constexpr Colour kLastFromColour{0.30f, 0.60f, 1.00f, 0.30f};
-constexpr Colour kLastToColour{0.30f, 0.60f, 1.00f, 0.55f};
-constexpr Colour kLastTakenColour{0.95f, 0.25f, 0.15f, 0.60f};
-constexpr Colour kSuggestedColour{0.75f, 0.35f, 0.95f, 0.95f};
+// Every mark is dark enough to stand out from the light wood of the board by a contrast of at
+// least 3:1, in full colour and under the three common colour deficiencies; and each kind has
+// a shape of its own, so that no mark is told by its colour alone: the hints are round (a dot
+// for a step, a ring for a capture), the captured point a cross, the last move squares (an
+// outline where it started, a filled square where it ended) and the Expert's suggestion
+// diamonds (a small one where it starts, a large one where it ends).
+constexpr Colour kStepColour{0.00f, 0.14f, 0.04f, 1.0f};
+constexpr Colour kCaptureColour{0.36f, 0.12f, 0.00f, 1.0f};
+constexpr Colour kTakenColour{0.30f, 0.00f, 0.00f, 1.0f};
+constexpr Colour kLastMoveColour{0.06f, 0.16f, 0.50f, 1.0f};
+constexpr Colour kSuggestedColour{0.28f, 0.06f, 0.42f, 1.0f};
+
+// The strokes of a mark through four points `reach` from its centre, the first at `turn`
+// radians from +X and each a quarter turn on: their outline (a square or a diamond), or for
+// `crossed` the two strokes between opposite points (a cross).
+std::vector<engine::Segment> strokes(float reach, float turn, bool crossed) {
+    glm::vec3 corners[4];
+    for (int k = 0; k < 4; ++k) {
+        const float angle = turn + static_cast<float>(k) * 1.5707964f;
+        corners[k] = {reach * std::cos(angle), 0.0f, reach * std::sin(angle)};
+    }
+    if (crossed) {
+        return {{corners[0], corners[2]}, {corners[1], corners[3]}};
+    }
+    return {{corners[0], corners[1]},
+            {corners[1], corners[2]},
+            {corners[2], corners[3]},
+            {corners[3], corners[0]}};
+}
+// A square (sides `half` from the centre), a diamond, and a cross along the diagonals.
+std::vector<engine::Segment> square(float half) {
+    return strokes(half * 1.4142135f, 0.7853982f, false);
+}
+std::vector<engine::Segment> diamond(float reach) {
+    return strokes(reach, 0.0f, false);
+}
+std::vector<engine::Segment> cross(float reach) {
+    return strokes(reach * 1.4142135f, 0.7853982f, true);
+}
 
 // Hides every mark from the `shown`-th on.
 template <std::size_t N>
@@ -169,45 +202,78 @@ void BoardMarks<V>::place(const ObjectRef& mark, std::int32_t x, std::int32_t z)
     object->set_active(true);
 }
 
-// The marks lie on the surface in layers: the last move's discs, then the hints above them;
-// the ring under a stone that a capture would take shows around that stone.
+namespace {
+
+// The marks' objects, for either variant.
+struct MarkObjects {
+    using ObjectRef = engine::Ref<engine::GameObject>;
+    std::array<ObjectRef, kMaxNeighbours> step_marks;
+    std::array<ObjectRef, kMaxJumpTargets> capture_marks;
+    std::array<ObjectRef, kMaxJumpTargets> taken_marks;
+    ObjectRef last_from, last_to, last_taken;
+    ObjectRef suggested_from, suggested_to;
+};
+
+// One mark, hidden, as the last child of `group`: its look `lift` above the surface.
+engine::Ref<engine::GameObject> add_mark(engine::GameObject& group, std::string_view name,
+                                         Shape shape, glm::vec3 size, Colour colour, float lift,
+                                         std::vector<engine::Segment> segments = {}) {
+    engine::GameObject& mark = group.add_child(std::string(name));
+    Look& look = mark.add_component<Look>(shape, size, colour);
+    look.offset = {0.0f, lift, 0.0f};
+    look.segments = std::move(segments);
+    mark.set_active(false);
+    return engine::Ref<engine::GameObject>(&mark);
+}
+
+// The marks lie on the surface in layers: the last move's squares, then the hints above them;
+// the cross under a stone that a capture would take reaches out beyond that stone.
+MarkObjects add_marks(engine::GameObject& group) {
+    using namespace board_marks;
+    MarkObjects marks;
+    marks.last_from = add_mark(group, kLastFrom, Shape::Lines, glm::vec3(0.06f), kLastMoveColour,
+                               0.012f, square(0.36f));
+    marks.last_to =
+        add_mark(group, kLastTo, Shape::Box, {0.80f, 0.01f, 0.80f}, kLastMoveColour, 0.012f);
+    marks.last_taken = add_mark(group, kLastTaken, Shape::Lines, glm::vec3(0.08f), kTakenColour,
+                                0.016f, cross(0.30f));
+    marks.suggested_from = add_mark(group, kSuggestedFrom, Shape::Lines, glm::vec3(0.06f),
+                                    kSuggestedColour, 0.024f, diamond(0.40f));
+    marks.suggested_to = add_mark(group, kSuggestedTo, Shape::Lines, glm::vec3(0.06f),
+                                  kSuggestedColour, 0.024f, diamond(0.54f));
+    for (auto& mark : marks.step_marks) {
+        mark =
+            add_mark(group, kHintStep, Shape::Cylinder, {0.36f, 0.01f, 0.36f}, kStepColour, 0.02f);
+    }
+    for (auto& mark : marks.capture_marks) {
+        mark = add_mark(group, kHintCapture, Shape::Ring, {0.62f, 0.02f, 0.44f}, kCaptureColour,
+                        0.02f);
+    }
+    for (auto& mark : marks.taken_marks) {
+        mark = add_mark(group, kHintTaken, Shape::Lines, glm::vec3(0.08f), kTakenColour, 0.02f,
+                        cross(0.44f));
+    }
+    return marks;
+}
+
+}  // namespace
+
 template <class V>
 BoardMarks<V>& add_board_marks(engine::GameObject& board, MatchController<V>& controller,
                                float surface_height) {
     engine::GameObject& group = board.add_child(std::string(board_marks::kGroup));
-    auto add_mark = [&](std::string_view name, Shape shape, glm::vec3 size, Colour colour,
-                        float lift) {
-        engine::GameObject& mark = group.add_child(std::string(name));
-        Look& look = mark.add_component<Look>(shape, size, colour);
-        look.offset = {0.0f, lift, 0.0f};
-        mark.set_active(false);
-        return engine::Ref<engine::GameObject>(&mark);
-    };
     BoardMarks<V>& marks = group.add_component<BoardMarks<V>>();
     marks.controller = engine::Ref<MatchController<V>>(&controller);
     marks.surface_height = surface_height;
-    marks.last_from = add_mark(board_marks::kLastFrom, Shape::Cylinder, {0.86f, 0.01f, 0.86f},
-                               kLastFromColour, 0.012f);
-    marks.last_to = add_mark(board_marks::kLastTo, Shape::Cylinder, {0.86f, 0.01f, 0.86f},
-                             kLastToColour, 0.012f);
-    marks.last_taken = add_mark(board_marks::kLastTaken, Shape::Ring, {0.80f, 0.02f, 0.56f},
-                                kLastTakenColour, 0.014f);
-    marks.suggested_from = add_mark(board_marks::kSuggestedFrom, Shape::Ring, {0.90f, 0.03f, 0.70f},
-                                    kSuggestedColour, 0.024f);
-    marks.suggested_to = add_mark(board_marks::kSuggestedTo, Shape::Ring, {0.70f, 0.03f, 0.50f},
-                                  kSuggestedColour, 0.024f);
-    for (auto& mark : marks.step_marks) {
-        mark = add_mark(board_marks::kHintStep, Shape::Cylinder, {0.26f, 0.01f, 0.26f}, kStepColour,
-                        0.02f);
-    }
-    for (auto& mark : marks.capture_marks) {
-        mark = add_mark(board_marks::kHintCapture, Shape::Ring, {0.62f, 0.02f, 0.44f},
-                        kCaptureColour, 0.02f);
-    }
-    for (auto& mark : marks.taken_marks) {
-        mark = add_mark(board_marks::kHintTaken, Shape::Ring, {0.95f, 0.03f, 0.76f}, kTakenColour,
-                        0.02f);
-    }
+    const MarkObjects made = add_marks(group);
+    marks.step_marks = made.step_marks;
+    marks.capture_marks = made.capture_marks;
+    marks.taken_marks = made.taken_marks;
+    marks.last_from = made.last_from;
+    marks.last_to = made.last_to;
+    marks.last_taken = made.last_taken;
+    marks.suggested_from = made.suggested_from;
+    marks.suggested_to = made.suggested_to;
     return marks;
 }
 

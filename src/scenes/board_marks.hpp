@@ -1,9 +1,9 @@
 // board_marks.hpp: the marks on a board that help a person read the match: while a person has
 // a stone picked, every point it can move to (a dot for a step, a ring for a capture, and a red
-// ring under the stone the capture would take); the Expert's suggested move, when a person asks
-// for a hint; after each completed move, its origin, its
-// target and, for a capture, the point the captured stone was taken from; and a brief fade of
-// a captured stone as it goes to its tray.
+// cross under the stone the capture would take); the Expert's suggested move, when a person asks
+// for a hint (two diamonds); after each completed move, its origin (a square outline), its
+// target (a filled square) and, for a capture, the point the captured stone was taken from (a
+// cross); and a brief fade of a captured stone as it goes to its tray.
 #pragma once
 
 #include <array>

@@ -15,7 +15,10 @@
 #include "scenes/board_marks.hpp"
 #include "scenes/camera_rig.hpp"
 #include "scenes/final_position.hpp"
+#include "scenes/announcer.hpp"
+#include "scenes/board_coordinates.hpp"
 #include "scenes/hints_toggle.hpp"
+#include "scenes/move_list_page.hpp"
 #include "scenes/rules_pages.hpp"
 #include "scenes/status_line.hpp"
 #include "scenes/ui_parts.hpp"
@@ -152,7 +155,7 @@ GameObject& add_child_at(GameObject& parent, std::string name, glm::vec3 world) 
 // side by side.
 GameObject& add_result_screen(GameObject& results, std::string_view name, std::string title) {
     GameObject& screen = results.add_child(std::string(name));
-    add_panel(screen, {{200.0f, 250.0f}, {800.0f, 700.0f}}, kPanelColour, true).short_rect =
+    add_panel(screen, {{200.0f, 250.0f}, {800.0f, 800.0f}}, kPanelColour, true).short_rect =
         ui::kShortPagePanel;
     add_text(screen, "Title", {{200.0f, 300.0f}, {800.0f, 100.0f}}, std::move(title), 80.0f)
         .short_rect = engine::Rect{{20.0f, 130.0f}, {1160.0f, 90.0f}};
@@ -166,7 +169,10 @@ GameObject& add_result_screen(GameObject& results, std::string_view name, std::s
                std::string(final_position::kSeeBoardLabel))
         .short_rect = ui::short_cell(1, 0, 380.0f);
     add_button(screen, "Menu", ui::button_row(2, 550.0f), "Main menu").short_rect =
-        ui::button_row(0, 500.0f);
+        ui::short_cell(1, 1, 380.0f);
+    add_button(screen, std::string(move_list_page::kOpen), ui::button_row(3, 550.0f),
+               std::string(move_list_page::kOpenLabel))
+        .short_rect = ui::short_cell(0, 1, 380.0f);
     screen.set_active(false);
     return screen;
 }
@@ -227,6 +233,7 @@ struct BoardScene {
     engine::Button* settings_close = nullptr;
     std::optional<RulesPages> rules;
     FinalPositionView<V>* final_view = nullptr;
+    MoveListPage* moves_page = nullptr;
 };
 
 // Step 1. The table, and the main camera, which frames the board and both trays.
@@ -484,14 +491,15 @@ void add_pause_pages(BoardScene<V>& scene) {
         &ui::add_slider(settings_page, "VolumeSlider", {{350.0f, 460.0f}, {500.0f, 72.0f}}, 0.0f,
                         1.0f, false, 1.0f);
     scene.volume_slider->short_rect = ui::kShortVolumeSlider;
-    engine::Button& view_toggle = add_button(settings_page, "ViewToggle", ui::button_row(2), "");
+    engine::Button& view_toggle = add_button(settings_page, "ViewToggle", ui::settings_row(0), "");
     view_toggle.short_rect = ui::short_cell(1, 0);
     view_toggle.add_call(*scene.rig, &CameraRig::toggle_view);
     scene.rig->view_button = engine::Ref<engine::Button>(&view_toggle);
     scene.settings_close =
-        &add_button(settings_page, "Close", ui::button_row(4), "Back to the game");
-    scene.settings_close->short_rect = ui::short_cell(1, 2);
-    add_hints_toggle(settings_page, ui::button_row(3)).short_rect = ui::short_cell(1, 1);
+        &add_button(settings_page, "Close", ui::settings_row(3), "Back to the game");
+    scene.settings_close->short_rect = ui::short_cell(1, 3);
+    add_hints_toggle(settings_page, ui::settings_row(1)).short_rect = ui::short_cell(1, 1);
+    add_coordinates_toggle(settings_page, ui::settings_row(2)).short_rect = ui::short_cell(1, 2);
     scene.rules.emplace(add_rules_pages(canvas_object));
 }
 
@@ -524,6 +532,9 @@ void add_results(BoardScene<V>& scene) {
     StatusLine<V>& status =
         add_status_line<V>(*scene.hud, *scene.controller, kWhiteStone, kBlackStone);
     scene.rig->bars.emplace_back(status.line->template get_component<engine::Panel>());
+    add_board_coordinates<V>(*scene.hud, *scene.view.the_board.get(), kBoardTop);
+    scene.moves_page = &add_move_list_page<V>(*scene.canvas, *scene.controller);
+    add_announcer<V>(*scene.canvas, *scene.controller);
 }
 
 // Step 7. The pause menu of the scene's mode, its references (the game view's shared with the
@@ -570,13 +581,21 @@ void add_pause_menu(BoardScene<V>& scene) {
         // Where the platform cannot end the run, Quit leaves the game for the main menu.
         {"Quit", "Quit", scene.engine.can_quit() ? &PauseMenuBase::quit : &PauseMenuBase::menu},
     };
+    // Seven rows, closer than a page's usual column, under the title: the last is the move list.
+    const auto pause_row = [](int c) {
+        return engine::Rect{{300.0f, 290.0f + static_cast<float>(c) * 106.0f}, {600.0f, 96.0f}};
+    };
     for (int c = 0; c < 6; ++c) {
-        engine::Button& button = add_button(*scene.pause_page, controls[c].name,
-                                            ui::button_row(c, 300.0f), controls[c].label);
+        engine::Button& button =
+            add_button(*scene.pause_page, controls[c].name, pause_row(c), controls[c].label);
         button.short_rect = ui::short_cell(c % 2, c / 2);
         button.add_call(pause, controls[c].handler);
         button.cancel = controls[c].handler == &PauseMenuBase::resume;
     }
+    engine::Button& moves = add_button(*scene.pause_page, std::string(move_list_page::kOpen),
+                                       pause_row(6), std::string(move_list_page::kOpenLabel));
+    moves.short_rect = ui::short_cell(0, 3);
+    open_move_list_from(moves, *scene.moves_page, *scene.pause_page);
     for (const Ref* screen :
          {&scene.view.win_menu, &scene.view.loss_menu, &scene.view.draw_menu,
           &scene.face_to_face_view.player_1_win, &scene.face_to_face_view.player_2_win}) {
@@ -589,6 +608,8 @@ void add_pause_menu(BoardScene<V>& scene) {
             }
             if (name == final_position::kSeeBoard) {
                 button->add_call(*scene.final_view, &FinalPositionView<V>::see_board);
+            } else if (name == move_list_page::kOpen) {
+                open_move_list_from(*button, *scene.moves_page, page);
             } else {
                 const bool restart = name == "Restart";
                 button->add_call(pause, restart ? &PauseMenuBase::restart : &PauseMenuBase::menu);

@@ -1,39 +1,53 @@
-// hints_toggle.cpp: the move hints' toggle button.
+// hints_toggle.cpp: the settings' on/off toggle buttons.
 #include "scenes/hints_toggle.hpp"
 
 #include "scenes/ui_parts.hpp"
-#include "shell/GlobalControlScript.hpp"
 
 namespace alq {
 
-bool move_hints_on() {
-    const GlobalControlScript* settings = GlobalControlScript::Instance.get();
-    return settings == nullptr || settings->show_hints;
+namespace {
+
+// Adds a toggle button for `setting`, named `name`, as the last child of `page`.
+engine::Button& add_setting_toggle(engine::GameObject& page, std::string_view name,
+                                   engine::Rect rect, const OnOffSetting& setting) {
+    engine::Button& button =
+        ui::add_button(page, std::string(name), rect, std::string(setting.on_label));
+    SettingToggle& toggle = button.game_object()->add_component<SettingToggle>();
+    toggle.setting = setting;
+    button.add_call(toggle, &SettingToggle::toggle);
+    return button;
 }
 
-void HintsToggle::start() {
+}  // namespace
+
+bool setting_on(const OnOffSetting& setting) {
+    const GlobalControlScript* settings = GlobalControlScript::Instance.get();
+    return settings == nullptr ? setting.without_settings : settings->*setting.field;
+}
+
+void SettingToggle::start() {
     show_state();
 }
 
-void HintsToggle::toggle() {
+void SettingToggle::toggle() {
     if (GlobalControlScript* settings = GlobalControlScript::Instance.get()) {
-        settings->show_hints = !settings->show_hints;
+        settings->*setting.field = !(settings->*setting.field);
     }
     show_state();
 }
 
-void HintsToggle::show_state() {
+void SettingToggle::show_state() {
     if (auto* button = game_object()->get_component<engine::Button>()) {
-        button->label = std::string(move_hints_on() ? kHintsOnLabel : kHintsOffLabel);
+        button->label = std::string(setting_on(setting) ? setting.on_label : setting.off_label);
     }
 }
 
 engine::Button& add_hints_toggle(engine::GameObject& page, engine::Rect rect) {
-    engine::Button& button =
-        ui::add_button(page, std::string(kHintsToggle), rect, std::string(kHintsOnLabel));
-    HintsToggle& toggle = button.game_object()->add_component<HintsToggle>();
-    button.add_call(toggle, &HintsToggle::toggle);
-    return button;
+    return add_setting_toggle(page, kHintsToggle, rect, kHintsSetting);
+}
+
+engine::Button& add_coordinates_toggle(engine::GameObject& page, engine::Rect rect) {
+    return add_setting_toggle(page, kCoordinatesToggle, rect, kCoordinatesSetting);
 }
 
 }  // namespace alq

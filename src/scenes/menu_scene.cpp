@@ -84,7 +84,7 @@ void build_menu_scene(engine::Engine& engine) {
         options, "VolumeSlider", {{350.0f, 460.0f}, {500.0f, 72.0f}}, 0.0f, 1.0f, false, 1.0f);
     volume.short_rect = ui::kShortVolumeSlider;
     volume.add_call(menu, &Menu::set_volume);
-    add_page_change(options, "Back", ui::button_row(4), ui::short_cell(1, 2), "Back", main_page);
+    add_page_change(options, "Back", ui::settings_row(3), ui::short_cell(1, 3), "Back", main_page);
 
     struct Variant {
         std::string number;
@@ -156,8 +156,9 @@ void build_menu_scene(engine::Engine& engine) {
                  "Alquerque 3D: music, sounds and board made for this game.", 34.0f)
         .short_rect = engine::Rect{{150.0f, 240.0f}, {900.0f, 160.0f}};
     add_page_change(about, "Back", ui::button_row(3), ui::button_row(0, 440.0f), "Back", options);
-    add_page_change(options, "About", ui::button_row(3), ui::short_cell(1, 1), "About", about);
-    add_hints_toggle(options, ui::button_row(2)).short_rect = ui::short_cell(1, 0);
+    add_page_change(options, "About", ui::settings_row(2), ui::short_cell(1, 2), "About", about);
+    add_hints_toggle(options, ui::settings_row(0)).short_rect = ui::short_cell(1, 0);
+    add_coordinates_toggle(options, ui::settings_row(1)).short_rect = ui::short_cell(1, 1);
 
     // Step 3.
     add_page_change(main_page, "Play", ui::button_row(0), ui::short_cell(0, 0, 320.0f), "Play",

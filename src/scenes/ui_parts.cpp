@@ -79,6 +79,11 @@ engine::Rect button_row(int n, float top) {
             {600.0f, kButtonHeight}};
 }
 
+engine::Rect settings_row(int n) {
+    return {{300.0f, 560.0f + static_cast<float>(n) * (kButtonHeight + 10.0f)},
+            {600.0f, kButtonHeight}};
+}
+
 engine::Rect short_cell(int column, int row, float top) {
     return {{60.0f + static_cast<float>(column) * 560.0f,
              top + static_cast<float>(row) * (kButtonHeight + 24.0f)},

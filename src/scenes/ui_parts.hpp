@@ -56,6 +56,9 @@ engine::GameObject& add_page(engine::GameObject& canvas, std::string name, std::
 
 // The rect of the n-th button of a column of buttons on a page, from the top.
 engine::Rect button_row(int n, float top = 380.0f);
+// The rect of the n-th of the four buttons under a settings page's volume, from the top: a
+// column closer than button_row's.
+engine::Rect settings_row(int n);
 // In the short band: the rect of the button in column `column` (0 on the left, 1 on the right)
 // and row `row` of a page's two columns, from `top` down.
 engine::Rect short_cell(int column, int row, float top = 230.0f);

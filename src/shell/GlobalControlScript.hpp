@@ -13,8 +13,8 @@ class Slider;
 
 namespace alq {
 
-// The player's choices for this run: difficulty (or the Expert), volume, variant, mode, view and
-// move hints.
+// The player's choices for this run: difficulty (or the Expert), volume, variant, mode, view, move
+// hints and coordinates.
 class GlobalControlScript : public engine::Behaviour {
 public:
     // The settings object of the run; empty until the first one has woken.
@@ -28,6 +28,7 @@ public:
     bool face_to_face = false;                  // two people share the device
     bool top_down_view = false;                 // the board scenes' camera looks straight down
     bool show_hints = true;                     // the points a picked stone can reach are marked
+    bool show_coordinates = false;              // the points' names stand beside the board
     bool expert = false;  // against the computer, the computer plays as the Expert
 
     void awake() override;

@@ -28,7 +28,7 @@ std::map<std::string, std::string> last_print(const std::string& output) {
         const std::size_t space = line.find(' ');
         const std::string key = line.substr(0, space);
         if (key == "board" || key == "value" || key == "result" || key == "why" || key == "shown" ||
-            key == "buttons" || key == "status") {
+            key == "moves" || key == "buttons" || key == "status") {
             fields[key] = space == std::string::npos ? "" : line.substr(space + 1);
         }
     }
@@ -345,6 +345,35 @@ TEST(ScriptTest, PrintsTheStartAndSettlesOnThePersonsTurn) {
     const auto state = last_print(text);
     EXPECT_EQ(state.at("board").back(), 'w');
     EXPECT_EQ(state.at("result"), "none");
+}
+
+// The move list grows by each move as its glide starts, in the points' names: a step, a jump
+// that captures, and the recapture that opens the second line; the 15 game names its rows up to
+// 7.
+TEST(ScriptTest, PrintsTheMoveListInPointNames) {
+    struct Case {
+        const char* scene;
+        std::vector<const char*> cells;  // "X Z" taps, two to a move
+        std::vector<std::string> lists;  // `moves` after each move
+    };
+    const Case cases[] = {
+        {"_SCENE_Face_To_Face",
+         {"3 2", "2 2", "1 2", "3 2", "4 2", "2 2"},
+         {"1. c2-c3", "1. c2-c3 c4xc2", "1. c2-c3 c4xc2 2. c1xc3"}},
+        {"Bead_15_Face_To_Face", {"4 2", "3 2", "2 2", "4 2"}, {"1. c3-c4", "1. c3-c4 c5xc3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        RecordedSession session;
+        session.run(std::string("scene ") + c.scene);
+        EXPECT_EQ(session.print().at("moves"), "");
+        for (std::size_t move = 0; move < c.lists.size(); ++move) {
+            session.run(std::string("cell ") + c.cells[2 * move]);
+            session.run(std::string("cell ") + c.cells[2 * move + 1]);
+            EXPECT_EQ(session.print().at("moves"), c.lists[move]);
+            session.run("settle");
+        }
+    }
 }
 
 // `print` after each of `frames` frames.

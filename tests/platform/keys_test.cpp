@@ -43,6 +43,7 @@ public:
             auto add = [&](const std::string& name, float y) -> Button& {
                 Button& button = canvas.add_child(name).add_component<Button>();
                 button.rect = {{10.0f, y}, {80.0f, 8.0f}};
+                button.label = name;
                 button.add_handler([this, name] { pressed.push_back(name); });
                 return button;
             };
@@ -144,6 +145,29 @@ TEST(KeyboardFocus, HidingTheFocusedButtonDropsTheFocus) {
     EXPECT_FALSE(first->has_focus());
     page.type({Key::Tab});
     EXPECT_EQ(page.focus_name(), "B");
+}
+
+// Each move of the focus is announced for a screen reader: the button the keys came to, by its
+// label; keys that a claimant holds move no focus and announce nothing.
+TEST(KeyboardFocus, EachMoveAnnouncesTheFocusedButton) {
+    struct Case {
+        Claim claim;
+        std::vector<Key> keys;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {Claim::None, {Key::Tab, Key::Tab, Key::Left, Key::Enter}, {"A", "B", "A"}},
+        {Claim::None, {Key::Up}, {"C"}},
+        {Claim::Shown, {Key::Tab, Key::Down}, {}},
+    };
+    for (const Case& c : cases) {
+        KeysFixture page(c.claim);
+        page.backend_.clear_announcements();
+        page.type(c.keys);
+        const std::vector<std::string> said(page.backend_.announcements().begin(),
+                                            page.backend_.announcements().end());
+        EXPECT_EQ(said, c.said);
+    }
 }
 
 // While the advert overlay shows, no key moves or presses anything.

@@ -14,6 +14,7 @@ import { damagedClip } from "./clips.mjs";
 import { phoneLife } from "./phone_life.mjs";
 import { statusFrames } from "./status.mjs";
 import { safeAreas } from "./safe_areas.mjs";
+import { a11yGame } from "./a11y.mjs";
 
 const [site, native, out] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!site || !native || !out) {
@@ -71,8 +72,9 @@ function share(png, test) {
   return count / (raw.length / 3);
 }
 const isWood = (r, g, b) => r > 0.35 && r > g && g > b && r - b > 0.15;
-const isHint = (r, g, b) => g > 0.45 && g > r + 0.2 && g > b + 0.15;
-const isLastMove = (r, g, b) => b > 0.45 && b > r + 0.12 && b > g + 0.05;
+// The marks are dark on the light wood: a step's dark green dot, the last move's dark blue.
+const isHint = (r, g, b) => g > 0.18 && g > r + 0.12 && g > b + 0.08;
+const isLastMove = (r, g, b) => b > 0.3 && b > r + 0.2 && b > g + 0.15;
 
 // A page with the console kept, at a viewport.
 async function open(browser, viewport, name) {
@@ -299,7 +301,7 @@ async function framesOnce(browser, url, last) {
   return true;
 }
 
-// ALQ_WEB_ONLY=NAME,... runs only those tests (same, status, phone, tablet, desktop, offline,
+// ALQ_WEB_ONLY=NAME,... runs only those tests (same, status, a11y, phone, tablet, desktop, offline,
 // nowebgl, frames, clip, safe, page_safety.mjs's scriptnames, scriptoutput, gameerrors, and
 // phone_life.mjs's size, idle, lost, hidden).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
@@ -314,6 +316,9 @@ try {
   }
   if (wanted("status")) {
     await statusFrames({ browser, url, repo, native, out, open, ok, failed });
+  }
+  if (wanted("a11y")) {
+    await a11yGame({ browser, url, repo, native, out, open, ok, failed, sleep, waitForGame });
   }
   if (wanted("phone")) {
     await touchGame(browser, url, "phone", { width: 390, height: 844, deviceScaleFactor: 3 });

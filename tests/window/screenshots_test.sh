@@ -2,15 +2,15 @@
 # screenshots_test.sh: the real window's pictures of what a player sees, each from a short
 # script under Xvfb: both boards, a picked stone with its move hints, the last move marked, the
 # computer moving (the status line says so, its capture under way), the keyboard's cursor, the
-# view from above (still, and halfway through the camera's move), portrait, a phone's screen at 3
+# view from above (still, and halfway through the camera's move), portrait, the coordinates beside the board, the move list, a phone's screen at 3
 # pixels a point (Xvfb's -dpi 288, read from the display as a real screen's would be) and very
-# wide windows. Each picture must show the board's wood (a page, its buttons); docs/building.md shows
-# copies of them.
+# wide windows. Each picture but the move list's must show the board's wood (a page, its
+# buttons); docs/building.md shows copies of them.
 #
 #   screenshots_test.sh ALQUERQUE_BINARY OUTPUT_FOLDER
 #
-# Before a call, DPI=N gives the X screen N dots per inch (96 by default) and FRAMES=N ends the
-# script after N frames instead of 30.
+# Before a call, DPI=N gives the X screen N dots per inch (96 by default), FRAMES=N ends the
+# script after N frames instead of 30, and WOOD=0 leaves the board's wood unmeasured.
 set -euo pipefail
 xvfb_run="$(cd "$(dirname "$0")/../support" && pwd)/xvfb_run.sh"
 
@@ -33,6 +33,10 @@ shoot() {
         failures=$((failures + 1))
         return
     }
+    if [ "${WOOD:-1}" = 0 ]; then
+        echo "screenshots test: ok: $name"
+        return
+    fi
     local wood
     wood=$(convert "$out/$name.png" -sample 25% -fx '(r > 0.35 && r > g && g > b && r - b > 0.15) ? 1 : 0' \
         -format '%[fx:mean]' info:)
@@ -59,6 +63,17 @@ shoot portrait 720x1280 "scene _SCENE_"
 DPI=288 shoot phone 1170x2532 "scene _SCENE_"
 DPI=288 shoot phone_menu 1170x2532 "scene Menu" "rect Play"
 shoot wide 2520x1080 "scene Bead_15"
+shoot coordinates 1280x720 "scene _SCENE_Face_To_Face face_to_face=1" "click PauseButton" \
+    "click Settings" "click CoordinatesToggle" "click Close" "cell 3 2" "cell 2 2" settle \
+    "cell 1 2" "cell 3 2" settle
+# The move list after fourteen moves, opened from the pause page. Its page covers the board, so
+# it is not measured for wood.
+WOOD=0 shoot move_list 1280x720 "scene _SCENE_Face_To_Face face_to_face=1" \
+    "cell 3 3" "cell 2 2" settle "cell 1 1" "cell 3 3" settle "cell 4 4" "cell 2 2" settle \
+    "cell 1 3" "cell 3 3" settle "cell 4 3" "cell 2 3" settle "cell 0 1" "cell 1 1" settle \
+    "cell 4 2" "cell 3 3" settle "cell 1 4" "cell 1 3" settle "cell 3 2" "cell 4 2" settle \
+    "cell 1 1" "cell 0 1" settle "cell 3 1" "cell 1 1" settle "cell 0 1" "cell 2 1" settle \
+    "cell 3 0" "cell 3 1" settle "cell 1 2" "cell 3 2" settle "click PauseButton" "click Moves"
 
 # The phone's screen is read as 3 pixels a point: the main menu's buttons span 60 % of it.
 if ! awk '$1 == "rect" && $2 == "Play" { found = 1; ok = ($5 >= 0.6 * 1170 && $6 >= 132) }

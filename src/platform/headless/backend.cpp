@@ -30,6 +30,12 @@ void HeadlessBackend::step() {
 void HeadlessBackend::step(double delta_seconds) {
     apply_input();
     engine_.step(delta_seconds);
+    for (std::string& text : engine_.take_announcements()) {
+        if (heard_.size() >= kAnnouncementsHeard) {
+            heard_.erase(heard_.begin());
+        }
+        heard_.push_back(std::move(text));
+    }
 }
 
 void HeadlessBackend::step_frames(int frames) {

@@ -16,6 +16,8 @@
 
 #include <deque>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -83,6 +85,12 @@ public:
     // Taps the screen point of a world point; false (and no tap) when it has none.
     bool tap_world(glm::vec3 world);
 
+    // Every announcement the engine has said, oldest first, as a screen reader would have
+    // heard it (the last kAnnouncementsHeard of them).
+    static constexpr std::size_t kAnnouncementsHeard = 4096;
+    const std::vector<std::string>& announcements() const { return heard_; }
+    void clear_announcements() { heard_.clear(); }
+
 private:
     enum class EventKind { Press, Move, Release, ReleaseHere, Tap };
     struct PointerEvent {
@@ -101,6 +109,7 @@ private:
     Engine engine_;
     double time_step_;
     std::deque<PointerEvent> pending_;
+    std::vector<std::string> heard_;
 };
 
 }  // namespace engine::headless

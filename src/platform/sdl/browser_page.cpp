@@ -124,7 +124,26 @@ EM_JS(void, alq_renew_page_graphics, (), {
     }
 });
 
+// A line for the page's live region; the region keeps the latest 40 of them,
+// so that a reader that comes late still finds the last few.
+EM_JS(void, alq_say_in_page, (const char* text), {
+    const region = document.getElementById("announcements");
+    if (!region) {
+        return;
+    }
+    const line = document.createElement("p");
+    line.textContent = UTF8ToString(text);
+    region.appendChild(line);
+    while (region.childNodes.length > 40) {
+        region.removeChild(region.firstChild);
+    }
+});
+
 }  // namespace
+
+void say_in_page(const std::string& text) {
+    alq_say_in_page(text.c_str());
+}
 
 bool listen_to_page() {
     return alq_listen_to_page() != 0;

@@ -9,7 +9,10 @@
 //   const PageState page = look_at_page();
 //   if (page.hidden) run_page_audio(false);
 //   wait_in_page(0.5);   // returns at the next input, resize, visibility or context event
+//   say_in_page("White: c2 to c3");   // the page's live region reads it out
 #pragma once
+
+#include <string>
 
 namespace engine::sdl {
 
@@ -54,5 +57,10 @@ void prepare_page_audio(int frequency);
 // After the context was given back: the page's GL layer takes up the context's extensions
 // again. Nothing where there is no page.
 void renew_page_graphics();
+
+// Says `text` to a screen reader: the page's polite live region (#announcements) takes it as a
+// line of its own, and keeps the latest lines only. Nothing where there is no page: a window of
+// its own has no reader to tell.
+void say_in_page(const std::string& text);
 
 }  // namespace engine::sdl

@@ -26,4 +26,6 @@ void prepare_page_audio(int) {}
 
 void renew_page_graphics() {}
 
+void say_in_page(const std::string&) {}
+
 }  // namespace engine::sdl

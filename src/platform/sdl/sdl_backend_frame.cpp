@@ -135,6 +135,9 @@ bool SdlBackend::frame() {
     const long loads_before = engine_.scene_load_count();
     engine_.step(dt);
     settled_pointer_ = engine_.pointer();
+    for (const std::string& text : engine_.take_announcements()) {
+        say_in_page(text);
+    }
 
     // Step 4.
     // Without a context nothing is prepared or drawn.
