@@ -6,14 +6,16 @@
 #include <string_view>
 
 #include "platform/object.hpp"
+#include "platform/translation.hpp"
 #include "platform/widgets.hpp"
 
 namespace alq {
 
 // The toggle's object name and its two labels.
 inline constexpr std::string_view kHintsToggle = "HintsToggle";
-inline constexpr std::string_view kHintsOnLabel = "Move hints: on";
-inline constexpr std::string_view kHintsOffLabel = "Move hints: off";
+// TRANSLATORS: a toggle: while on, the points a picked stone can reach are marked.
+inline constexpr std::string_view kHintsOnLabel = engine::shown_text("Move hints: on");
+inline constexpr std::string_view kHintsOffLabel = engine::shown_text("Move hints: off");
 
 // True when the run's settings ask for move hints; with no settings object, hints are on.
 bool move_hints_on();

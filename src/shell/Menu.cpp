@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine.hpp"
+#include "platform/translation.hpp"
 #include "platform/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
 #include "shell/log_lines.hpp"
@@ -42,11 +43,11 @@ const char* difficulty_label(std::int32_t level) {
     switch (level) {
         case 0:
         case 1:
-            return "Easy";
+            return engine::shown_text("Easy");
         case 2:
-            return "Medium";
+            return engine::shown_text("Medium");
         case 3:
-            return "Hard";
+            return engine::shown_text("Hard");
         default:
             return nullptr;
     }

@@ -19,9 +19,11 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/catalogue.hpp"
 #include "platform/clips.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/text_fit.hpp"
+#include "platform/translation.hpp"
 #include "platform/widgets.hpp"
 
 namespace engine::sdl {
@@ -159,6 +161,15 @@ void draw_text_block(ImDrawList& list, const TextStyle& style, const PixelRect& 
         list.AddText(style.font, style.size, at, colour, line.begin, line.end);
         y += line_height;
     }
+}
+
+// The alignment a text is drawn with: in a language that reads from the right, a text set to
+// one side is set to the other.
+TextAlignment shown_alignment(TextAlignment alignment) {
+    if (!engine::right_to_left() || alignment == TextAlignment::Center) {
+        return alignment;
+    }
+    return alignment == TextAlignment::Left ? TextAlignment::Right : TextAlignment::Left;
 }
 
 // What the painter needs to place one canvas's widgets.
@@ -435,9 +446,9 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
             if (const auto* button = dynamic_cast<const Button*>(&widget)) {
                 const float wanted = button->font_size * placement.scale;
                 const float least = std::min(wanted, kLeastTextPoints * placement.point);
-                const float size =
-                    fitted_size(*font_for(bold_, wanted), wanted, least,
-                                button_label_area(area, placement.scale), button->label);
+                const float size = fitted_size(*font_for(bold_, wanted), wanted, least,
+                                               button_label_area(area, placement.scale),
+                                               engine::translate_shown(button->label));
                 const auto key = button_row_key(*button);
                 const auto [at, added] = label_sizes.emplace(key, size);
                 if (!added) {
@@ -487,12 +498,14 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 const float wanted = text->font_size * s;
                 const PixelRect text_rect = text_area(area, wanted);
                 const Face& face = text_face(text->font_size);
+                const std::string words = engine::translate_shown(text->text);
                 const float pixels = fitted_size(
                     *font_for(face, wanted), wanted,
-                    std::min(wanted, kLeastTextPoints * placement.point), text_rect, text->text);
+                    std::min(wanted, kLeastTextPoints * placement.point), text_rect, words);
                 draw_text_block(list,
-                                {font_for(face, pixels), pixels, text->colour, text->alignment},
-                                text_rect, text->text);
+                                {font_for(face, pixels), pixels, text->colour,
+                                 shown_alignment(text->alignment)},
+                                text_rect, words);
             } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
                 const bool over = area.contains(mouse);
                 const bool pressed = pointer.held && over && area.contains(held_from);
@@ -533,7 +546,7 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                     button->interactable ? button->label_colour : muted(button->label_colour);
                 draw_text_block(
                     list, {font_for(bold_, pixels), pixels, label_colour, TextAlignment::Center},
-                    label_area, button->label);
+                    label_area, engine::translate_shown(button->label));
             } else if (const auto* slider = dynamic_cast<const Slider*>(&widget)) {
                 const float middle = (area.min.y + area.max.y) * 0.5f;
                 const float track_half = std::max(3.0f, area.height() * 0.16f);
@@ -577,10 +590,13 @@ void WidgetPainter::draw_advert(glm::vec2 framebuffer_size, int seconds_left) {
         return TextStyle{font_for(face, size * s), size * s, colour, TextAlignment::Center};
     };
     draw_text_block(list, style(bold_, kAdvertTitleSize, cream), band(50.0f, 110.0f),
-                    "Advertisement");
+                    engine::tr("Advertisement"));
     draw_text_block(list, style(regular_, kAdvertLineSize, cream), band(190.0f, 110.0f),
-                    "A placeholder advert: nothing is sold here");
-    const std::string countdown = "Closes in " + std::to_string(std::max(seconds_left, 0));
+                    engine::tr("A placeholder advert: nothing is sold here"));
+    const int seconds = std::max(seconds_left, 0);
+    // TRANSLATORS: the placeholder advert's countdown; {} is a number of seconds.
+    const std::string countdown = engine::with_value(
+        engine::tr_n("Closes in {}", "Closes in {}", seconds), std::to_string(seconds));
     draw_text_block(list, style(regular_, kAdvertCountdownSize, {cream.r, cream.g, cream.b, 0.7f}),
                     band(310.0f, 60.0f), countdown);
     const PixelRect close{{centre.x - 150.0f * s, card.max.y - 150.0f * s},
@@ -589,7 +605,7 @@ void WidgetPainter::draw_advert(glm::vec2 framebuffer_size, int seconds_left) {
     fill_rect(list, {close.min.x, close.min.y + 6.0f * s}, {close.max.x, close.max.y + 6.0f * s},
               to_u32(darker(close_colour, 0.55f)), kButtonRounding * s);
     fill_rect(list, close.min, close.max, to_u32(close_colour), kButtonRounding * s);
-    draw_text_block(list, style(bold_, kAdvertButtonSize, cream), close, "Close");
+    draw_text_block(list, style(bold_, kAdvertButtonSize, cream), close, engine::tr("Close"));
 }
 
 }  // namespace engine::sdl
