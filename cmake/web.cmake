@@ -46,10 +46,10 @@ list(FILTER ALQ_SDL_SOURCES EXCLUDE REGEX "/(partial_present|x11_window|browser_
 add_library(alq_platform_sdl ${ALQ_SDL_SOURCES})
 target_include_directories(alq_platform_sdl SYSTEM PRIVATE ${ALQ_WEB_DEPS}/include
   ${ALQ_WEB_DEPS}/include/SDL2 ${ALQ_WEB_DEPS}/include/imgui ${ALQ_WEB_DEPS}/include/imgui/backends
-  ${ALQ_WEB_DEPS}/include/freetype2 ${ALQ_WEB_HEADERS}/stb)
+  ${ALQ_WEB_DEPS}/include/freetype2 ${ALQ_WEB_DEPS}/include/fribidi ${ALQ_WEB_HEADERS}/stb)
 target_link_libraries(alq_platform_sdl PUBLIC alq_platform ${ALQ_WEB_DEPS}/lib/libimgui_freetype.a
   ${ALQ_WEB_DEPS}/lib/libimgui.a ${ALQ_WEB_DEPS}/lib/libfreetype.a
-  ${ALQ_WEB_DEPS}/lib/libSDL2_mixer.a ${ALQ_WEB_DEPS}/lib/libSDL2.a)
+  ${ALQ_WEB_DEPS}/lib/libSDL2_mixer.a ${ALQ_WEB_DEPS}/lib/libSDL2.a ${ALQ_WEB_DEPS}/lib/libfribidi.a)
 
 add_subdirectory(src/app EXCLUDE_FROM_ALL)
 

@@ -4,12 +4,15 @@
     font_characters.py OUTPUT.txt FOLDER...
 
 Reads every C++ source (.cpp, .hpp, .h) under the folders, takes the text of each string and
-character literal (comments are skipped, escapes decoded), and writes the characters found,
-with the printable ASCII that numbers and composed lines are made of, as one UTF-8 line.
+character literal (comments are skipped, escapes decoded), and every string of the catalogues
+(.po), and writes the characters found, with the printable ASCII that numbers and composed
+lines are made of, as one UTF-8 line. Arabic letters bring the presentation forms that their
+joined shapes are drawn with: each form (a ligature too) made of letters that the texts use.
 The file is rewritten only when its characters change, so that the fonts made from it are
 subset again only then.
 """
 import pathlib
+import unicodedata
 import re
 import sys
 
@@ -87,11 +90,22 @@ def main(arguments):
     characters = {chr(code) for code in range(0x20, 0x7F)}
     for folder in arguments[1:]:
         for path in sorted(pathlib.Path(folder).rglob("*")):
+            if path.suffix == ".po" and path.is_file():
+                for line in path.read_text(encoding="utf-8").splitlines():
+                    if not line.startswith("#") and '"' in line:
+                        body = line[line.index('"') + 1:line.rindex('"')]
+                        characters.update(ch for ch in decode(body) if ch.isprintable())
+                continue
             if path.suffix not in (".cpp", ".hpp", ".h") or not path.is_file():
                 continue
             for body, escaped in literals(path.read_text(encoding="utf-8")):
                 text = decode(body) if escaped else body
                 characters.update(ch for ch in text if ch.isprintable())
+    for code in list(range(0xFB50, 0xFE00)) + list(range(0xFE70, 0xFF00)):
+        parts = unicodedata.decomposition(chr(code)).split()
+        if parts and parts[0] in ("<isolated>", "<final>", "<initial>", "<medial>") and \
+                all(chr(int(part, 16)) in characters for part in parts[1:]):
+            characters.add(chr(code))
     line = "".join(sorted(characters)) + "\n"
     if not output.exists() or output.read_text(encoding="utf-8") != line:
         output.parent.mkdir(parents=True, exist_ok=True)

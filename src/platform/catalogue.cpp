@@ -179,6 +179,14 @@ std::optional<std::string_view> Catalogue::find_plural(std::string_view singular
     return std::string_view(entry->second[form]);
 }
 
+std::vector<std::string> Catalogue::texts() const {
+    std::vector<std::string> all;
+    for (const auto& [msgid, forms] : entries_) {
+        all.insert(all.end(), forms.begin(), forms.end());
+    }
+    return all;
+}
+
 std::span<const Language> languages() {
     return kLanguages;
 }
@@ -260,6 +268,11 @@ std::string_view current_language() {
 
 bool right_to_left() {
     return chosen().right_to_left;
+}
+
+std::vector<std::string> chosen_catalogue_texts() {
+    const Chosen& state = chosen();
+    return state.catalogue ? state.catalogue->texts() : std::vector<std::string>{};
 }
 
 namespace {

@@ -44,6 +44,8 @@ public:
     std::optional<std::string_view> find_plural(std::string_view singular, long n) const;
 
     unsigned long plural_count() const { return plural_count_; }
+    // Every translation and plural form, in no particular order.
+    std::vector<std::string> texts() const;
     std::size_t size() const { return entries_.size(); }
 
 private:
@@ -88,6 +90,8 @@ bool set_language(std::string_view code);
 std::string_view current_language();
 // True when the chosen language reads from the right.
 bool right_to_left();
+// Every text of the chosen language's catalogue (none for English): what the fonts must draw.
+std::vector<std::string> chosen_catalogue_texts();
 
 // The pseudo-language's form of `text`: every letter accented, every word 40 % longer, the `{}`
 // placeholders kept.

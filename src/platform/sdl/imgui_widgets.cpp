@@ -16,12 +16,14 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 
 #include "platform/catalogue.hpp"
 #include "platform/clips.hpp"
 #include "platform/engine.hpp"
+#include "platform/sdl/bidi_text.hpp"
 #include "platform/sdl/text_fit.hpp"
 #include "platform/translation.hpp"
 #include "platform/widgets.hpp"
@@ -146,7 +148,16 @@ void draw_text_block(ImDrawList& list, const TextStyle& style, const PixelRect& 
     const float shadow_offset = std::max(1.0f, style.size * 0.05f);
     const ImU32 shadow = to_u32({0.0f, 0.0f, 0.0f, 0.55f}, style.colour.a);
     const ImU32 colour = to_u32(style.colour);
-    for (const Line& line : lines) {
+    const bool from_the_right = engine::right_to_left();
+    for (const Line& logical : lines) {
+        // A right-to-left line is drawn in its visual order and joined letter forms.
+        const std::string visual =
+            from_the_right
+                ? right_to_left_line(std::string_view(
+                      logical.begin, static_cast<std::size_t>(logical.end - logical.begin)))
+                : std::string();
+        const Line line =
+            from_the_right ? Line{visual.data(), visual.data() + visual.size()} : logical;
         const float width =
             style.font->CalcTextSizeA(style.size, FLT_MAX, 0.0f, line.begin, line.end).x;
         float x = area.min.x;
@@ -396,7 +407,9 @@ void WidgetPainter::want(Face& face, float pixels, bool& changed) {
     config.FontDataOwnedByAtlas = false;
     ImFont* font = ImGui::GetIO().Fonts->AddFontFromMemoryTTF(
         face.file.data(), static_cast<int>(face.file.size()),
-        kFontRungs[static_cast<std::size_t>(rung)], &config, kGlyphRanges);
+        kFontRungs[static_cast<std::size_t>(rung)], &config,
+        glyph_ranges_.empty() ? kGlyphRanges : glyph_ranges_.data());
+    static_assert(std::is_same_v<ImWchar, unsigned short>, "ImGui draws 16-bit characters");
     if (font != nullptr) {
         face.rungs[rung] = font;
         changed = true;
@@ -411,9 +424,42 @@ ImFont* WidgetPainter::font_for(const Face& face, float pixels) const {
     return above != face.rungs.end() ? above->second : face.rungs.rbegin()->second;
 }
 
+// Step 1. The atlas's characters: the fixed ranges and every character of the catalogue's texts,
+//         as written and as drawn (a right-to-left language's joined letter forms).
+// Step 2. A new atlas: each face's rungs are made again as they are wanted.
+bool WidgetPainter::follow_language() {
+    const std::string_view language = engine::current_language();
+    if (language == glyph_language_) {
+        return false;
+    }
+    glyph_language_ = std::string(language);
+    // Step 1.
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(kGlyphRanges);
+    for (const std::string& text : engine::chosen_catalogue_texts()) {
+        builder.AddText(text.c_str());
+        if (engine::right_to_left()) {
+            builder.AddText(right_to_left_line(text).c_str());
+        }
+    }
+    ImVector<ImWchar> ranges;
+    builder.BuildRanges(&ranges);
+    // Step 2.
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    glyph_ranges_.assign(ranges.begin(), ranges.end());
+    for (Face* face : {&regular_, &bold_}) {
+        face->rungs.clear();
+        face->fallback = face->file.empty() ? atlas.AddFontDefault() : nullptr;
+    }
+    bool changed = true;
+    want(regular_, kFontRungs.front(), changed);
+    return true;
+}
+
 bool WidgetPainter::prepare_fonts(const Engine& engine, glm::vec2 pixel_ratio,
                                   std::optional<glm::vec2> advert_framebuffer) {
-    bool changed = false;
+    bool changed = follow_language();
     for_each_canvas_widget(
         engine, pixel_ratio,
         [&](const Widget& widget, const Placement& placement, const PixelRect&) {
@@ -448,7 +494,7 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 const float least = std::min(wanted, kLeastTextPoints * placement.point);
                 const float size = fitted_size(*font_for(bold_, wanted), wanted, least,
                                                button_label_area(area, placement.scale),
-                                               engine::translate_shown(button->label));
+                                               shown_words(button->label));
                 const auto key = button_row_key(*button);
                 const auto [at, added] = label_sizes.emplace(key, size);
                 if (!added) {
@@ -498,7 +544,7 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 const float wanted = text->font_size * s;
                 const PixelRect text_rect = text_area(area, wanted);
                 const Face& face = text_face(text->font_size);
-                const std::string words = engine::translate_shown(text->text);
+                const std::string words = shown_words(text->text);
                 const float pixels = fitted_size(
                     *font_for(face, wanted), wanted,
                     std::min(wanted, kLeastTextPoints * placement.point), text_rect, words);
@@ -546,7 +592,7 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                     button->interactable ? button->label_colour : muted(button->label_colour);
                 draw_text_block(
                     list, {font_for(bold_, pixels), pixels, label_colour, TextAlignment::Center},
-                    label_area, engine::translate_shown(button->label));
+                    label_area, shown_words(button->label));
             } else if (const auto* slider = dynamic_cast<const Slider*>(&widget)) {
                 const float middle = (area.min.y + area.max.y) * 0.5f;
                 const float track_half = std::max(3.0f, area.height() * 0.16f);
