@@ -4,8 +4,8 @@
 # computer moving (the status line says so, its capture under way), the keyboard's cursor, the
 # view from above (still, and halfway through the camera's move), portrait, a phone's screen at 3
 # pixels a point (Xvfb's -dpi 288, read from the display as a real screen's would be) and very
-# wide windows. Each picture must show the board's wood (a page, its buttons); docs/building.md shows
-# copies of them.
+# wide windows, and the menu and a phone's game in Spanish and Arabic. Each picture must show
+# the board's wood (a page, its buttons); docs/building.md shows copies of them.
 #
 #   screenshots_test.sh ALQUERQUE_BINARY OUTPUT_FOLDER
 #
@@ -59,6 +59,15 @@ shoot portrait 720x1280 "scene _SCENE_"
 DPI=288 shoot phone 1170x2532 "scene _SCENE_"
 DPI=288 shoot phone_menu 1170x2532 "scene Menu" "rect Play"
 shoot wide 2520x1080 "scene Bead_15"
+# In other languages: the menu in Spanish, and in Arabic (its pages mirrored), and a game in
+# Arabic on a phone held upright and turned sideways.
+shoot menu_es 1280x720 "language es" "scene Menu"
+shoot menu_ar 1280x720 "language ar" "scene Menu"
+shoot options_ar 1280x720 "language ar" "scene Menu" "click Options"
+DPI=288 shoot phone_ar 1170x2532 "language ar" "seed 3" "scene _SCENE_" "cell 3 2" "cell 2 2" \
+    settle
+DPI=288 shoot landscape_phone_ar 2532x1170 "language ar" "seed 3" "scene _SCENE_" "cell 3 2" \
+    "cell 2 2" settle
 
 # The phone's screen is read as 3 pixels a point: the main menu's buttons span 60 % of it.
 if ! awk '$1 == "rect" && $2 == "Play" { found = 1; ok = ($5 >= 0.6 * 1170 && $6 >= 132) }
