@@ -13,6 +13,7 @@ import { pageSafety } from "./page_safety.mjs";
 import { damagedClip } from "./clips.mjs";
 import { phoneLife } from "./phone_life.mjs";
 import { statusFrames } from "./status.mjs";
+import { browserLanguages } from "./languages.mjs";
 import { safeAreas } from "./safe_areas.mjs";
 
 const [site, native, out] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -299,7 +300,7 @@ async function framesOnce(browser, url, last) {
   return true;
 }
 
-// ALQ_WEB_ONLY=NAME,... runs only those tests (same, status, phone, tablet, desktop, offline,
+// ALQ_WEB_ONLY=NAME,... runs only those tests (same, status, languages, phone, tablet, desktop, offline,
 // nowebgl, frames, clip, safe, page_safety.mjs's scriptnames, scriptoutput, gameerrors, and
 // phone_life.mjs's size, idle, lost, hidden).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
@@ -314,6 +315,9 @@ try {
   }
   if (wanted("status")) {
     await statusFrames({ browser, url, repo, native, out, open, ok, failed });
+  }
+  if (wanted("languages")) {
+    await browserLanguages({ browser, url, repo, out, open, waitForGame, ok, failed });
   }
   if (wanted("phone")) {
     await touchGame(browser, url, "phone", { width: 390, height: 844, deviceScaleFactor: 3 });
