@@ -1,6 +1,7 @@
 // languages.mjs: the game in the browser starts in the first of navigator.languages that it
-// speaks, else English, and a page in Arabic draws (its picture is kept for a person to look
-// at); the script's output stays English whatever the language.
+// speaks, else English, the page's own messages follow the same choice, and a page in Arabic
+// draws (its picture is kept for a person to look at); the script's output stays English
+// whatever the language.
 import fs from "node:fs";
 import path from "node:path";
 import { scriptOutput } from "./harness.mjs";
@@ -8,7 +9,8 @@ import { scriptOutput } from "./harness.mjs";
 // Step 1. A script that prints the menu, written where the test's server serves it.
 // Step 2. For each list of browser languages, the language that print names, and the status
 //         line's words still English in a game.
-// Step 3. The menu in Arabic on a phone's screen, kept as a picture.
+// Step 3. The page's own message (here: no WebGL 2) in the browser's language.
+// Step 4. The menu in Arabic on a phone's screen, kept as a picture.
 export async function browserLanguages({ browser, url, repo, out, open, waitForGame, ok, failed }) {
   const name = "languages";
   // Step 1.
@@ -47,6 +49,25 @@ export async function browserLanguages({ browser, url, repo, out, open, waitForG
     seen.push(`${c.wanted.join(",")} -> ${c.language}`);
   }
   // Step 3.
+  const plain = await open(browser, { width: 1280, height: 720, deviceScaleFactor: 1 }, name);
+  await plain.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, "languages", { get: () => ["es-ES", "en"] });
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : original.call(this, kind, ...rest);
+    };
+  });
+  await plain.goto(`${url}index.html`);
+  await plain.waitForFunction(() => !document.getElementById("message").classList.contains("hidden"),
+    { timeout: 30000, polling: 100 });
+  const said = await plain.$eval("#message-text", (node) => node.textContent);
+  await plain.close();
+  if (!said.startsWith("Este juego dibuja su tablero con WebGL 2")) {
+    failed(name, `the page's own message in Spanish: "${said.slice(0, 80)}"`);
+    return;
+  }
+  seen.push("the page's own message in Spanish");
+  // Step 4.
   const page = await open(browser, { width: 390, height: 844, deviceScaleFactor: 3,
     hasTouch: true, isMobile: true }, name);
   await page.evaluateOnNewDocument(() => {
