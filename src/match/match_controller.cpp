@@ -62,8 +62,8 @@ std::string reason_text(MatchResult outcome, EndReason reason, int quiet_moves) 
             return white_lost ? engine::tr("White has no move left")
                               : engine::tr("Black has no move left");
         case EndReason::Quiet:
-            // TRANSLATORS: why a match was drawn; {} is the number of moves in a row.
             return engine::with_value(
+                // TRANSLATORS: why a match was drawn; {} is the number of moves in a row.
                 engine::tr_n("No capture in {} move", "No capture in {} moves", quiet_moves),
                 std::to_string(quiet_moves));
         case EndReason::None:
@@ -75,18 +75,18 @@ std::string reason_text(MatchResult outcome, EndReason reason, int quiet_moves) 
 // The line under the reason: the moves played and the stones each side took, e.g.
 // "42 moves, White took 12, Black took 9", in the chosen language.
 std::string stats_text(int moves, int taken_by_white, int taken_by_black) {
-    // TRANSLATORS: the first part of the line under a result, e.g. "42 moves".
     const std::string played =
+        // TRANSLATORS: the first part of the line under a result, e.g. "42 moves".
         engine::with_value(engine::tr_n("{} move", "{} moves", moves), std::to_string(moves));
-    // TRANSLATORS: the rest of the line under a result: {} is the number of stones that side
-    // captured, e.g. "White took 12".
     const std::string white =
+        // TRANSLATORS: the rest of the line under a result: {} is the number of stones that side
+        // captured, e.g. "White took 12".
         engine::with_value(engine::tr("White took {}"), std::to_string(taken_by_white));
     const std::string black =
         engine::with_value(engine::tr("Black took {}"), std::to_string(taken_by_black));
-    // TRANSLATORS: joins the three parts of the line under a result, e.g.
-    // "42 moves, White took 12, Black took 9".
     return engine::with_value(
+        // TRANSLATORS: joins the three parts of the line under a result, e.g.
+        // "42 moves, White took 12, Black took 9".
         engine::with_value(engine::with_value(engine::tr("{}, {}, {}"), played), white), black);
 }
 

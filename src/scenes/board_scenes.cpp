@@ -408,8 +408,8 @@ void add_game_view(BoardScene<V>& scene) {
     subtitle.rect = {{360.0f, 58.0f}, {480.0f, 36.0f}};
     subtitle.anchors = top;
     subtitle.font_size = ui::kMinFontSize;
-    // TRANSLATORS: a subtitle under the game's title, two people on one device.
     subtitle.text = scene.face_to_face
+                        // TRANSLATORS: a subtitle under the game's title, two people on one device.
                         ? engine::shown_text("White against Black")
                         // TRANSLATORS: a subtitle under the game's title, against the computer.
                         : engine::shown_text("You play White");
@@ -436,11 +436,11 @@ void add_game_view(BoardScene<V>& scene) {
         in_short(caption, {{short_left, 590.0f}, {short_width, 100.0f}}, count.anchors);
         return &count;
     };
-    // TRANSLATORS: a caption under the number of White's stones still on the board.
     engine::Text& white_count =
+        // TRANSLATORS: a caption under the number of White's stones still on the board.
         *add_count("Player1Remain", 40.0f, 140.0f, engine::shown_text("white stones"), true);
-    // TRANSLATORS: a caption under the number of Black's stones still on the board.
     engine::Text& black_count =
+        // TRANSLATORS: a caption under the number of Black's stones still on the board.
         *add_count("Player2Remain", 860.0f, 660.0f, engine::shown_text("black stones"), false);
     const float button_left = kRightBarLeft + 0.5f * (kRightBar - 96.0f);
     engine::Button& pause_button =
@@ -518,8 +518,8 @@ void add_results(BoardScene<V>& scene) {
     ui::add_backdrop(outside_tiles, kBackdropColour, true);
     outside_tiles.set_active(false);
     GameObject& declaration = results.add_child("Declaration");
-    // TRANSLATORS: a banner over the board when a game ends.
     add_text(declaration, "Banner", {{200.0f, 140.0f}, {800.0f, 100.0f}},
+             // TRANSLATORS: a banner over the board when a game ends.
              engine::shown_text("Game over"), 72.0f)
         .short_rect = engine::Rect{{200.0f, 5.0f}, {800.0f, 100.0f}};
     declaration.set_active(false);
@@ -530,8 +530,8 @@ void add_results(BoardScene<V>& scene) {
         Ref(&add_result_screen(results, board_scene::kWinMenu, engine::shown_text("You win!")));
     scene.view.loss_menu = Ref(&add_result_screen(results, board_scene::kLossMenu,
                                                   engine::shown_text("The computer wins")));
-    // TRANSLATORS: the title of the result page when nobody wins.
     scene.view.draw_menu =
+        // TRANSLATORS: the title of the result page when nobody wins.
         Ref(&add_result_screen(results, board_scene::kDrawMenu, engine::shown_text("A draw")));
     scene.face_to_face_view.player_1_win = Ref(
         &add_result_screen(results, board_scene::kPlayer1Win, engine::shown_text("White wins!")));
@@ -581,6 +581,8 @@ void add_pause_menu(BoardScene<V>& scene) {
         void (PauseMenuBase::*handler)();
     };
     const PauseControl controls[] = {
+        // TRANSLATORS: the pause page's buttons: back to the game, the rules, the settings, the
+        // same game again, the main menu, leaving the game.
         {"Resume", engine::shown_text("Resume"), &PauseMenuBase::resume},
         {"Rules", engine::shown_text("How to play"), &PauseMenuBase::rules},
         {"Settings", engine::shown_text("Settings"), &PauseMenuBase::settings},

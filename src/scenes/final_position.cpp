@@ -129,8 +129,8 @@ FinalPositionView<V>& add_final_position_view(engine::GameObject& results,
     ui::add_panel(bar, {{340.0f, 0.0f}, {520.0f, 96.0f}}, ui::kPanelColour, false).anchors = top;
     engine::Text& title = ui::add_text(bar, "Title", {{340.0f, 5.0f}, {520.0f, 56.0f}}, "", 48.0f);
     title.anchors = top;
-    // TRANSLATORS: a subtitle: the board as the finished game left it.
     ui::add_text(bar, "Subtitle", {{340.0f, 58.0f}, {520.0f, 36.0f}},
+                 // TRANSLATORS: a subtitle: the board as the finished game left it.
                  engine::shown_text("The final position"), ui::kMinFontSize)
         .anchors = top;
     engine::Button& back =

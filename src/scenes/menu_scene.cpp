@@ -102,8 +102,10 @@ void build_menu_scene(engine::Engine& engine) {
     };
     const Variant variants[] = {
         // TRANSLATORS: the 12 game and the 15 game are the two boards: 12 or 15 stones a side.
-        {"12", engine::shown_text("The 12 game"), engine::shown_text("The 12 game  (5 x 5 board)"),
-         &Menu::start_game_12, &Menu::start_game_12_face_to_face},
+        {"12", engine::shown_text("The 12 game"),
+         // TRANSLATORS: a button that chooses the 12 game, played on the board of 5 x 5 points.
+         engine::shown_text("The 12 game  (5 x 5 board)"), &Menu::start_game_12,
+         &Menu::start_game_12_face_to_face},
         {"15", engine::shown_text("The 15 game"),
          // TRANSLATORS: a button that chooses the 15 game, played on the board of 31 points.
          engine::shown_text("The 15 game  (31-point board)"), &Menu::start_game_15,
@@ -124,8 +126,8 @@ void build_menu_scene(engine::Engine& engine) {
         GameObject& difficulty = ui::add_page(canvas, "ChangeDifficulty" + variant.number,
                                               engine::shown_text("How strong is the computer?"));
         engine::Text& level_label = ui::add_text(
-            // TRANSLATORS: how strong the computer plays; the three levels of a slider.
             difficulty, "HowDifficult", {{250.0f, 330.0f}, {700.0f, 70.0f}},
+            // TRANSLATORS: how strong the computer plays; the three levels of a slider.
             engine::shown_text("Easy"), 56.0f);
         level_label.short_rect = engine::Rect{{250.0f, 235.0f}, {700.0f, 70.0f}};
         // The slider's three levels, and the Expert beside them; in a short window Start and

@@ -43,10 +43,13 @@ const char* difficulty_label(std::int32_t level) {
     switch (level) {
         case 0:
         case 1:
+            // TRANSLATORS: the computer's three strengths, named on the difficulty page.
             return engine::shown_text("Easy");
         case 2:
+            // TRANSLATORS: the middle of the computer's three strengths.
             return engine::shown_text("Medium");
         case 3:
+            // TRANSLATORS: the strongest of the computer's three levels (the Expert is beyond).
             return engine::shown_text("Hard");
         default:
             return nullptr;

@@ -640,8 +640,8 @@ void WidgetPainter::draw_advert(glm::vec2 framebuffer_size, int seconds_left) {
     draw_text_block(list, style(regular_, kAdvertLineSize, cream), band(190.0f, 110.0f),
                     engine::tr("A placeholder advert: nothing is sold here"));
     const int seconds = std::max(seconds_left, 0);
-    // TRANSLATORS: the placeholder advert's countdown; {} is a number of seconds.
     const std::string countdown = engine::with_value(
+        // TRANSLATORS: the placeholder advert's countdown; {} is a number of seconds.
         engine::tr_n("Closes in {}", "Closes in {}", seconds), std::to_string(seconds));
     draw_text_block(list, style(regular_, kAdvertCountdownSize, {cream.r, cream.g, cream.b, 0.7f}),
                     band(310.0f, 60.0f), countdown);
