@@ -1,5 +1,5 @@
 # font_subset.cmake: the game's two DejaVu faces cut down to the characters the game can draw
-# (tools/font_characters.py reads them from the sources' literals), with fonttools' subsetter,
+# (tools/font_characters.py reads them from the sources' literals and the catalogues), with fonttools' subsetter,
 # pyftsubset, run as `python3 -m fontTools.subset` (Debian's python3-fonttools has no command).
 #   alq_subset_fonts(FOLDER OUTPUT_VARIABLE)   makes FOLDER/DejaVuSans.ttf and
 #                                              FOLDER/DejaVuSans-Bold.ttf; the list of the two
@@ -18,11 +18,11 @@ function(alq_subset_fonts folder output_variable)
   endif()
   set(characters ${folder}/characters.txt)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp
-    ${PROJECT_SOURCE_DIR}/src/*.hpp)
+    ${PROJECT_SOURCE_DIR}/src/*.hpp ${PROJECT_SOURCE_DIR}/po/*.po)
   add_custom_command(
     OUTPUT ${characters}
     COMMAND ${ALQ_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/font_characters.py ${characters}
-      ${PROJECT_SOURCE_DIR}/src
+      ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/po
     DEPENDS ${PROJECT_SOURCE_DIR}/tools/font_characters.py ${sources}
     COMMENT "Listing the characters the game draws"
     VERBATIM

@@ -44,10 +44,10 @@ include(${PROJECT_SOURCE_DIR}/src/platform/sdl/sources.cmake)
 add_library(alq_platform_sdl ${ALQ_SDL_SOURCES} ${ALQ_SDL_WEB_SOURCES})
 target_include_directories(alq_platform_sdl SYSTEM PRIVATE ${ALQ_WEB_DEPS}/include
   ${ALQ_WEB_DEPS}/include/SDL2 ${ALQ_WEB_DEPS}/include/imgui ${ALQ_WEB_DEPS}/include/imgui/backends
-  ${ALQ_WEB_DEPS}/include/freetype2 ${ALQ_WEB_HEADERS}/stb)
+  ${ALQ_WEB_DEPS}/include/freetype2 ${ALQ_WEB_DEPS}/include/fribidi ${ALQ_WEB_HEADERS}/stb)
 target_link_libraries(alq_platform_sdl PUBLIC alq_platform ${ALQ_WEB_DEPS}/lib/libimgui_freetype.a
   ${ALQ_WEB_DEPS}/lib/libimgui.a ${ALQ_WEB_DEPS}/lib/libfreetype.a
-  ${ALQ_WEB_DEPS}/lib/libSDL2_mixer.a ${ALQ_WEB_DEPS}/lib/libSDL2.a)
+  ${ALQ_WEB_DEPS}/lib/libSDL2_mixer.a ${ALQ_WEB_DEPS}/lib/libSDL2.a ${ALQ_WEB_DEPS}/lib/libfribidi.a)
 
 add_subdirectory(src/app EXCLUDE_FROM_ALL)
 
@@ -114,11 +114,19 @@ add_custom_target(alq_icons DEPENDS ${ALQ_WEB_ICONS})
 # so that a new build replaces the old cache.
 set(ALQ_WEB_PAGES ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
   ${PROJECT_SOURCE_DIR}/web/sw.js)
+# The page's own messages come from the same catalogues as the game's texts.
+file(GLOB ALQ_WEB_CATALOGUES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
+find_program(ALQ_PAGE_PYTHON NAMES python3 REQUIRED)
 add_custom_command(
   OUTPUT ${ALQ_WEB_SITE}/sw.js ${ALQ_WEB_SITE}/index.html ${ALQ_WEB_SITE}/manifest.webmanifest
+  COMMAND ${ALQ_PAGE_PYTHON} ${PROJECT_SOURCE_DIR}/tools/page_catalogues.py
+    ${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/page_catalogues.txt
+    ${ALQ_WEB_CATALOGUES}
   COMMAND ${CMAKE_COMMAND} -DSITE=${ALQ_WEB_SITE} -DPAGES=${PROJECT_SOURCE_DIR}/web
+    -DPAGE_CATALOGUES=${CMAKE_BINARY_DIR}/page_catalogues.txt
     -P ${PROJECT_SOURCE_DIR}/cmake/web_site.cmake
-  DEPENDS alquerque_web alq_icons ${ALQ_WEB_PAGES}
+  DEPENDS alquerque_web alq_icons ${ALQ_WEB_PAGES} ${ALQ_WEB_CATALOGUES}
+    ${PROJECT_SOURCE_DIR}/tools/page_catalogues.py
     ${PROJECT_SOURCE_DIR}/cmake/web_site.cmake
   COMMENT "Assembling the site in ${ALQ_WEB_SITE}"
   VERBATIM

@@ -1,12 +1,17 @@
-# web_site.cmake: copies the page and the manifest into the site, and writes the service worker
-# with its cache named after the game's files (run with -DSITE=... -DPAGES=...).
-file(COPY ${PAGES}/index.html ${PAGES}/manifest.webmanifest DESTINATION ${SITE})
+# web_site.cmake: copies the page, with the catalogues' entries for its messages put in, and the
+# manifest into the site, and writes the service worker with its cache named after the game's
+# files (run with -DSITE=... -DPAGES=... -DPAGE_CATALOGUES=...).
+file(COPY ${PAGES}/manifest.webmanifest DESTINATION ${SITE})
+file(READ ${PAGES}/index.html source_page)
+file(READ ${PAGE_CATALOGUES} page_catalogues)
+string(REPLACE "/*page catalogues*/" "${page_catalogues}" built_page "${source_page}")
+file(WRITE ${SITE}/index.html "${built_page}")
 set(parts "")
 foreach(name alquerque.js alquerque.wasm alquerque.data)
   file(SHA256 ${SITE}/${name} hash)
   string(APPEND parts ${hash})
 endforeach()
-file(READ ${PAGES}/index.html page)
+set(page "${built_page}")
 file(READ ${PAGES}/manifest.webmanifest manifest)
 string(SHA256 version "${parts}${page}${manifest}")
 string(SUBSTRING ${version} 0 16 version)

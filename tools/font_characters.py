@@ -4,12 +4,15 @@
     font_characters.py OUTPUT.txt FOLDER...
 
 Reads every C++ source (.cpp, .hpp, .h) under the folders, takes the text of each string and
-character literal (comments are skipped, escapes decoded), and writes the characters found,
-with the printable ASCII that numbers and composed lines are made of, as one UTF-8 line.
+character literal (comments are skipped, escapes decoded), and every string of the catalogues
+(.po), and writes the characters found, with the printable ASCII that numbers and composed
+lines are made of, as one UTF-8 line. Arabic text brings the presentation forms that its
+letters are drawn with once joined (as FriBidi joins them), and no others.
 The file is rewritten only when its characters change, so that the fonts made from it are
 subset again only then.
 """
 import pathlib
+import unicodedata
 import re
 import sys
 
@@ -79,19 +82,80 @@ def literals(source):
             at += 1
 
 
+# Arabic letters that join only to the letter before them (the rest of the block joins on both
+# sides); the hamza joins to neither, and the marks above and below are passed over.
+RIGHT_JOINING = set("اأإآدذرزوؤة")
+NON_JOINING = set("ء")
+LAM_ALEFS = {"ا": "\uFEFB", "أ": "\uFEF7", "إ": "\uFEF9", "آ": "\uFEF5"}
+
+
+def joins(ch):
+    return "\u0620" <= ch <= "\u064A" and ch not in NON_JOINING
+
+
+def is_mark(ch):
+    return "\u064B" <= ch <= "\u065F" or ch == "\u0670"
+
+
+def form_of(ch, position):
+    """The presentation form of letter `ch` at `position` (isolated, final, initial, medial)."""
+    for code in list(range(0xFB50, 0xFE00)) + list(range(0xFE70, 0xFF00)):
+        parts = unicodedata.decomposition(chr(code)).split()
+        if parts[:1] == ["<" + position + ">"] and parts[1:] == ["%04X" % ord(ch)]:
+            return chr(code)
+    return None
+
+
+def arabic_forms(texts):
+    """Every presentation form that the texts' Arabic letters take once joined."""
+    forms = set()
+    for text in texts:
+        letters = [ch for ch in text if not is_mark(ch)]
+        for k, ch in enumerate(letters):
+            if not joins(ch):
+                continue
+            before = letters[k - 1] if k > 0 else ""
+            after = letters[k + 1] if k + 1 < len(letters) else ""
+            joined_before = joins(before) and before not in RIGHT_JOINING
+            if ch == "\u0644" and after in LAM_ALEFS:
+                ligature = LAM_ALEFS[after]
+                forms.add(chr(ord(ligature) + 1) if joined_before else ligature)
+                continue
+            if ch in LAM_ALEFS and before == "\u0644":
+                continue
+            joined_after = ch not in RIGHT_JOINING and joins(after)
+            position = {(False, False): "isolated", (True, False): "final",
+                        (False, True): "initial", (True, True): "medial"}[
+                (joined_before, joined_after)]
+            form = form_of(ch, position)
+            if form is not None:
+                forms.add(form)
+    return forms
+
+
 def main(arguments):
     if len(arguments) < 2:
         sys.stderr.write("usage: font_characters.py OUTPUT.txt FOLDER...\n")
         return 2
     output = pathlib.Path(arguments[0])
     characters = {chr(code) for code in range(0x20, 0x7F)}
+    arabic_words = []
     for folder in arguments[1:]:
         for path in sorted(pathlib.Path(folder).rglob("*")):
+            if path.suffix == ".po" and path.is_file():
+                for line in path.read_text(encoding="utf-8").splitlines():
+                    if not line.startswith("#") and '"' in line:
+                        text = decode(line[line.index('"') + 1:line.rindex('"')])
+                        characters.update(ch for ch in text if ch.isprintable())
+                        arabic_words.append(text)
+                continue
             if path.suffix not in (".cpp", ".hpp", ".h") or not path.is_file():
                 continue
             for body, escaped in literals(path.read_text(encoding="utf-8")):
                 text = decode(body) if escaped else body
                 characters.update(ch for ch in text if ch.isprintable())
+                arabic_words.append(text)
+    characters.update(arabic_forms(arabic_words))
     line = "".join(sorted(characters)) + "\n"
     if not output.exists() or output.read_text(encoding="utf-8") != line:
         output.parent.mkdir(parents=True, exist_ok=True)

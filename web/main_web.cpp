@@ -28,6 +28,13 @@ int main(int argc, char** argv) {
     // The browser is the display.
     setenv("SDL_VIDEODRIVER", "emscripten", 0);
     setenv("ALQUERQUE_DATA", "/data", 0);
+    // The browser's languages, in its order of preference, where the game looks for the
+    // system's: the first one that the game speaks is chosen at the start.
+    setenv("LC_MESSAGES",
+           emscripten_run_script_string(
+               "(navigator.languages && navigator.languages.length ? navigator.languages"
+               " : [navigator.language || '']).join(':')"),
+           0);
     std::vector<std::string> words(argv + 1, argv + argc);
     const int code = words.empty() || words.front().starts_with('-')
                          ? alq::app::run_window_command(words, std::cout, std::cerr, process_start)

@@ -422,7 +422,7 @@ struct Command {
 
 constexpr std::string_view kWindowSynopsis[] = {
     "[--fullscreen] [--size WxH] [--log] [--demo-ads] [--frames N]",
-    "          [--screenshot FILE] [--script FILE] [--stats]",
+    "          [--screenshot FILE] [--script FILE] [--stats] [--language CODE]",
     "--help | --version",
 };
 constexpr std::string_view kWindowOptions[] = {
@@ -435,6 +435,8 @@ constexpr std::string_view kWindowOptions[] = {
     "--screenshot FILE  write the last frame drawn as a PNG at the end of the run",
     "--script FILE      drive the window from a script (the language of `script`)",
     "--stats            print frame statistics on exit",
+    "--language CODE    the game's language: en, es, pt, fr, de, it, ca or ar (without it",
+    "                   the system's, from LC_ALL, LC_MESSAGES or LANG, else English)",
 };
 constexpr std::string_view kPerftSynopsis[] = {
     "perft --variant 12|15 --depth N [--position P] [--divide]"};

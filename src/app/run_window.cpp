@@ -11,6 +11,7 @@
 #include "app/line_reader.hpp"
 #include "app/script.hpp"
 #include "app/window_options.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/process_figures.hpp"
 #include "platform/sdl/sdl_backend.hpp"
@@ -222,6 +223,10 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
             return bad_input(err, *refused);
         }
     }
+
+    // The language: the one asked for, else the system's.
+    engine::set_language(options.language ? *options.language
+                                          : engine::language_from_environment());
 
     // Step 2.
     if (!display_named_in_environment()) {

@@ -17,6 +17,7 @@
 #include "app/line_reader.hpp"
 #include "match/match_controller.hpp"
 #include "platform/camera.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "platform/random.hpp"
@@ -126,6 +127,7 @@ private:
     std::optional<ScriptFailure> settle();
     std::optional<ScriptFailure> print();
     std::optional<ScriptFailure> hint(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> language(const std::vector<std::string>& words);
     // Runs one frame of the backend; false once the backend has ended (its window closed).
     bool step();
     // Runs `count` frames.
@@ -231,6 +233,9 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
     }
     if (command == "hint") {
         return hint(words);
+    }
+    if (command == "language") {
+        return language(words);
     }
     if (command == "settle" || command == "print") {
         if (words.size() != 1) {
@@ -742,6 +747,7 @@ std::optional<ScriptFailure> ScriptRun::print() {
              << " face_to_face=" << (settings->face_to_face ? 1 : 0) << '\n';
         out_ << "expert " << (settings->expert ? 1 : 0) << '\n';
     }
+    out_ << "language " << engine::current_language() << '\n';
     out_ << "buttons";
     engine.for_each_object([&](engine::GameObject& object) {
         if (object.active_in_hierarchy() && object.get_component<engine::Button>() != nullptr) {
@@ -752,6 +758,16 @@ std::optional<ScriptFailure> ScriptRun::print() {
     out_ << '\n';
     const std::optional<std::string_view> status = shown_status_text(engine);
     out_ << "status " << (status ? *status : std::string_view("none")) << '\n';
+    return std::nullopt;
+}
+
+// Chooses the language that the pages are drawn in, for the rest of the run; the script's own
+// output stays English.
+std::optional<ScriptFailure> ScriptRun::language(const std::vector<std::string>& words) {
+    if (words.size() != 2 || !engine::is_language_code(words[1]) ||
+        !engine::set_language(words[1])) {
+        return ScriptFailure{"language needs one of " + engine::language_codes()};
+    }
     return std::nullopt;
 }
 

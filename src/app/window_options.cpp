@@ -9,6 +9,7 @@
 
 #include "app/arguments.hpp"
 #include "app/cli.hpp"
+#include "platform/catalogue.hpp"
 #include "rules/excerpt.hpp"
 
 namespace alq::app {
@@ -37,7 +38,7 @@ std::optional<WindowCommand> parse_window_options(std::span<const std::string> w
         return command;
     }
     std::optional<Arguments> arguments =
-        Arguments::parse(words, {"size", "frames", "screenshot", "script"},
+        Arguments::parse(words, {"size", "frames", "screenshot", "script", "language"},
                          {"help", "version", "fullscreen", "log", "demo-ads", "stats"}, error);
     if (!arguments) {
         return std::nullopt;
@@ -78,6 +79,14 @@ std::optional<WindowCommand> parse_window_options(std::span<const std::string> w
             error = std::string("--") + name + " needs a file name";
             return std::nullopt;
         }
+    }
+    if (std::optional<std::string> code = arguments->value("language")) {
+        if (!engine::is_language_code(*code)) {
+            error = "--language must be one of " + engine::language_codes() + ", not " +
+                    quoted_excerpt(*code);
+            return std::nullopt;
+        }
+        options.language = *code;
     }
     options.screenshot = arguments->value("screenshot");
     options.script = arguments->value("script");

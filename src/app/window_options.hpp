@@ -2,7 +2,7 @@
 // game's window:
 //
 //   alquerque [--fullscreen] [--size WxH] [--log] [--demo-ads] [--frames N]
-//             [--screenshot FILE] [--script FILE] [--stats]
+//             [--screenshot FILE] [--script FILE] [--stats] [--language CODE]
 //   alquerque --help | --version
 #pragma once
 
@@ -43,6 +43,8 @@ struct WindowOptions {
     std::optional<std::string> script;
     // Frame statistics on stdout at the end of the run.
     bool stats = false;
+    // The language of the run; without it the system's (see engine::language_from_environment).
+    std::optional<std::string> language;
 };
 
 // What the words ask for.

@@ -13,6 +13,7 @@
 #include "platform/engine.hpp"
 #include "platform/physics.hpp"
 #include "platform/smoothing.hpp"
+#include "platform/translation.hpp"
 #include "platform/widgets.hpp"
 #include "shell/AudioManager.hpp"
 #include "shell/GlobalControlScript.hpp"
@@ -51,16 +52,21 @@ void set_shown(const engine::Ref<engine::GameObject>& object, bool shown) {
     }
 }
 
-// The text shown under a result: why the match ended.
+// The text shown under a result: why the match ended, in the chosen language.
 std::string reason_text(MatchResult outcome, EndReason reason, int quiet_moves) {
-    const std::string loser = outcome == MatchResult::White ? "Black" : "White";
+    const bool white_lost = outcome != MatchResult::White;
     switch (reason) {
         case EndReason::Captured:
-            return loser + " has no stones left";
+            return white_lost ? engine::tr("White has no stones left")
+                              : engine::tr("Black has no stones left");
         case EndReason::Blocked:
-            return loser + " has no move left";
+            return white_lost ? engine::tr("White has no move left")
+                              : engine::tr("Black has no move left");
         case EndReason::Quiet:
-            return "No capture in " + std::to_string(quiet_moves) + " moves";
+            return engine::with_value(
+                // TRANSLATORS: why a match was drawn; {} is the number of moves in a row.
+                engine::tr_n("No capture in {} move", "No capture in {} moves", quiet_moves),
+                std::to_string(quiet_moves));
         case EndReason::None:
             break;
     }
@@ -68,10 +74,21 @@ std::string reason_text(MatchResult outcome, EndReason reason, int quiet_moves) 
 }
 
 // The line under the reason: the moves played and the stones each side took, e.g.
-// "42 moves, White took 12, Black took 9".
+// "42 moves, White took 12, Black took 9", in the chosen language.
 std::string stats_text(int moves, int taken_by_white, int taken_by_black) {
-    return std::to_string(moves) + (moves == 1 ? " move" : " moves") + ", White took " +
-           std::to_string(taken_by_white) + ", Black took " + std::to_string(taken_by_black);
+    const std::string played =
+        // TRANSLATORS: the first part of the line under a result, e.g. "42 moves".
+        engine::with_value(engine::tr_n("{} move", "{} moves", moves), std::to_string(moves));
+    const std::string white =
+        // TRANSLATORS: the rest of the line under a result: {} is the number of stones that side
+        // captured, e.g. "White took 12".
+        engine::with_value(engine::tr("White took {}"), std::to_string(taken_by_white));
+    const std::string black =
+        engine::with_value(engine::tr("Black took {}"), std::to_string(taken_by_black));
+    return engine::with_value(
+        // TRANSLATORS: joins the three parts of the line under a result, e.g.
+        // "42 moves, White took 12, Black took 9".
+        engine::with_value(engine::with_value(engine::tr("{}, {}, {}"), played), white), black);
 }
 
 // Writes `text` into the label on the child `line_name` of `screen`, if there is one.

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "platform/translation.hpp"
+
 namespace alq {
 
 // What the status line says. A new state gets its own entry here and its words in
@@ -30,13 +32,16 @@ struct TurnStatus {
 constexpr std::string_view turn_status_text(TurnStatus status) {
     switch (status.state) {
         case TurnState::YourMove:
-            return "Your move";
+            // TRANSLATORS: the status line over the board, against the computer.
+            return engine::shown_text("Your move");
         case TurnState::SideToMove:
-            return status.white ? "White to move" : "Black to move";
+            // TRANSLATORS: the status line over the board, face to face.
+            return status.white ? engine::shown_text("White to move")
+                                : engine::shown_text("Black to move");
         case TurnState::ComputerMoving:
-            return "The computer is moving";
+            return engine::shown_text("The computer is moving");
         case TurnState::ComputerThinking:
-            return "The computer is thinking";
+            return engine::shown_text("The computer is thinking");
         case TurnState::None:
             break;
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/ads.hpp"
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 
 namespace engine {
@@ -234,11 +235,17 @@ Rect Widget::screen_rect(glm::vec2 screen) const {
     }
     // A button keeps its whole height: its touch target.
     const bool whole_height = dynamic_cast<const Button*>(this) != nullptr;
-    if (short_rect.has_value() && layout->is_short(screen)) {
-        return layout->short_to_screen(*short_rect, screen, short_anchors, covers_window,
-                                       whole_height);
+    Rect placed = short_rect.has_value() && layout->is_short(screen)
+                      ? layout->short_to_screen(*short_rect, screen, short_anchors, covers_window,
+                                                whole_height)
+                      : layout->to_screen(rect, screen, anchors, covers_window, whole_height);
+    // In a language that reads from the right the pages mirror: what stood on the left stands on
+    // the right, so rows of buttons and the bars run from the right (the board, drawn by the
+    // camera, does not mirror).
+    if (right_to_left()) {
+        placed.position.x = screen.x - placed.position.x - placed.size.x;
     }
-    return layout->to_screen(rect, screen, anchors, covers_window, whole_height);
+    return placed;
 }
 
 // --- Button -----------------------------------------------------------------------------------

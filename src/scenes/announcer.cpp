@@ -97,8 +97,8 @@ void Announcer::update() {
     if (news->ended && !result_said_) {
         result_said_ = true;
         for (const engine::GameObject* screen : news->result_screens) {
-            run.announce(std::string(child_text(*screen, "Title")));
-            run.announce(std::string(child_text(*screen, kResultWhyLine)));
+            run.announce(engine::translate_shown(child_text(*screen, "Title")));
+            run.announce(engine::translate_shown(child_text(*screen, kResultWhyLine)));
         }
     }
     // Step 3. Whose turn it is, or the computer thinking: the status line's words as they

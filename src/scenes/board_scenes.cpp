@@ -9,6 +9,7 @@
 #include "platform/engine.hpp"
 #include "platform/look.hpp"
 #include "platform/physics.hpp"
+#include "platform/translation.hpp"
 #include "platform/widgets.hpp"
 #include "match/geometry.hpp"
 #include "scenes/board_cursor.hpp"
@@ -163,13 +164,13 @@ GameObject& add_result_screen(GameObject& results, std::string_view name, std::s
         .short_rect = engine::Rect{{20.0f, 230.0f}, {1160.0f, 60.0f}};
     add_text(screen, std::string(kResultStatsLine), {{200.0f, 480.0f}, {800.0f, 50.0f}}, "", 34.0f)
         .short_rect = engine::Rect{{20.0f, 295.0f}, {1160.0f, 50.0f}};
-    add_button(screen, "Restart", ui::button_row(0, 550.0f), "Play again").short_rect =
-        ui::short_cell(0, 0, 380.0f);
+    add_button(screen, "Restart", ui::button_row(0, 550.0f), engine::shown_text("Play again"))
+        .short_rect = ui::short_cell(0, 0, 380.0f);
     add_button(screen, std::string(final_position::kSeeBoard), ui::button_row(1, 550.0f),
                std::string(final_position::kSeeBoardLabel))
         .short_rect = ui::short_cell(1, 0, 380.0f);
-    add_button(screen, "Menu", ui::button_row(2, 550.0f), "Main menu").short_rect =
-        ui::short_cell(1, 1, 380.0f);
+    add_button(screen, "Menu", ui::button_row(2, 550.0f), engine::shown_text("Main menu"))
+        .short_rect = ui::short_cell(1, 1, 380.0f);
     add_button(screen, std::string(move_list_page::kOpen), ui::button_row(3, 550.0f),
                std::string(move_list_page::kOpenLabel))
         .short_rect = ui::short_cell(0, 1, 380.0f);
@@ -414,7 +415,11 @@ void add_game_view(BoardScene<V>& scene) {
     subtitle.rect = {{360.0f, 58.0f}, {480.0f, 36.0f}};
     subtitle.anchors = top;
     subtitle.font_size = ui::kMinFontSize;
-    subtitle.text = scene.face_to_face ? "White against Black" : "You play White";
+    subtitle.text = scene.face_to_face
+                        // TRANSLATORS: a subtitle under the game's title, two people on one device.
+                        ? engine::shown_text("White against Black")
+                        // TRANSLATORS: a subtitle under the game's title, against the computer.
+                        : engine::shown_text("You play White");
     in_short(subtitle, {{10.0f, 100.0f}, {kLeftBar - 20.0f, 76.0f}}, top_left);
     GameObject& title_tiles2 = hud.add_child("TitleTiles2");
     engine::Panel& counts_bar =
@@ -438,8 +443,12 @@ void add_game_view(BoardScene<V>& scene) {
         in_short(caption, {{short_left, 590.0f}, {short_width, 100.0f}}, count.anchors);
         return &count;
     };
-    engine::Text& white_count = *add_count("Player1Remain", 40.0f, 140.0f, "white stones", true);
-    engine::Text& black_count = *add_count("Player2Remain", 860.0f, 660.0f, "black stones", false);
+    engine::Text& white_count =
+        // TRANSLATORS: a caption under the number of White's stones still on the board.
+        *add_count("Player1Remain", 40.0f, 140.0f, engine::shown_text("white stones"), true);
+    engine::Text& black_count =
+        // TRANSLATORS: a caption under the number of Black's stones still on the board.
+        *add_count("Player2Remain", 860.0f, 660.0f, engine::shown_text("black stones"), false);
     const float button_left = kRightBarLeft + 0.5f * (kRightBar - 96.0f);
     engine::Button& pause_button =
         add_button(hud, "PauseButton", {{1088.0f, 4.0f}, {96.0f, 88.0f}}, "II");
@@ -448,8 +457,10 @@ void add_game_view(BoardScene<V>& scene) {
     // The Hint button stands under the pause button: beside it, a narrow window would push it
     // over the title bar. It stays out of the camera's bars: at the window's edge it is clear of
     // the board and the trays at every shape, and the board keeps its size.
-    engine::Button& hint_button = add_button(hud, std::string(board_scene::kHintButton),
-                                             {{1088.0f, 100.0f}, {96.0f, 88.0f}}, "Hint");
+    engine::Button& hint_button =
+        add_button(hud, std::string(board_scene::kHintButton),
+                   // TRANSLATORS: a small button beside the board: it marks a good move for you.
+                   {{1088.0f, 100.0f}, {96.0f, 88.0f}}, engine::shown_text("Hint"));
     hint_button.anchors = top_right;
     in_short(hint_button, {{button_left, 110.0f}, {96.0f, 88.0f}}, top_right);
     hint_button.add_call(static_cast<MatchController<V>&>(*scene.controller),
@@ -482,10 +493,13 @@ void add_pause_pages(BoardScene<V>& scene) {
     ui::add_backdrop(resume_tiles, kBackdropColour, true);
     resume_tiles.set_active(false);
     scene.resume_tiles = &resume_tiles;
-    scene.pause_page = &add_page(canvas_object, "PausePage", "Paused");
-    GameObject& settings_page = add_page(canvas_object, "SettingsPage", "Settings");
+    // TRANSLATORS: the title of the page shown while a game is paused.
+    scene.pause_page = &add_page(canvas_object, "PausePage", engine::shown_text("Paused"));
+    GameObject& settings_page =
+        add_page(canvas_object, "SettingsPage", engine::shown_text("Settings"));
     scene.settings_page = &settings_page;
-    add_text(settings_page, "VolumeLabel", {{250.0f, 380.0f}, {700.0f, 60.0f}}, "Volume", 48.0f)
+    add_text(settings_page, "VolumeLabel", {{250.0f, 380.0f}, {700.0f, 60.0f}},
+             engine::shown_text("Volume"), 48.0f)
         .short_rect = ui::kShortVolumeLabel;
     scene.volume_slider =
         &ui::add_slider(settings_page, "VolumeSlider", {{350.0f, 460.0f}, {500.0f, 72.0f}}, 0.0f,
@@ -495,8 +509,8 @@ void add_pause_pages(BoardScene<V>& scene) {
     view_toggle.short_rect = ui::short_cell(1, 0);
     view_toggle.add_call(*scene.rig, &CameraRig::toggle_view);
     scene.rig->view_button = engine::Ref<engine::Button>(&view_toggle);
-    scene.settings_close =
-        &add_button(settings_page, "Close", ui::settings_row(3), "Back to the game");
+    scene.settings_close = &add_button(settings_page, "Close", ui::settings_row(3),
+                                       engine::shown_text("Back to the game"));
     scene.settings_close->short_rect = ui::short_cell(1, 3);
     add_hints_toggle(settings_page, ui::settings_row(1)).short_rect = ui::short_cell(1, 1);
     add_coordinates_toggle(settings_page, ui::settings_row(2)).short_rect = ui::short_cell(1, 2);
@@ -512,20 +526,25 @@ void add_results(BoardScene<V>& scene) {
     ui::add_backdrop(outside_tiles, kBackdropColour, true);
     outside_tiles.set_active(false);
     GameObject& declaration = results.add_child("Declaration");
-    add_text(declaration, "Banner", {{200.0f, 140.0f}, {800.0f, 100.0f}}, "Game over", 72.0f)
+    add_text(declaration, "Banner", {{200.0f, 140.0f}, {800.0f, 100.0f}},
+             // TRANSLATORS: a banner over the board when a game ends.
+             engine::shown_text("Game over"), 72.0f)
         .short_rect = engine::Rect{{200.0f, 5.0f}, {800.0f, 100.0f}};
     declaration.set_active(false);
     using Ref = engine::Ref<GameObject>;
     scene.view.outside_tiles = Ref(&outside_tiles);
     scene.view.declaration = Ref(&declaration);
-    scene.view.win_menu = Ref(&add_result_screen(results, board_scene::kWinMenu, "You win!"));
-    scene.view.loss_menu =
-        Ref(&add_result_screen(results, board_scene::kLossMenu, "The computer wins"));
-    scene.view.draw_menu = Ref(&add_result_screen(results, board_scene::kDrawMenu, "A draw"));
-    scene.face_to_face_view.player_1_win =
-        Ref(&add_result_screen(results, board_scene::kPlayer1Win, "White wins!"));
-    scene.face_to_face_view.player_2_win =
-        Ref(&add_result_screen(results, board_scene::kPlayer2Win, "Black wins!"));
+    scene.view.win_menu =
+        Ref(&add_result_screen(results, board_scene::kWinMenu, engine::shown_text("You win!")));
+    scene.view.loss_menu = Ref(&add_result_screen(results, board_scene::kLossMenu,
+                                                  engine::shown_text("The computer wins")));
+    scene.view.draw_menu =
+        // TRANSLATORS: the title of the result page when nobody wins.
+        Ref(&add_result_screen(results, board_scene::kDrawMenu, engine::shown_text("A draw")));
+    scene.face_to_face_view.player_1_win = Ref(
+        &add_result_screen(results, board_scene::kPlayer1Win, engine::shown_text("White wins!")));
+    scene.face_to_face_view.player_2_win = Ref(
+        &add_result_screen(results, board_scene::kPlayer2Win, engine::shown_text("Black wins!")));
     scene.final_view =
         &add_final_position_view<V>(results, *scene.controller, *scene.pause_button->game_object());
     // The status line stands under the title bar, and the board is framed below it.
@@ -573,13 +592,17 @@ void add_pause_menu(BoardScene<V>& scene) {
         void (PauseMenuBase::*handler)();
     };
     const PauseControl controls[] = {
-        {"Resume", "Resume", &PauseMenuBase::resume},
-        {"Rules", "How to play", &PauseMenuBase::rules},
-        {"Settings", "Settings", &PauseMenuBase::settings},
-        {"Restart", "Restart", &PauseMenuBase::restart},
-        {"Menu", "Main menu", &PauseMenuBase::menu},
+        // TRANSLATORS: the pause page's buttons: back to the game, the rules, the settings, the
+        // same game again, the main menu, leaving the game.
+        {"Resume", engine::shown_text("Resume"), &PauseMenuBase::resume},
+        {"Rules", engine::shown_text("How to play"), &PauseMenuBase::rules},
+        {"Settings", engine::shown_text("Settings"), &PauseMenuBase::settings},
+        // TRANSLATORS: a button that starts the same game again from the beginning.
+        {"Restart", engine::shown_text("Restart"), &PauseMenuBase::restart},
+        {"Menu", engine::shown_text("Main menu"), &PauseMenuBase::menu},
         // Where the platform cannot end the run, Quit leaves the game for the main menu.
-        {"Quit", "Quit", scene.engine.can_quit() ? &PauseMenuBase::quit : &PauseMenuBase::menu},
+        {"Quit", engine::shown_text("Quit"),
+         scene.engine.can_quit() ? &PauseMenuBase::quit : &PauseMenuBase::menu},
     };
     // Seven rows, closer than a page's usual column, under the title: the last is the move list.
     const auto pause_row = [](int c) {

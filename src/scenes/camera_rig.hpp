@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/object.hpp"
+#include "platform/translation.hpp"
 #include "platform/widgets.hpp"
 
 namespace alq {
@@ -30,8 +31,9 @@ class CameraRig : public engine::Behaviour {
 public:
     // How long a switch between the views takes.
     static constexpr double kSwitchSeconds = 0.3;
-    static constexpr const char* kLabel3D = "View: 3-D";
-    static constexpr const char* kLabelTopDown = "View: from above";
+    // TRANSLATORS: a toggle of the camera: the board seen in 3-D, or from straight above.
+    static constexpr const char* kLabel3D = engine::shown_text("View: 3-D");
+    static constexpr const char* kLabelTopDown = engine::shown_text("View: from above");
 
     // An axis-aligned box of the world.
     struct Box {

@@ -8,13 +8,15 @@
 #include <string_view>
 
 #include "platform/object.hpp"
+#include "platform/translation.hpp"
 #include "platform/widgets.hpp"
 
 namespace alq {
 
 // The choice's object name and its label.
 inline constexpr std::string_view kExpertChoice = "ExpertChoice";
-inline constexpr std::string_view kExpertLabel = "Expert";
+// TRANSLATORS: the strongest computer player, a choice beside the level slider.
+inline constexpr std::string_view kExpertLabel = engine::shown_text("Expert");
 // The level slider's track and fill while the Expert is chosen: greys, as of a slider out of
 // use.
 inline constexpr engine::Colour kUnusedSliderTrack{0.22f, 0.22f, 0.22f, 0.6f};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine.hpp"
+#include "platform/translation.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/ui_parts.hpp"
 
@@ -128,11 +129,14 @@ FinalPositionView<V>& add_final_position_view(engine::GameObject& results,
     ui::add_panel(bar, {{340.0f, 0.0f}, {520.0f, 96.0f}}, ui::kPanelColour, false).anchors = top;
     engine::Text& title = ui::add_text(bar, "Title", {{340.0f, 5.0f}, {520.0f, 56.0f}}, "", 48.0f);
     title.anchors = top;
-    ui::add_text(bar, "Subtitle", {{340.0f, 58.0f}, {520.0f, 36.0f}}, "The final position",
-                 ui::kMinFontSize)
+    ui::add_text(bar, "Subtitle", {{340.0f, 58.0f}, {520.0f, 36.0f}},
+                 // TRANSLATORS: a subtitle: the board as the finished game left it.
+                 engine::shown_text("The final position"), ui::kMinFontSize)
         .anchors = top;
-    engine::Button& back = ui::add_button(view, std::string(final_position::kBack),
-                                          {{450.0f, 1104.0f}, {300.0f, 88.0f}}, "Back");
+    engine::Button& back =
+        ui::add_button(view, std::string(final_position::kBack),
+                       // TRANSLATORS: a button that goes back to the page before.
+                       {{450.0f, 1104.0f}, {300.0f, 88.0f}}, engine::shown_text("Back"));
     back.anchors = {engine::Anchor::Centre, engine::Anchor::End};
     back.cancel = true;
     view.set_active(false);

@@ -10,6 +10,7 @@
 
 #include "match/match_controller.hpp"
 #include "platform/object.hpp"
+#include "platform/translation.hpp"
 #include "platform/widgets.hpp"
 
 namespace alq {
@@ -19,7 +20,8 @@ namespace final_position {
 inline constexpr std::string_view kView = "FinalPosition";
 inline constexpr std::string_view kSeeBoard = "SeeBoard";
 inline constexpr std::string_view kBack = "Back";
-inline constexpr std::string_view kSeeBoardLabel = "See the board";
+// TRANSLATORS: a button on the result page that shows the final position.
+inline constexpr std::string_view kSeeBoardLabel = engine::shown_text("See the board");
 }  // namespace final_position
 
 // Sits on the view's own object (its bar and Back button), so it runs only while the view

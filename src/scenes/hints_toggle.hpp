@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/object.hpp"
+#include "platform/translation.hpp"
 #include "platform/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
 
@@ -14,11 +15,13 @@ namespace alq {
 
 // The toggles' object names and their labels.
 inline constexpr std::string_view kHintsToggle = "HintsToggle";
-inline constexpr std::string_view kHintsOnLabel = "Move hints: on";
-inline constexpr std::string_view kHintsOffLabel = "Move hints: off";
+// TRANSLATORS: a toggle: while on, the points a picked stone can reach are marked.
+inline constexpr std::string_view kHintsOnLabel = engine::shown_text("Move hints: on");
+inline constexpr std::string_view kHintsOffLabel = engine::shown_text("Move hints: off");
 inline constexpr std::string_view kCoordinatesToggle = "CoordinatesToggle";
-inline constexpr std::string_view kCoordinatesOnLabel = "Coordinates: on";
-inline constexpr std::string_view kCoordinatesOffLabel = "Coordinates: off";
+// TRANSLATORS: a toggle: while on, the names of the board's columns and rows stand beside it.
+inline constexpr std::string_view kCoordinatesOnLabel = engine::shown_text("Coordinates: on");
+inline constexpr std::string_view kCoordinatesOffLabel = engine::shown_text("Coordinates: off");
 
 // An on/off setting of the run: its field in the settings record, its state when there is no
 // settings object, and the toggle's two labels.

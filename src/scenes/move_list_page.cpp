@@ -94,7 +94,7 @@ namespace {
 // The page and its behaviour, without its list.
 MoveListPage& build_move_list_page(GameObject& canvas) {
     using namespace move_list_page;
-    GameObject& page = ui::add_page(canvas, std::string(kPage), "Moves");
+    GameObject& page = ui::add_page(canvas, std::string(kPage), engine::shown_text("Moves"));
     engine::Text& list =
         ui::add_text(page, std::string(kList), {{260.0f, 290.0f}, {680.0f, 520.0f}}, "", kFontSize);
     list.alignment = engine::TextAlignment::Left;

@@ -13,18 +13,20 @@
 #include "platform/object.hpp"
 #include "platform/widgets.hpp"
 
+#include "platform/translation.hpp"
+
 namespace alq {
 
 // The page's object names and its words, for tests and scripts.
 namespace move_list_page {
 inline constexpr std::string_view kPage = "MovesPage";
 inline constexpr std::string_view kOpen = "Moves";
-inline constexpr std::string_view kOpenLabel = "Moves";
+inline constexpr std::string_view kOpenLabel = engine::shown_text("Moves");
 inline constexpr std::string_view kList = "MoveList";
-inline constexpr std::string_view kEarlier = "Earlier";
-inline constexpr std::string_view kLater = "Later";
-inline constexpr std::string_view kBack = "Back";
-inline constexpr std::string_view kNoMoves = "No moves yet";
+inline constexpr std::string_view kEarlier = engine::shown_text("Earlier");
+inline constexpr std::string_view kLater = engine::shown_text("Later");
+inline constexpr std::string_view kBack = engine::shown_text("Back");
+inline constexpr std::string_view kNoMoves = engine::shown_text("No moves yet");
 // Lines of the list that the page shows at once.
 inline constexpr int kLinesShown = 10;
 // The list's font, and the height of its lines, in the canvas's units.

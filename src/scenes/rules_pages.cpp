@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/translation.hpp"
 #include "scenes/ui_parts.hpp"
 
 namespace alq {
@@ -15,21 +16,27 @@ namespace {
 constexpr engine::Anchors kShortScaled{engine::Anchor::Scale, engine::Anchor::Scale};
 
 constexpr std::array<std::string_view, 5> kRulesOfMoving{
-    "White moves first; then the sides take turns. Tap one of your stones, then the point it "
-    "goes to.",
-    "A step moves a stone along a line to the next point, which must be empty.",
-    "A jump moves it along a line over an enemy stone next to it, onto the empty point just "
-    "beyond. The jumped stone is captured.",
-    "Capturing is never forced, and a move captures one stone at most: after a jump the turn "
-    "passes.",
-    "The 12 game: the 5 x 5 board, 12 stones a side. The 15 game: the 31-point board, 15 a "
-    "side. Only the centre is empty at the start.",
+    engine::shown_text(
+        "White moves first; then the sides take turns. Tap one of your stones, then the point it "
+        "goes to."),
+    engine::shown_text("A step moves a stone along a line to the next point, which must be empty."),
+    engine::shown_text(
+        "A jump moves it along a line over an enemy stone next to it, onto the empty point just "
+        "beyond. The jumped stone is captured."),
+    engine::shown_text(
+        "Capturing is never forced, and a move captures one stone at most: after a jump the turn "
+        "passes."),
+    engine::shown_text(
+        "The 12 game: the 5 x 5 board, 12 stones a side. The 15 game: the 31-point board, 15 a "
+        "side. Only the centre is empty at the start."),
 };
 
 constexpr std::array<std::string_view, 2> kRulesOfWinning{
-    "You win when the other side has no stone left on the board, or cannot move on its turn.",
-    "A match is drawn after 20 moves in a row without a capture while each side has two "
-    "stones (or one), and after 100 such moves in any position.",
+    engine::shown_text(
+        "You win when the other side has no stone left on the board, or cannot move on its turn."),
+    engine::shown_text(
+        "A match is drawn after 20 moves in a row without a capture while each side has two "
+        "stones (or one), and after 100 such moves in any position."),
 };
 
 // A part of the rules page: a panel with its paragraphs as one left-aligned text, which wraps

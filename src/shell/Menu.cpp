@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine.hpp"
+#include "platform/translation.hpp"
 #include "platform/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
 #include "shell/log_lines.hpp"
@@ -42,11 +43,14 @@ const char* difficulty_label(std::int32_t level) {
     switch (level) {
         case 0:
         case 1:
-            return "Easy";
+            // TRANSLATORS: the computer's three strengths, named on the difficulty page.
+            return engine::shown_text("Easy");
         case 2:
-            return "Medium";
+            // TRANSLATORS: the middle of the computer's three strengths.
+            return engine::shown_text("Medium");
         case 3:
-            return "Hard";
+            // TRANSLATORS: the strongest of the computer's three levels (the Expert is beyond).
+            return engine::shown_text("Hard");
         default:
             return nullptr;
     }

@@ -15,6 +15,7 @@
 
 #include "app/script.hpp"
 #include "match/geometry.hpp"
+#include "platform/catalogue.hpp"
 #include "rules/notation.hpp"
 
 namespace alq::app {
@@ -577,6 +578,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"SeedNotANumber", "seed x\n", 1, 2},
         BadLineCase{"PrintWithArguments", "scene _SCENE_\nprint all\n", 2, 2},
         BadLineCase{"ControlBytes", "\x01\x02\x1b[31m\n", 1, 2},
+        BadLineCase{"UnknownLanguage", "language xx\n", 1, 2},
+        BadLineCase{"LanguageWithoutCode", "language\n", 1, 2},
+        BadLineCase{"TwoLanguages", "language fr de\n", 1, 2},
         BadLineCase{
             "LongWord",
             "scene _SCENE_\nframes 1\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
@@ -584,6 +588,73 @@ INSTANTIATE_TEST_SUITE_P(
             "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n",
             3, 2}),
     [](const ::testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
+
+// The output of every kept script, with every language chosen first (the tests' longer
+// pseudo-language too): the same lines as in English but for print's "language" line, since the
+// script's output, the debug log and the status words are contracts that stay English.
+class ScriptInEveryLanguage : public ::testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override { engine::set_language("en"); }
+};
+
+TEST_P(ScriptInEveryLanguage, PrintsTheSameLines) {
+    std::ifstream file(std::string(ALQ_SCRIPTS_DIR) + "/" + GetParam());
+    ASSERT_TRUE(file.good()) << GetParam();
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto run_in = [&](const std::string& code) {
+        std::istringstream script("language " + code + "\n" + text.str());
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(run_script(script, GetParam(), out, err), 0) << code << ": " << err.str();
+        std::string kept;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            if (line != "language " + code) {
+                kept += line + "\n";
+            }
+        }
+        return kept;
+    };
+    const std::string english = run_in("en");
+    EXPECT_NE(english.find("status "), std::string::npos);
+    std::vector<std::string> codes{std::string(engine::kPseudoLanguage)};
+    for (const engine::Language& language : engine::languages()) {
+        codes.emplace_back(language.code);
+    }
+    for (const std::string& code : codes) {
+        EXPECT_EQ(run_in(code), english) << "in " << code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptInEveryLanguage,
+                         ::testing::Values("whole_run.txt", "keyboard_menu_to_15.txt",
+                                           "short_game.txt"));
+
+// The options page's language button names each language in its own words, one click after
+// another, and comes back to English; print follows it, and a board scene keeps the choice.
+TEST(ScriptTest, TheOptionsPageChoosesTheLanguage) {
+    std::string script = "scene Menu\nclick Options\n";
+    for (std::size_t k = 0; k < engine::languages().size(); ++k) {
+        script += "click LanguageChoice\nprint\n";
+    }
+    script += "click LanguageChoice\nclick LanguageChoice\nscene _SCENE_\nprint\n";
+    std::istringstream in(script);
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(run_script(in, "languages.txt", out, err), 0) << err.str();
+    std::vector<std::string> chosen;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("language ", 0) == 0) {
+            chosen.push_back(line.substr(9));
+        }
+    }
+    EXPECT_EQ(chosen,
+              (std::vector<std::string>{"es", "pt", "fr", "de", "it", "ca", "ar", "en", "pt"}));
+    EXPECT_EQ(engine::current_language(), "pt");
+    engine::set_language("en");
+}
 
 // Control bytes of a bad line never reach the terminal.
 TEST(ScriptTest, MessagesHoldOnlyPrintableText) {

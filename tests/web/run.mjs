@@ -13,6 +13,7 @@ import { pageSafety } from "./page_safety.mjs";
 import { damagedClip } from "./clips.mjs";
 import { phoneLife } from "./phone_life.mjs";
 import { statusFrames } from "./status.mjs";
+import { browserLanguages } from "./languages.mjs";
 import { safeAreas } from "./safe_areas.mjs";
 import { a11yGame } from "./a11y.mjs";
 
@@ -301,9 +302,9 @@ async function framesOnce(browser, url, last) {
   return true;
 }
 
-// ALQ_WEB_ONLY=NAME,... runs only those tests (same, status, a11y, phone, tablet, desktop, offline,
-// nowebgl, frames, clip, safe, page_safety.mjs's scriptnames, scriptoutput, gameerrors, and
-// phone_life.mjs's size, idle, lost, hidden).
+// ALQ_WEB_ONLY=NAME,... runs only those tests (same, status, a11y, languages, phone, tablet,
+// desktop, offline, nowebgl, frames, clip, safe, page_safety.mjs's scriptnames, scriptoutput,
+// gameerrors, and phone_life.mjs's size, idle, lost, hidden).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
 const wanted = (name) => only === null || only.includes(name);
 const { server, url } = await serve([site, repo]);
@@ -319,6 +320,9 @@ try {
   }
   if (wanted("a11y")) {
     await a11yGame({ browser, url, repo, native, out, open, ok, failed, sleep, waitForGame });
+  }
+  if (wanted("languages")) {
+    await browserLanguages({ browser, url, repo, out, open, waitForGame, ok, failed });
   }
   if (wanted("phone")) {
     await touchGame(browser, url, "phone", { width: 390, height: 844, deviceScaleFactor: 3 });

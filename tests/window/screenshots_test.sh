@@ -4,8 +4,8 @@
 # computer moving (the status line says so, its capture under way), the keyboard's cursor, the
 # view from above (still, and halfway through the camera's move), portrait, the coordinates beside the board, the move list, a phone's screen at 3
 # pixels a point (Xvfb's -dpi 288, read from the display as a real screen's would be) and very
-# wide windows. Each picture but the move list's must show the board's wood (a page, its
-# buttons); docs/building.md shows copies of them.
+# wide windows, and the menu and a phone's game in Spanish and Arabic. Each picture but the move
+# list's must show the board's wood (a page, its buttons); docs/building.md shows copies of them.
 #
 #   screenshots_test.sh ALQUERQUE_BINARY OUTPUT_FOLDER
 #
@@ -74,6 +74,15 @@ WOOD=0 shoot move_list 1280x720 "scene _SCENE_Face_To_Face face_to_face=1" \
     "cell 4 2" "cell 3 3" settle "cell 1 4" "cell 1 3" settle "cell 3 2" "cell 4 2" settle \
     "cell 1 1" "cell 0 1" settle "cell 3 1" "cell 1 1" settle "cell 0 1" "cell 2 1" settle \
     "cell 3 0" "cell 3 1" settle "cell 1 2" "cell 3 2" settle "click PauseButton" "click Moves"
+# In other languages: the menu in Spanish, and in Arabic (its pages mirrored), and a game in
+# Arabic on a phone held upright and turned sideways.
+shoot menu_es 1280x720 "language es" "scene Menu"
+shoot menu_ar 1280x720 "language ar" "scene Menu"
+shoot options_ar 1280x720 "language ar" "scene Menu" "click Options"
+DPI=288 shoot phone_ar 1170x2532 "language ar" "seed 3" "scene _SCENE_" "cell 3 2" "cell 2 2" \
+    settle
+DPI=288 shoot landscape_phone_ar 2532x1170 "language ar" "seed 3" "scene _SCENE_" "cell 3 2" \
+    "cell 2 2" settle
 
 # The phone's screen is read as 3 pixels a point: the main menu's buttons span 60 % of it.
 if ! awk '$1 == "rect" && $2 == "Play" { found = 1; ok = ($5 >= 0.6 * 1170 && $6 >= 132) }

@@ -16,12 +16,16 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 
+#include "platform/catalogue.hpp"
 #include "platform/clips.hpp"
 #include "platform/engine.hpp"
+#include "platform/sdl/bidi_text.hpp"
 #include "platform/sdl/text_fit.hpp"
+#include "platform/translation.hpp"
 #include "platform/widgets.hpp"
 
 namespace engine::sdl {
@@ -144,7 +148,16 @@ void draw_text_block(ImDrawList& list, const TextStyle& style, const PixelRect& 
     const float shadow_offset = std::max(1.0f, style.size * 0.05f);
     const ImU32 shadow = to_u32({0.0f, 0.0f, 0.0f, 0.55f}, style.colour.a);
     const ImU32 colour = to_u32(style.colour);
-    for (const Line& line : lines) {
+    const bool from_the_right = engine::right_to_left();
+    for (const Line& logical : lines) {
+        // A right-to-left line is drawn in its visual order and joined letter forms.
+        const std::string visual =
+            from_the_right
+                ? right_to_left_line(std::string_view(
+                      logical.begin, static_cast<std::size_t>(logical.end - logical.begin)))
+                : std::string();
+        const Line line =
+            from_the_right ? Line{visual.data(), visual.data() + visual.size()} : logical;
         const float width =
             style.font->CalcTextSizeA(style.size, FLT_MAX, 0.0f, line.begin, line.end).x;
         float x = area.min.x;
@@ -159,6 +172,15 @@ void draw_text_block(ImDrawList& list, const TextStyle& style, const PixelRect& 
         list.AddText(style.font, style.size, at, colour, line.begin, line.end);
         y += line_height;
     }
+}
+
+// The alignment a text is drawn with: in a language that reads from the right, a text set to
+// one side is set to the other.
+TextAlignment shown_alignment(TextAlignment alignment) {
+    if (!engine::right_to_left() || alignment == TextAlignment::Center) {
+        return alignment;
+    }
+    return alignment == TextAlignment::Left ? TextAlignment::Right : TextAlignment::Left;
 }
 
 // What the painter needs to place one canvas's widgets.
@@ -385,7 +407,9 @@ void WidgetPainter::want(Face& face, float pixels, bool& changed) {
     config.FontDataOwnedByAtlas = false;
     ImFont* font = ImGui::GetIO().Fonts->AddFontFromMemoryTTF(
         face.file.data(), static_cast<int>(face.file.size()),
-        kFontRungs[static_cast<std::size_t>(rung)], &config, kGlyphRanges);
+        kFontRungs[static_cast<std::size_t>(rung)], &config,
+        glyph_ranges_.empty() ? kGlyphRanges : glyph_ranges_.data());
+    static_assert(std::is_same_v<ImWchar, unsigned short>, "ImGui draws 16-bit characters");
     if (font != nullptr) {
         face.rungs[rung] = font;
         changed = true;
@@ -400,9 +424,42 @@ ImFont* WidgetPainter::font_for(const Face& face, float pixels) const {
     return above != face.rungs.end() ? above->second : face.rungs.rbegin()->second;
 }
 
+// Step 1. The atlas's characters: the fixed ranges and every character of the catalogue's texts,
+//         as written and as drawn (a right-to-left language's joined letter forms).
+// Step 2. A new atlas: each face's rungs are made again as they are wanted.
+bool WidgetPainter::follow_language() {
+    const std::string_view language = engine::current_language();
+    if (language == glyph_language_) {
+        return false;
+    }
+    glyph_language_ = std::string(language);
+    // Step 1.
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(kGlyphRanges);
+    for (const std::string& text : engine::chosen_catalogue_texts()) {
+        builder.AddText(text.c_str());
+        if (engine::right_to_left()) {
+            builder.AddText(right_to_left_line(text).c_str());
+        }
+    }
+    ImVector<ImWchar> ranges;
+    builder.BuildRanges(&ranges);
+    // Step 2.
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    glyph_ranges_.assign(ranges.begin(), ranges.end());
+    for (Face* face : {&regular_, &bold_}) {
+        face->rungs.clear();
+        face->fallback = face->file.empty() ? atlas.AddFontDefault() : nullptr;
+    }
+    bool changed = true;
+    want(regular_, kFontRungs.front(), changed);
+    return true;
+}
+
 bool WidgetPainter::prepare_fonts(const Engine& engine, glm::vec2 pixel_ratio,
                                   std::optional<glm::vec2> advert_framebuffer) {
-    bool changed = false;
+    bool changed = follow_language();
     for_each_canvas_widget(
         engine, pixel_ratio,
         [&](const Widget& widget, const Placement& placement, const PixelRect&) {
@@ -435,9 +492,9 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
             if (const auto* button = dynamic_cast<const Button*>(&widget)) {
                 const float wanted = button->font_size * placement.scale;
                 const float least = std::min(wanted, kLeastTextPoints * placement.point);
-                const float size =
-                    fitted_size(*font_for(bold_, wanted), wanted, least,
-                                button_label_area(area, placement.scale), button->label);
+                const float size = fitted_size(*font_for(bold_, wanted), wanted, least,
+                                               button_label_area(area, placement.scale),
+                                               shown_words(button->label));
                 const auto key = button_row_key(*button);
                 const auto [at, added] = label_sizes.emplace(key, size);
                 if (!added) {
@@ -487,12 +544,14 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                 const float wanted = text->font_size * s;
                 const PixelRect text_rect = text_area(area, wanted);
                 const Face& face = text_face(text->font_size);
+                const std::string words = shown_words(text->text);
                 const float pixels = fitted_size(
                     *font_for(face, wanted), wanted,
-                    std::min(wanted, kLeastTextPoints * placement.point), text_rect, text->text);
+                    std::min(wanted, kLeastTextPoints * placement.point), text_rect, words);
                 draw_text_block(list,
-                                {font_for(face, pixels), pixels, text->colour, text->alignment},
-                                text_rect, text->text);
+                                {font_for(face, pixels), pixels, text->colour,
+                                 shown_alignment(text->alignment)},
+                                text_rect, words);
             } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
                 const bool over = area.contains(mouse);
                 const bool pressed = pointer.held && over && area.contains(held_from);
@@ -533,7 +592,7 @@ void WidgetPainter::draw_widgets(const Engine& engine, glm::vec2 pixel_ratio,
                     button->interactable ? button->label_colour : muted(button->label_colour);
                 draw_text_block(
                     list, {font_for(bold_, pixels), pixels, label_colour, TextAlignment::Center},
-                    label_area, button->label);
+                    label_area, shown_words(button->label));
             } else if (const auto* slider = dynamic_cast<const Slider*>(&widget)) {
                 const float middle = (area.min.y + area.max.y) * 0.5f;
                 const float track_half = std::max(3.0f, area.height() * 0.16f);
@@ -577,10 +636,13 @@ void WidgetPainter::draw_advert(glm::vec2 framebuffer_size, int seconds_left) {
         return TextStyle{font_for(face, size * s), size * s, colour, TextAlignment::Center};
     };
     draw_text_block(list, style(bold_, kAdvertTitleSize, cream), band(50.0f, 110.0f),
-                    "Advertisement");
+                    engine::tr("Advertisement"));
     draw_text_block(list, style(regular_, kAdvertLineSize, cream), band(190.0f, 110.0f),
-                    "A placeholder advert: nothing is sold here");
-    const std::string countdown = "Closes in " + std::to_string(std::max(seconds_left, 0));
+                    engine::tr("A placeholder advert: nothing is sold here"));
+    const int seconds = std::max(seconds_left, 0);
+    const std::string countdown = engine::with_value(
+        // TRANSLATORS: the placeholder advert's countdown; {} is a number of seconds.
+        engine::tr_n("Closes in {}", "Closes in {}", seconds), std::to_string(seconds));
     draw_text_block(list, style(regular_, kAdvertCountdownSize, {cream.r, cream.g, cream.b, 0.7f}),
                     band(310.0f, 60.0f), countdown);
     const PixelRect close{{centre.x - 150.0f * s, card.max.y - 150.0f * s},
@@ -589,7 +651,7 @@ void WidgetPainter::draw_advert(glm::vec2 framebuffer_size, int seconds_left) {
     fill_rect(list, {close.min.x, close.min.y + 6.0f * s}, {close.max.x, close.max.y + 6.0f * s},
               to_u32(darker(close_colour, 0.55f)), kButtonRounding * s);
     fill_rect(list, close.min, close.max, to_u32(close_colour), kButtonRounding * s);
-    draw_text_block(list, style(bold_, kAdvertButtonSize, cream), close, "Close");
+    draw_text_block(list, style(bold_, kAdvertButtonSize, cream), close, engine::tr("Close"));
 }
 
 }  // namespace engine::sdl

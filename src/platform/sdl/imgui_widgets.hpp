@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -95,8 +96,16 @@ private:
     // else the largest below.
     ImFont* font_for(const Face& face, float pixels) const;
 
+    // Makes the glyph ranges of the chosen language and empties the atlas, when the language
+    // has changed since the atlas was made; true when it did.
+    bool follow_language();
+
     Face regular_;
     Face bold_;
+    // The language whose characters the atlas holds, and the ranges of those characters (as
+    // ImGui's 16-bit ImWchar, which this header does not see).
+    std::string glyph_language_ = "en";
+    std::vector<unsigned short> glyph_ranges_;
 };
 
 }  // namespace engine::sdl

@@ -3,6 +3,7 @@
 # stand-ins (*_none.cpp) where there is no X11 or no page. Every source of the folder is in one
 # of the lists: one that is not stops the configure step rather than a build.
 set(ALQ_SDL_SOURCES
+  bidi_text.cpp
   content_scale.cpp
   draw_list.cpp
   frame_plan.cpp

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "platform/catalogue.hpp"
+#include "platform/sdl/bidi_text.hpp"
+#include "platform/translation.hpp"
+
 namespace engine::sdl {
 
 std::vector<Line> wrap_lines(const ImFont& font, float size, std::string_view text,
@@ -81,6 +85,11 @@ float fitted_size(const ImFont& font, float pixels, float least, const PixelRect
         size = std::max(least, size * 0.94f);
     }
     return size;
+}
+
+std::string shown_words(std::string_view stored) {
+    std::string words = engine::translate_shown(stored);
+    return engine::right_to_left() ? joined_letters(words) : words;
 }
 
 PixelRect text_area(const PixelRect& area, float pixels) {

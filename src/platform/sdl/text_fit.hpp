@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,10 @@ ImVec2 block_size(const ImFont& font, float size, std::string_view text, float w
 // below `least`.
 float fitted_size(const ImFont& font, float pixels, float least, const PixelRect& area,
                   std::string_view text);
+
+// A stored text as it is measured and drawn: in the chosen language and, in a language that
+// reads from the right, with its letters joined (each line is then drawn in visual order).
+std::string shown_words(std::string_view stored);
 
 // A text's area within its rect, for text `pixels` high: a little in from the sides, so that
 // the letters keep clear of the edge of the panel or button that they sit on.

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/catalogue.hpp"
 #include "platform/clips.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/backend.hpp"
+#include "platform/sdl/text_fit.hpp"
 #include "platform/widgets.hpp"
 #include "scenes/menu_scene.hpp"
 #include "shell/scene_table.hpp"
@@ -35,7 +37,7 @@ std::vector<unsigned char> read_file(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every text and label of the scene, after its first frame.
+// Every text and label of the scene, after its first frame, as the chosen language draws it.
 std::vector<std::string> scene_texts(std::string_view scene) {
     headless::HeadlessBackend backend;
     Engine& engine = backend.engine();
@@ -46,9 +48,9 @@ std::vector<std::string> scene_texts(std::string_view scene) {
     engine.for_each_object([&](GameObject& object) {
         for (const auto& component : object.components()) {
             if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-                texts.push_back(text->text);
+                texts.push_back(shown_words(text->text));
             } else if (const auto* button = dynamic_cast<const Button*>(component.get())) {
-                texts.push_back(button->label);
+                texts.push_back(shown_words(button->label));
             }
         }
         return true;
@@ -56,6 +58,8 @@ std::vector<std::string> scene_texts(std::string_view scene) {
     return texts;
 }
 
+// In every language: the scenes' texts, and every text of the catalogue (the status line's and
+// the results' among them), with Arabic letters in the joined forms that are drawn.
 TEST(FontSubset, EveryTextOfEverySceneHasItsGlyphsInBothFaces) {
     std::vector<SubsetFace> faces;
     for (std::string_view name : {kTextFontFile, kBoldFontFile}) {
@@ -70,23 +74,36 @@ TEST(FontSubset, EveryTextOfEverySceneHasItsGlyphsInBothFaces) {
         scenes.push_back(game.name);
     }
     int characters = 0;
-    for (std::string_view scene : scenes) {
-        SCOPED_TRACE(std::string(scene));
-        for (const std::string& text : scene_texts(scene)) {
-            for (const char* at = text.c_str(); *at != '\0';) {
-                unsigned int code = 0;
-                at += ImTextCharFromUtf8(&code, at, nullptr);
-                if (code == '\n') {
-                    continue;
+    for (const Language& language : languages()) {
+        ASSERT_TRUE(set_language(language.code));
+        std::vector<std::string> catalogue;
+        for (const std::string& text : chosen_catalogue_texts()) {
+            catalogue.push_back(shown_words(text));
+        }
+        for (std::string_view scene : scenes) {
+            SCOPED_TRACE(std::string(language.code) + " " + std::string(scene));
+            std::vector<std::string> texts = scene_texts(scene);
+            if (scene == scenes.front()) {
+                texts.insert(texts.end(), catalogue.begin(), catalogue.end());
+            }
+            for (const std::string& text : texts) {
+                for (const char* at = text.c_str(); *at != '\0';) {
+                    unsigned int code = 0;
+                    at += ImTextCharFromUtf8(&code, at, nullptr);
+                    if (code == '\n') {
+                        continue;
+                    }
+                    for (const SubsetFace& face : faces) {
+                        EXPECT_NE(stbtt_FindGlyphIndex(&face.info, static_cast<int>(code)), 0)
+                            << face.name << " lacks U+" << std::hex << code << " of \"" << text
+                            << '"';
+                    }
+                    ++characters;
                 }
-                for (const SubsetFace& face : faces) {
-                    EXPECT_NE(stbtt_FindGlyphIndex(&face.info, static_cast<int>(code)), 0)
-                        << face.name << " lacks U+" << std::hex << code << " of \"" << text << '"';
-                }
-                ++characters;
             }
         }
     }
+    set_language("en");
     EXPECT_GT(characters, 100);
 }
 

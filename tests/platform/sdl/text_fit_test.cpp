@@ -8,11 +8,13 @@
 #include <imgui.h>
 #include <imgui_freetype.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <glm/vec2.hpp>
 
+#include "platform/catalogue.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "platform/sdl/imgui_widgets.hpp"
@@ -35,8 +37,11 @@ protected:
         ImGui::CreateContext();
         ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
         atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-        regular_ = atlas.AddFontFromFileTTF(kRegularFontFile.c_str(), 40.0f);
-        bold_ = atlas.AddFontFromFileTTF(kBoldFontFile.c_str(), 40.0f);
+        // Latin with its accents, and Arabic with its joined forms.
+        static constexpr ImWchar kRanges[] = {0x0020, 0x024F, 0x0600, 0x06FF, 0x2010, 0x2027,
+                                              0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
+        regular_ = atlas.AddFontFromFileTTF(kRegularFontFile.c_str(), 40.0f, nullptr, kRanges);
+        bold_ = atlas.AddFontFromFileTTF(kBoldFontFile.c_str(), 40.0f, nullptr, kRanges);
         ASSERT_TRUE(regular_ != nullptr && bold_ != nullptr && atlas.Build());
     }
     void TearDown() override {
@@ -68,7 +73,31 @@ const Panel* panel_under(const GameObject& object) {
     return nullptr;
 }
 
-TEST_F(Fonts, EveryLabelFitsItsButtonOrPanelAtEveryShape) {
+// In every language, and in the pseudo-language whose texts are 40 % longer and accented (the
+// pages mirrored for the language that reads from the right).
+class EveryLanguage : public Fonts, public ::testing::WithParamInterface<std::string_view> {
+protected:
+    void SetUp() override {
+        Fonts::SetUp();
+        ASSERT_TRUE(set_language(GetParam()));
+    }
+    void TearDown() override {
+        set_language("en");
+        Fonts::TearDown();
+    }
+};
+
+std::vector<std::string_view> language_codes_and_pseudo() {
+    std::vector<std::string_view> codes;
+    for (const Language& language : languages()) {
+        codes.push_back(language.code);
+    }
+    codes.push_back(kPseudoLanguage);
+    return codes;
+}
+
+TEST_P(EveryLanguage, EveryLabelFitsItsButtonOrPanelAtEveryShape) {
+    float smallest_points = 1000.0f;
     const Shape shapes[] = {
         {"16:9", {1280.0f, 720.0f}, 1.0f},     {"9:16", {720.0f, 1280.0f}, 1.0f},
         {"a phone", {1170.0f, 2532.0f}, 3.0f}, {"21:9", {2520.0f, 1080.0f}, 1.0f},
@@ -102,14 +131,22 @@ TEST_F(Fonts, EveryLabelFitsItsButtonOrPanelAtEveryShape) {
                     SCOPED_TRACE(object.name());
                     const float wanted =
                         (text != nullptr ? text->font_size : button->font_size) * s;
-                    const std::string& words = text != nullptr ? text->text : button->label;
+                    const std::string words =
+                        shown_words(text != nullptr ? text->text : button->label);
                     const PixelRect area =
                         text != nullptr ? text_area(rect, wanted) : button_label_area(rect, s);
                     const ImFont& font = text != nullptr ? *regular_ : *bold_;
                     const float least = std::min(wanted, kLeastTextPoints * shape.scale);
                     const float size = fitted_size(font, wanted, least, area, words);
                     const ImVec2 block = block_size(font, size, words, area.width());
+                    // The pseudo-language's rules pages (several paragraphs on one page) are
+                    // longer than any language's and are not held to fit; every label is.
+                    const std::string& stored = text != nullptr ? text->text : button->label;
+                    if (GetParam() == kPseudoLanguage && stored.find("\n\n") != std::string::npos) {
+                        continue;
+                    }
                     EXPECT_GE(size, kLeastTextPoints * shape.scale - 0.01f);
+                    smallest_points = std::min(smallest_points, size / shape.scale);
                     EXPECT_LE(block.x, area.width() + 0.5f) << words;
                     EXPECT_LE(block.y, area.height() + 0.5f) << words << " at " << size;
                     // A text on a panel lies on it.
@@ -128,7 +165,15 @@ TEST_F(Fonts, EveryLabelFitsItsButtonOrPanelAtEveryShape) {
             EXPECT_GT(labels, 10);
         }
     }
+    // For the record: the smallest label over the layout table, in points.
+    std::printf("smallest label in %s: %.1f points\n", std::string(GetParam()).c_str(),
+                static_cast<double>(smallest_points));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, EveryLanguage, ::testing::ValuesIn(language_codes_and_pseudo()),
+                         [](const ::testing::TestParamInfo<std::string_view>& info) {
+                             return std::string(info.param);
+                         });
 
 // A label that is too long for its button shrinks to fit rather than run over, and one that
 // fits keeps its size.
