@@ -29,6 +29,7 @@
 #include "app/move_text.hpp"
 #include "app/script.hpp"
 #include "app/search_setup.hpp"
+#include "app/tables_command.hpp"
 #include "opponent/opponent.hpp"
 #include "opponent/weights.hpp"
 #include "platform/random.hpp"
@@ -446,6 +447,8 @@ constexpr std::string_view kThinkSynopsis[] = {
     "think --variant 12|15 --position P [--quiet N] [--nodes N]"};
 constexpr std::string_view kMatchSynopsis[] = {
     "match --variant 12|15 --white A --black B --games N [--seed S] [--jobs J]"};
+constexpr std::string_view kTablesSynopsis[] = {
+    "tables --variant 12|15 [--max-side N] [--threads T]"};
 
 // The window first; then the commands, in the order that --help lists them.
 const Command kCommands[] = {
@@ -480,6 +483,11 @@ const Command kCommands[] = {
       "play games between two opponents and print the score and the Elo difference",
       {}},
      match_command},
+    {{"tables",
+      kTablesSynopsis,
+      "build the endgame tables; print each material's wins, draws, losses and longest depth",
+      {}},
+     tables_command},
 };
 
 // The width of the command words' column in the summaries.
