@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+
+#include "tables/shared_tables.hpp"
 
 namespace alq::expert {
 
@@ -76,6 +79,43 @@ std::string score_text(int score) {
     }
     return std::to_string(score);
 }
+
+std::string verdict_text(const TableVerdict& verdict) {
+    switch (verdict.result) {
+        case TableVerdict::Result::Win:
+            return "table win " + std::to_string(verdict.depth);
+        case TableVerdict::Result::Loss:
+            return "table loss " + std::to_string(verdict.depth);
+        case TableVerdict::Result::Draw:
+            break;
+    }
+    return "table draw";
+}
+
+namespace {
+
+// The tables' verdict on a root that they cover, with its move; no move otherwise.
+template <class V>
+TableVerdict root_verdict(const tables::EndgameTables<V>* tables, const ExpertState& root) {
+    TableVerdict verdict;
+    if (tables == nullptr) {
+        return verdict;
+    }
+    const std::optional<tables::TableChoice> choice = tables::best_table_move(
+        *tables, tables::TablePosition{root.own(), root.enemy()}, root.quiet);
+    if (!choice) {
+        return verdict;
+    }
+    verdict.move = choice->move;
+    verdict.depth = choice->value.depth;
+    verdict.result =
+        choice->value.result == tables::TableValue::Result::Win    ? TableVerdict::Result::Win
+        : choice->value.result == tables::TableValue::Result::Loss ? TableVerdict::Result::Loss
+                                                                   : TableVerdict::Result::Draw;
+    return verdict;
+}
+
+}  // namespace
 
 // One node of the search's stack.
 template <class V>
@@ -149,6 +189,12 @@ void ExpertSearch<V>::start(const ExpertState& root, const SearchOptions& option
     }
     std::fill(killers_.begin(), killers_.end(), std::array<ExpertMove, 2>{});
     std::fill(history_.begin(), history_.end(), 0);
+
+    const bool reads_tables =
+        options_.endgame_tables &&
+        tables::reach_needed<V>(std::popcount(root.own()), std::popcount(root.enemy()));
+    tables_ = reads_tables ? tables::ready_tables<V>() : nullptr;
+    verdict_ = root_verdict<V>(tables_, root);
 
     const SideFacts mine = side_facts<V>(root.own(), root.enemy());
     const bool drawn =
@@ -252,6 +298,7 @@ void ExpertSearch<V>::store(std::uint64_t key, int depth, int score, int ply, in
 // Step 1. The side to move has lost when it has no move: no stone left (the last was just
 //         captured) or every stone blocked.
 // Step 2. The quiet count draws: the root's side pays the contempt, its opponent gains it.
+// Step 2a. At a leaf, the endgame tables decide a position that they cover.
 // Step 3. Below the depth, the side may stand on the evaluation and tries captures only.
 // Step 4. The table: a move to try first, and a score of the same depth that settles the node
 //         outside the principal variation. Only the same depth is taken, so the table never
@@ -271,6 +318,17 @@ void ExpertSearch<V>::enter(Frame& frame) {
     if (state.quiet >= draw_count(std::popcount(state.own()), std::popcount(state.enemy()))) {
         give_back(draw_score(frame));
         return;
+    }
+    // Step 2a.
+    if (tables_ != nullptr && frame.ply > 0 && frame.depth <= 0) {
+        const tables::TablePosition position{state.own(), state.enemy()};
+        if (const std::optional<tables::TableValue> value = tables_->probe(position, state.quiet)) {
+            const int win = kTableWinScore - frame.ply - value->depth;
+            give_back(value->result == tables::TableValue::Result::Win    ? win
+                      : value->result == tables::TableValue::Result::Loss ? -win
+                                                                          : draw_score(frame));
+            return;
+        }
     }
     frame.count = 0;
     frame.next = 0;

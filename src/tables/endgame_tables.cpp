@@ -494,6 +494,54 @@ void EndgameTables<V>::build_pair(int a, int b, int threads) {
     }
 }
 
+// Step 1. The position's own value, which the move must keep.
+// Step 2. Each move's value from its child: a capture converts in one ply, a step takes one
+//         more than the child's depth.
+// Step 3. Of the moves that keep the value, the fastest win or the longest loss.
+template <class V>
+std::optional<TableChoice> best_table_move(const EndgameTables<V>& tables,
+                                           const TablePosition& position, int quiet) {
+    // Step 1.
+    const std::optional<TableValue> value = tables.probe(position, quiet);
+    TableMoveList moves;
+    table_moves<V>(position, moves);
+    if (!value || moves.count == 0) {
+        return std::nullopt;
+    }
+    std::optional<TableChoice> best;
+    for (int m = 0; m < moves.count; ++m) {
+        // Step 2.
+        const TableMove move = moves.moves[static_cast<std::size_t>(m)];
+        const bool capture = table_move_captures(move);
+        const TablePosition child = play_table_move(position, move);
+        const TableValue after = child.mover == 0 ? TableValue{TableValue::Result::Loss, 0}
+                                                  : *tables.probe(child, capture ? 0 : quiet + 1);
+        const TableValue::Result kept =
+            after.result == TableValue::Result::Loss  ? TableValue::Result::Win
+            : after.result == TableValue::Result::Win ? TableValue::Result::Loss
+                                                      : TableValue::Result::Draw;
+        if (kept != value->result) {
+            continue;
+        }
+        const TableValue mine{kept, kept == TableValue::Result::Draw ? 0
+                                    : capture                        ? 1
+                                                                     : after.depth + 1};
+        // Step 3.
+        const bool better = !best ||
+                            (kept == TableValue::Result::Win && mine.depth < best->value.depth) ||
+                            (kept == TableValue::Result::Loss && mine.depth > best->value.depth);
+        if (better) {
+            best = TableChoice{move, mine};
+        }
+    }
+    return best;
+}
+
+template std::optional<TableChoice> best_table_move<Game12>(const EndgameTables<Game12>&,
+                                                            const TablePosition&, int);
+template std::optional<TableChoice> best_table_move<Game15>(const EndgameTables<Game15>&,
+                                                            const TablePosition&, int);
+
 template class EndgameTables<Game12>;
 template class EndgameTables<Game15>;
 

@@ -101,6 +101,19 @@ private:
 extern template class EndgameTables<Game12>;
 extern template class EndgameTables<Game15>;
 
+// A move that the tables choose, and the value it keeps for the side that plays it.
+struct TableChoice {
+    TableMove move = expert::kNoExpertMove;
+    TableValue value;
+};
+
+// The tables' move in a position that they cover, with `quiet` moves played without a capture:
+// the fastest conversion when winning, a drawing move when drawn, the longest resistance when
+// losing; the first listed of equals. Nullopt outside the tables or without a move.
+template <class V>
+std::optional<TableChoice> best_table_move(const EndgameTables<V>& tables,
+                                           const TablePosition& position, int quiet);
+
 // The reach that the game builds for a variant: 4 v 4 in the 12 game, 4 v 3 in the 15 game.
 template <class V>
 constexpr TableReach default_reach() {

@@ -420,7 +420,7 @@ TEST(EndgameTables, TheLastQuietPlyStillDecidesAndTheNextDraws) {
 }
 
 TEST(EndgameTables, PlayedEndingsKeepTheirValues) {
-    const EndgameTables<Game12>& tables12 = built_tables<Game12>({4, 6});
+    const EndgameTables<Game12>& tables12 = built_tables<Game12>(default_reach<Game12>());
     // A capture resets the count, and the won 4 v 2 must not give a stone away for it.
     expect_played_cases<Game12>(tables12, {{"4v2 at count 35",
                                             "B.W.W/...../W.W.B/...../..... w",
@@ -434,6 +434,9 @@ TEST(EndgameTables, PlayedEndingsKeepTheirValues) {
     EXPECT_EQ(moves_leaving(tables12, ".W..B/...../....W/.B.../..B.B b", 88, Result::Loss),
               std::vector<std::string>{"3,1-3,2"})
         << "near the count's end only one move converts in time";
+    EXPECT_EQ(moves_leaving(tables12, ".B.../...BW/BW..B/...WW/..... b", 0, Result::Loss),
+              std::vector<std::string>{"1,3-1,2"})
+        << "the capture 2,4-4,2 meets a recapture into a drawn 3 v 3";
 
     const EndgameTables<Game15>& tables15 = built_tables<Game15>({4, 5});
     EXPECT_EQ(
