@@ -272,16 +272,18 @@ GameRecord MatchWorker<V>::play_from(Position<V>& start, int quiet, const MatchP
             if (!expert_) {
                 expert_ = std::make_unique<expert::ExpertSearch<V>>();
             }
-            const auto begin = std::chrono::steady_clock::now();
-            expert::SearchOptions options;
-            options.node_budget = mover.nodes;
-            options.weights = mover.weights;
-            options.endgame_tables = mover.tables;
+            // The tables are built once, before the move's time begins, as the game builds
+            // them in the background.
             const expert::ExpertState root = expert::state_of_board(board, side_to_move, quiet);
             if (mover.tables) {
                 tables::build_tables_for<V>(std::popcount(root.own()), std::popcount(root.enemy()),
                                             table_build_threads());
             }
+            const auto begin = std::chrono::steady_clock::now();
+            expert::SearchOptions options;
+            options.node_budget = mover.nodes;
+            options.weights = mover.weights;
+            options.endgame_tables = mover.tables;
             expert_->start(root, options);
             expert_->run();
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;

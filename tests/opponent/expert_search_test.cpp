@@ -14,6 +14,7 @@
 #include "opponent/expert_search.hpp"
 #include "opponent/weights.hpp"
 #include "rules/notation.hpp"
+#include "tables/endgame_tables.hpp"
 
 namespace alq::expert {
 namespace {
@@ -318,6 +319,29 @@ TEST(ExpertScores, ADrawCostsTheRootsSideTheContempt) {
                 << text << " quiet " << quiet << " depth " << depth;
         }
     }
+}
+
+// A won 4 v 2 at the count 35, searched without the endgame tables: a capture would start the
+// count again, but giving a stone away for it turns the win into a draw (2,2-3,3 is answered
+// by 2,4-4,2). The search keeps the win, as the tables judge the move it plays.
+TEST(ExpertSearch, AWonEndingGivesNoStoneAwayToStartTheCountAgain) {
+    const std::string_view text = "B.W.W/...../W.W.B/...../..... w";
+    BoardOn<Game12> on(text, 35);
+    auto search = std::make_unique<ExpertSearch<Game12>>();
+    SearchOptions options;
+    options.endgame_tables = false;
+    search->start(on.state(), options);
+    search->run();
+    const ExpertMove move = search->best_move();
+    tables::EndgameTables<Game12> endings;
+    endings.build({4, 6}, 4);
+    const tables::TablePosition root{on.state().own(), on.state().enemy()};
+    ASSERT_EQ(endings.probe(root, 35)->result, tables::TableValue::Result::Win);
+    const tables::TablePosition after = tables::play_table_move(root, move);
+    EXPECT_EQ(endings.probe(after, move_captures(move) ? 0 : 36)->result,
+              tables::TableValue::Result::Loss)
+        << bit_row<Game12>(move_from(move)) << "," << bit_column<Game12>(move_from(move)) << "-"
+        << bit_row<Game12>(move_to(move)) << "," << bit_column<Game12>(move_to(move));
 }
 
 TEST(ExpertSearch, APausedSearchPlaysAsOneThatNeverPaused) {
