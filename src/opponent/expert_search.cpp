@@ -117,6 +117,27 @@ TableVerdict root_verdict(const tables::EndgameTables<V>* tables, const ExpertSt
 
 }  // namespace
 
+// The moves of a root that the tables draw which keep the draw.
+template <class V>
+std::vector<ExpertMove> moves_keeping_a_draw(const tables::EndgameTables<V>& tables,
+                                             const ExpertState& root) {
+    std::vector<ExpertMove> kept;
+    const tables::TablePosition position{root.own(), root.enemy()};
+    tables::TableMoveList moves;
+    tables::table_moves<V>(position, moves);
+    for (int m = 0; m < moves.count; ++m) {
+        const ExpertMove move = moves.moves[static_cast<std::size_t>(m)];
+        const tables::TablePosition child = tables::play_table_move(position, move);
+        const std::optional<tables::TableValue> value =
+            child.mover == 0 ? std::nullopt
+                             : tables.probe(child, move_captures(move) ? 0 : root.quiet + 1);
+        if (value && value->result == tables::TableValue::Result::Draw) {
+            kept.push_back(move);
+        }
+    }
+    return kept;
+}
+
 // One node of the search's stack.
 template <class V>
 struct ExpertSearch<V>::Frame {
@@ -171,6 +192,17 @@ ExpertSearch<V>::ExpertSearch(int table_bits)
 template <class V>
 ExpertSearch<V>::~ExpertSearch() = default;
 
+template <class V>
+ExpertMove ExpertSearch<V>::best_move() const {
+    if (verdict_.move == kNoExpertMove) {
+        return best_move_;
+    }
+    const bool proven_win = !reports_.empty() && plies_to_end(reports_.back().score) > 0;
+    const bool keeps_the_draw =
+        std::find(drawing_moves_.begin(), drawing_moves_.end(), best_move_) != drawing_moves_.end();
+    return proven_win || keeps_the_draw ? best_move_ : verdict_.move;
+}
+
 // Step 1. A fresh generation of the table (cleared when the counter wraps), no killers, no
 //         history.
 // Step 2. A root that is already over gives no move.
@@ -195,6 +227,10 @@ void ExpertSearch<V>::start(const ExpertState& root, const SearchOptions& option
         tables::reach_needed<V>(std::popcount(root.own()), std::popcount(root.enemy()));
     tables_ = reads_tables ? tables::ready_tables<V>() : nullptr;
     verdict_ = root_verdict<V>(tables_, root);
+    drawing_moves_.clear();
+    if (verdict_.move != kNoExpertMove && verdict_.result == TableVerdict::Result::Draw) {
+        drawing_moves_ = moves_keeping_a_draw<V>(*tables_, root);
+    }
 
     const SideFacts mine = side_facts<V>(root.own(), root.enemy());
     const bool drawn =
@@ -298,7 +334,9 @@ void ExpertSearch<V>::store(std::uint64_t key, int depth, int score, int ply, in
 // Step 1. The side to move has lost when it has no move: no stone left (the last was just
 //         captured) or every stone blocked.
 // Step 2. The quiet count draws: the root's side pays the contempt, its opponent gains it.
-// Step 2a. At a leaf, the endgame tables decide a position that they cover.
+// Step 2a. At a leaf, the endgame tables decide a position that they cover as won or lost; a
+//          drawn one is evaluated, so the search still prefers the draws that a fallible
+//          opponent may lose.
 // Step 3. Below the depth, the side may stand on the evaluation and tries captures only.
 // Step 4. The table: a move to try first, and a score of the same depth that settles the node
 //         outside the principal variation. Only the same depth is taken, so the table never
@@ -322,11 +360,10 @@ void ExpertSearch<V>::enter(Frame& frame) {
     // Step 2a.
     if (tables_ != nullptr && frame.ply > 0 && frame.depth <= 0) {
         const tables::TablePosition position{state.own(), state.enemy()};
-        if (const std::optional<tables::TableValue> value = tables_->probe(position, state.quiet)) {
+        const std::optional<tables::TableValue> value = tables_->probe(position, state.quiet);
+        if (value && value->result != tables::TableValue::Result::Draw) {
             const int win = kTableWinScore - frame.ply - value->depth;
-            give_back(value->result == tables::TableValue::Result::Win    ? win
-                      : value->result == tables::TableValue::Result::Loss ? -win
-                                                                          : draw_score(frame));
+            give_back(value->result == tables::TableValue::Result::Win ? win : -win);
             return;
         }
     }

@@ -114,12 +114,11 @@ public:
     void run();
 
     bool finished() const { return finished_; }
-    // The move of the deepest completed depth where it wins outright; else the tables' move
-    // where they cover the root; else that depth's move, or kNoExpertMove.
-    ExpertMove best_move() const {
-        const bool proven_win = !reports_.empty() && plies_to_end(reports_.back().score) > 0;
-        return verdict_.move != kNoExpertMove && !proven_win ? verdict_.move : best_move_;
-    }
+    // Where the tables cover the root: the deepest completed depth's move if it wins outright,
+    // or if the root is drawn and the move keeps the draw (the search's choice among drawing
+    // moves keeps what chances a fallible opponent gives); else the tables' move. Elsewhere
+    // that depth's move, or kNoExpertMove.
+    ExpertMove best_move() const;
     // The tables' verdict on the root, when they cover it (its move is then kNoExpertMove
     // otherwise).
     const TableVerdict* table_verdict() const {
@@ -177,6 +176,7 @@ private:
     SearchOptions options_{};
     const tables::EndgameTables<V>* tables_ = nullptr;
     TableVerdict verdict_{};
+    std::vector<ExpertMove> drawing_moves_;  // the root's moves that keep a table draw
     int depth_ = 0;
     std::int64_t nodes_ = 0;
     bool finished_ = true;
