@@ -163,6 +163,16 @@ void run_in_chunks(std::uint64_t count, int threads, const Work& work) {
     }
 }
 
+// A byte of a table that several threads of a build read and change: relaxed atomic access,
+// with the compiler's builtins, which every standard library here has.
+std::uint8_t load_shared(const std::uint8_t& byte) {
+    return __atomic_load_n(&byte, __ATOMIC_RELAXED);
+}
+bool exchange_shared(std::uint8_t& byte, std::uint8_t& expected, std::uint8_t desired) {
+    return __atomic_compare_exchange_n(&byte, &expected, desired, true, __ATOMIC_RELAXED,
+                                       __ATOMIC_RELAXED);
+}
+
 double seconds_since(std::chrono::steady_clock::time_point begin) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
@@ -433,8 +443,7 @@ void EndgameTables<V>::build_pair(int a, int b, int threads) {
                         bool placed = false;
                         MoverPlacement<V> mover;
                         for (std::uint64_t index = 0; index < table.other_placements; ++index) {
-                            const std::uint8_t byte = std::atomic_ref<std::uint8_t>(row[index])
-                                                          .load(std::memory_order_relaxed);
+                            const std::uint8_t byte = load_shared(row[index]);
                             const bool lost = byte == lost_here;
                             if (!lost && (depth == 0 || byte != won_here)) {
                                 continue;
@@ -452,8 +461,8 @@ void EndgameTables<V>::build_pair(int a, int b, int threads) {
                                 const std::uint64_t at =
                                     placement_rank<V>(previous.mover, 0) * before.other_placements +
                                     placement_rank<V>(previous.other, previous.mover);
-                                std::atomic_ref<std::uint8_t> cell(before.values[at]);
-                                std::uint8_t old = cell.load(std::memory_order_relaxed);
+                                std::uint8_t& cell = before.values[at];
+                                std::uint8_t old = load_shared(cell);
                                 for (;;) {
                                     std::uint8_t next = old;
                                     if (lost && (old == kDrawByte || is_open(old))) {
@@ -466,8 +475,7 @@ void EndgameTables<V>::build_pair(int a, int b, int threads) {
                                     if (next == old) {
                                         return;
                                     }
-                                    if (cell.compare_exchange_weak(old, next,
-                                                                   std::memory_order_relaxed)) {
+                                    if (exchange_shared(cell, old, next)) {
                                         settled = settled || !is_open(next);
                                         return;
                                     }
