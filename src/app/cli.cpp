@@ -1,5 +1,6 @@
 // cli.cpp: the commands perft, analyse, bench and script (think and match are in
-// expert_commands.cpp, tables in tables_command.cpp), and the one table of every way to run the binary, with its usages.
+// expert_commands.cpp, tables in tables_command.cpp), and the one table of every way to run the
+// binary, with its usages.
 // The commands' output formats are read by other programs; keep them exactly as they are.
 #include "app/cli.hpp"
 
