@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -157,6 +158,9 @@ struct ExpertSearch<V>::Frame {
     int count = 0;
     int next = 0;
     std::uint64_t key = 0;
+    // The quiet moves that the evaluation's fade counts: as the rules' count, but only a
+    // capture by the root's side starts it again, so a stone given away never restores a score.
+    int fade_quiet = 0;
     std::array<ExpertMove, kMaxMoves> moves{};
     std::array<int, kMaxMoves> order{};
 
@@ -253,7 +257,15 @@ void ExpertSearch<V>::run() {
 
 template <class V>
 void ExpertSearch<V>::push(const ExpertState& state, int depth, int alpha, int beta, bool pv_node) {
+    int fade_quiet = state.quiet;
+    if (top_ >= 0) {
+        const Frame& parent = frames_[static_cast<std::size_t>(top_)];
+        const bool root_side_captured =
+            move_captures(parent.tried) && parent.state.white_to_move == root_.white_to_move;
+        fade_quiet = root_side_captured ? 0 : parent.fade_quiet + 1;
+    }
     Frame& frame = frames_[static_cast<std::size_t>(++top_)];
+    frame.fade_quiet = fade_quiet;
     frame.state = state;
     frame.depth = depth;
     frame.alpha = alpha;
@@ -295,7 +307,7 @@ bool ExpertSearch<V>::step(std::int64_t nodes) {
 }
 
 template <class V>
-std::uint64_t ExpertSearch<V>::key_of(const ExpertState& state, int depth) const {
+std::uint64_t ExpertSearch<V>::key_of(const ExpertState& state, int depth, int fade_quiet) const {
     std::uint64_t key = state.white_to_move ? 0 : kKeys.black_to_move;
     for (std::uint64_t bits = state.white; bits != 0; bits &= bits - 1) {
         key ^= kKeys.stone[0][static_cast<std::size_t>(std::countr_zero(bits))];
@@ -309,6 +321,11 @@ std::uint64_t ExpertSearch<V>::key_of(const ExpertState& state, int depth) const
     const int limit = draw_count(std::popcount(state.own()), std::popcount(state.enemy()));
     if (options_.weights.quiet_fade != 0 || state.quiet + std::max(depth, 0) >= limit) {
         key ^= kKeys.quiet[static_cast<std::size_t>(std::min(state.quiet, kAnyDrawQuietMoves))];
+    }
+    if (options_.weights.quiet_fade != 0) {
+        key ^= std::rotl(
+            kKeys.quiet[static_cast<std::size_t>(std::clamp(fade_quiet, 0, kAnyDrawQuietMoves))],
+            1);
     }
     return key;
 }
@@ -375,8 +392,10 @@ void ExpertSearch<V>::enter(Frame& frame) {
     // Step 3.
     if (frame.quiescent) {
         const SideFacts theirs = side_facts<V>(state.enemy(), state.own());
+        ExpertState faded = state;
+        faded.quiet = frame.fade_quiet;
         const int stand =
-            evaluate_with<V>(state, mine, theirs, options_.weights, draw_score(frame));
+            evaluate_with<V>(faded, mine, theirs, options_.weights, draw_score(frame));
         if (stand >= frame.beta || frame.ply >= kMaxPly) {
             give_back(stand);
             return;
@@ -395,7 +414,7 @@ void ExpertSearch<V>::enter(Frame& frame) {
     // Step 4.
     ExpertMove table_move = kNoExpertMove;
     if (options_.use_table) {
-        frame.key = key_of(state, frame.depth);
+        frame.key = key_of(state, frame.depth, frame.fade_quiet);
         if (const TableEntry* entry = probe(frame.key)) {
             table_move = entry->move;
             if (!frame.pv_node && entry->depth == frame.depth) {

@@ -154,7 +154,7 @@ private:
     // A finished depth: its report, and whether to go deeper.
     void complete_depth(int score);
 
-    std::uint64_t key_of(const ExpertState& state, int depth) const;
+    std::uint64_t key_of(const ExpertState& state, int depth, int fade_quiet) const;
     const TableEntry* probe(std::uint64_t key) const;
     void store(std::uint64_t key, int depth, int score, int ply, int alpha, int beta,
                ExpertMove move);

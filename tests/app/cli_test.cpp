@@ -111,7 +111,7 @@ TEST(BenchCommand, PrintsItsFiveLinesWithTheSignature) {
     };
     const Case cases[] = {
         {{"bench"}, "nodes 4329263"},
-        {{"bench", "--expert"}, "nodes 2420714"},
+        {{"bench", "--expert"}, "nodes 2389301"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.back());

@@ -183,7 +183,7 @@ TEST(ExpertPlay, TheHintSearchesTheMatchsQuietCount) {
     LiveMatch<Game12> live;
     MatchController<Game12>& match = live.match();
     live.settle();
-    ASSERT_TRUE(live.install("...WW/..BB./...WB/...B./WW.W. w"));
+    ASSERT_TRUE(live.install("...../.W..W/.B.W./...W./B.... w"));
     const expert::ExpertMove fresh = whole_search_move(match);
     match.quiet_moves = 98;
     const expert::ExpertMove late = whole_search_move(match);
