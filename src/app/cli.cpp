@@ -1,5 +1,6 @@
 // cli.cpp: the commands perft, analyse, bench and script (think and match are in
-// expert_commands.cpp), and the one table of every way to run the binary, with its usages.
+// expert_commands.cpp, tables in tables_command.cpp), and the one table of every way to run the
+// binary, with its usages.
 // The commands' output formats are read by other programs; keep them exactly as they are.
 #include "app/cli.hpp"
 
@@ -29,6 +30,7 @@
 #include "app/move_text.hpp"
 #include "app/script.hpp"
 #include "app/search_setup.hpp"
+#include "app/tables_command.hpp"
 #include "opponent/opponent.hpp"
 #include "opponent/weights.hpp"
 #include "platform/random.hpp"
@@ -448,6 +450,8 @@ constexpr std::string_view kThinkSynopsis[] = {
     "think --variant 12|15 --position P [--quiet N] [--nodes N]"};
 constexpr std::string_view kMatchSynopsis[] = {
     "match --variant 12|15 --white A --black B --games N [--seed S] [--jobs J]"};
+constexpr std::string_view kTablesSynopsis[] = {
+    "tables --variant 12|15 [--max-side N] [--threads T]"};
 
 // The window first; then the commands, in the order that --help lists them.
 const Command kCommands[] = {
@@ -482,6 +486,11 @@ const Command kCommands[] = {
       "play games between two opponents and print the score and the Elo difference",
       {}},
      match_command},
+    {{"tables",
+      kTablesSynopsis,
+      "build the endgame tables; print each material's wins, draws, losses and longest depth",
+      {}},
+     tables_command},
 };
 
 // The width of the command words' column in the summaries.

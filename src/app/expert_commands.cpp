@@ -3,6 +3,7 @@
 #include "app/expert_commands.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "match/match_controller.hpp"
 #include "opponent/expert_search.hpp"
 #include "rules/notation.hpp"
+#include "tables/shared_tables.hpp"
 
 namespace alq::app {
 
@@ -56,8 +58,11 @@ int run_think(const std::string& text, int quiet, std::int64_t nodes, std::ostre
     }
     expert::SearchOptions options;
     options.node_budget = nodes;
+    const PositionCore<V> root = board.core_position(position->side_to_move(), quiet);
+    tables::build_tables_for<V>(std::popcount(root.own()), std::popcount(root.enemy()),
+                                table_build_threads());
     auto search = std::make_unique<expert::ExpertSearch<V>>();
-    search->start(board.core_position(position->side_to_move(), quiet), options);
+    search->start(root, options);
     search->run();
     for (const expert::DepthReport& report : search->reports()) {
         out << "depth " << report.depth << " score " << expert::score_text(report.score)
@@ -66,6 +71,9 @@ int run_think(const std::string& text, int quiet, std::int64_t nodes, std::ostre
             out << ' ' << cell_move_text(cell_move_of<V>(move));
         }
         out << '\n';
+    }
+    if (const expert::TableVerdict* verdict = search->table_verdict()) {
+        out << expert::verdict_text(*verdict) << '\n';
     }
     const CoreMove best = search->best_move();
     out << "bestmove " << (best == kNoCoreMove ? "none" : cell_move_text(cell_move_of<V>(best)))
@@ -86,6 +94,7 @@ void expert_bench_variant(BenchTotals& totals) {
     auto search = std::make_unique<expert::ExpertSearch<V>>();
     expert::SearchOptions options;
     options.node_budget = kExpertBenchNodes;
+    options.endgame_tables = false;  // the signature measures the search alone
     for (const BenchPosition& bench : bench_positions<V>()) {
         std::string error;
         std::optional<Position<V>> position = Position<V>::parse(bench.text, error);

@@ -2,11 +2,13 @@
 #include "app/match_runner.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "app/arguments.hpp"
 #include "app/search_setup.hpp"
@@ -15,6 +17,7 @@
 #include "platform/random.hpp"
 #include "rules/excerpt.hpp"
 #include "rules/notation.hpp"
+#include "tables/shared_tables.hpp"
 
 namespace alq::app {
 
@@ -74,11 +77,18 @@ void play_cells(RulesBoard<V>& board, const CellMove& move) {
 template <class V>
 class LevelPlayer {
 public:
-    LevelPlayer(int level, const Position<V>& start, bool plays_white, std::uint64_t seed)
+    // A fixed player's acceptance draws all succeed (a constant 0), as analyse's do: it plays
+    // the same move in the same position.
+    LevelPlayer(int level, bool fixed, const Position<V>& start, bool plays_white,
+                std::uint64_t seed)
         : position_(parse(position_text(start, plays_white))) {
         position_.install(board_);
         board_.set_difficulty(level);
         board_.ai_player[1] = true;
+        if (fixed) {
+            board_.random_factory = [] { return std::make_unique<engine::ConstantRandom>(0.0); };
+            return;
+        }
         board_.random_factory = [seed, count = std::uint64_t{0}]() mutable {
             return std::make_unique<engine::SeededRandom>(mix_seed(seed, count++));
         };
@@ -118,6 +128,10 @@ std::string cell_move_text(const CellMove& move) {
            "," + std::to_string(move.tz);
 }
 
+int table_build_threads() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
 std::optional<MatchPlayer> parse_player(std::string_view text, std::string& error) {
     MatchPlayer player;
     player.name = std::string(text);
@@ -125,8 +139,14 @@ std::optional<MatchPlayer> parse_player(std::string_view text, std::string& erro
         player.level = text == "easy" ? 1 : text == "medium" ? 2 : kTopLevel;
         return player;
     }
-    if (text == "expert") {
+    if (text == "hard:fixed") {
+        player.level = kTopLevel;
+        player.fixed = true;
+        return player;
+    }
+    if (text == "expert" || text == "expert:notables") {
         player.expert = true;
+        player.tables = text == "expert";
         return player;
     }
     if (text.starts_with("expert:")) {
@@ -139,7 +159,10 @@ std::optional<MatchPlayer> parse_player(std::string_view text, std::string& erro
         player.nodes = *nodes;
         return player;
     }
-    error = "a player is easy, medium, hard, expert or expert:NODES, not " + quoted_excerpt(text);
+    error =
+        "a player is easy, medium, hard, hard:fixed, expert, expert:NODES or expert:notables, "
+        "not " +
+        quoted_excerpt(text);
     return std::nullopt;
 }
 
@@ -216,8 +239,8 @@ GameRecord MatchWorker<V>::play_from(Position<V>& start, int quiet, const MatchP
     for (int s = 0; s < 2; ++s) {
         const MatchPlayer& player = s == 0 ? white : black;
         if (!player.expert) {
-            levels[s] =
-                std::make_unique<LevelPlayer<V>>(player.level, start, s == 0, mix_seed(seed, s));
+            levels[s] = std::make_unique<LevelPlayer<V>>(player.level, player.fixed, start, s == 0,
+                                                         mix_seed(seed, s));
         }
     }
     auto play_everywhere = [&](const CellMove& move) {
@@ -250,11 +273,19 @@ GameRecord MatchWorker<V>::play_from(Position<V>& start, int quiet, const MatchP
             if (!expert_) {
                 expert_ = std::make_unique<expert::ExpertSearch<V>>();
             }
+            // The tables are built once, before the move's time begins, as the game builds
+            // them in the background.
+            const PositionCore<V> root = board.core_position(side_to_move, quiet);
+            if (mover.tables) {
+                tables::build_tables_for<V>(std::popcount(root.own()), std::popcount(root.enemy()),
+                                            table_build_threads());
+            }
             const auto begin = std::chrono::steady_clock::now();
             expert::SearchOptions options;
             options.node_budget = mover.nodes;
             options.weights = mover.weights;
-            expert_->start(board.core_position(side_to_move, quiet), options);
+            options.endgame_tables = mover.tables;
+            expert_->start(root, options);
             expert_->run();
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
             record.think_seconds[colour].push_back(spent.count());

@@ -25,9 +25,15 @@ struct MatchPlayer {
     int level = 0;  // the settings level, for a level's player
     std::int64_t nodes = expert::kDefaultNodeBudget;
     expert::EvalWeights weights{};
+    bool fixed = false;  // a level whose every acceptance draw succeeds, as analyse searches
+    bool tables = true;  // an Expert that reads the endgame tables
 };
 
-// Reads "easy", "medium", "hard", "expert" or "expert:NODES"; nullopt and `error` otherwise.
+// The threads that think and match give to building the endgame tables.
+int table_build_threads();
+
+// Reads "easy", "medium", "hard", "hard:fixed", "expert", "expert:NODES" or
+// "expert:notables"; nullopt and `error` otherwise.
 std::optional<MatchPlayer> parse_player(std::string_view text, std::string& error);
 
 // A move by its cells: from (fx, fz) to (tx, tz).

@@ -18,6 +18,7 @@
 #include "rules/excerpt.hpp"
 #include "scenes/menu_scene.hpp"
 #include "shell/scene_table.hpp"
+#include "tables/shared_tables.hpp"
 
 namespace alq::app {
 
@@ -271,6 +272,7 @@ int run_window_command(std::span<const std::string> words, std::ostream& out, st
     if (options.script) {
         code = run_script_in_window(backend, *options.script, options.frames, out, err);
     } else {
+        tables::allow_tables_in_game(true);
         window.engine().load_scene_now(kMenuScene);
         while (backend.frame()) {
         }

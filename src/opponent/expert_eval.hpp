@@ -19,7 +19,8 @@ struct EvalWeights {
     int centre = 3;    // each stone on a point with eight lines through it
     int advance = 6;   // each row a stone stands beyond its own side's back row
     // The score shrinks toward a draw's as the quiet moves near the draw count: 0 keeps it
-    // whole, 100 takes it to the draw's at the count.
+    // whole, 100 takes it to the draw's at the count. The search fades by a count that only
+    // its own side's captures start again, so a stone given away never restores a score.
     int quiet_fade = 100;
 };
 

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+
+#include "tables/shared_tables.hpp"
 
 namespace alq::expert {
 
@@ -77,6 +81,64 @@ std::string score_text(int score) {
     return std::to_string(score);
 }
 
+std::string verdict_text(const TableVerdict& verdict) {
+    switch (verdict.result) {
+        case TableVerdict::Result::Win:
+            return "table win " + std::to_string(verdict.depth);
+        case TableVerdict::Result::Loss:
+            return "table loss " + std::to_string(verdict.depth);
+        case TableVerdict::Result::Draw:
+            break;
+    }
+    return "table draw";
+}
+
+namespace {
+
+// The tables' verdict on a root that they cover, with its move; no move otherwise.
+template <class V>
+TableVerdict root_verdict(const tables::EndgameTables<V>* tables, const PositionCore<V>& root) {
+    TableVerdict verdict;
+    if (tables == nullptr) {
+        return verdict;
+    }
+    const std::optional<tables::TableChoice> choice = tables::best_table_move(
+        *tables, tables::TablePosition{root.own(), root.enemy()}, root.quiet);
+    if (!choice) {
+        return verdict;
+    }
+    verdict.move = choice->move;
+    verdict.depth = choice->value.depth;
+    verdict.result =
+        choice->value.result == tables::TableValue::Result::Win    ? TableVerdict::Result::Win
+        : choice->value.result == tables::TableValue::Result::Loss ? TableVerdict::Result::Loss
+                                                                   : TableVerdict::Result::Draw;
+    return verdict;
+}
+
+}  // namespace
+
+// The moves of a root that the tables draw which keep the draw.
+template <class V>
+std::vector<CoreMove> moves_keeping_a_draw(const tables::EndgameTables<V>& tables,
+                                           const PositionCore<V>& root) {
+    std::vector<CoreMove> kept;
+    const tables::TablePosition position{root.own(), root.enemy()};
+    tables::TableMoveList moves;
+    tables::table_moves<V>(position, moves);
+    for (int m = 0; m < moves.count; ++m) {
+        const CoreMove move = moves.moves[static_cast<std::size_t>(m)];
+        const tables::TablePosition child = tables::play_table_move(position, move);
+        const std::optional<tables::TableValue> value =
+            child.mover == 0 ? std::nullopt
+                             : tables.probe(child, move_captures(move) ? 0 : root.quiet + 1);
+        if (value && value->result == tables::TableValue::Result::Draw) {
+            kept.push_back(move);
+        }
+    }
+    return kept;
+}
+
 // One node of the search's stack.
 template <class V>
 struct ExpertSearch<V>::Frame {
@@ -96,6 +158,9 @@ struct ExpertSearch<V>::Frame {
     int count = 0;
     int next = 0;
     std::uint64_t key = 0;
+    // The quiet moves that the evaluation's fade counts: as the rules' count, but only a
+    // capture by the root's side starts it again, so a stone given away never restores a score.
+    int fade_quiet = 0;
     std::array<CoreMove, kMaxMoves> moves{};
     std::array<int, kMaxMoves> order{};
 
@@ -131,6 +196,17 @@ ExpertSearch<V>::ExpertSearch(int table_bits)
 template <class V>
 ExpertSearch<V>::~ExpertSearch() = default;
 
+template <class V>
+CoreMove ExpertSearch<V>::best_move() const {
+    if (verdict_.move == kNoCoreMove) {
+        return best_move_;
+    }
+    const bool proven_win = !reports_.empty() && plies_to_end(reports_.back().score) > 0;
+    const bool keeps_the_draw =
+        std::find(drawing_moves_.begin(), drawing_moves_.end(), best_move_) != drawing_moves_.end();
+    return proven_win || keeps_the_draw ? best_move_ : verdict_.move;
+}
+
 // Step 1. A fresh generation of the table (cleared when the counter wraps), no killers, no
 //         history.
 // Step 2. A root that is already over gives no move.
@@ -149,6 +225,16 @@ void ExpertSearch<V>::start(const PositionCore<V>& root, const SearchOptions& op
     }
     std::fill(killers_.begin(), killers_.end(), std::array<CoreMove, 2>{});
     std::fill(history_.begin(), history_.end(), 0);
+
+    const bool reads_tables =
+        options_.endgame_tables &&
+        tables::reach_needed<V>(std::popcount(root.own()), std::popcount(root.enemy()));
+    tables_ = reads_tables ? tables::ready_tables<V>() : nullptr;
+    verdict_ = root_verdict<V>(tables_, root);
+    drawing_moves_.clear();
+    if (verdict_.move != kNoCoreMove && verdict_.result == TableVerdict::Result::Draw) {
+        drawing_moves_ = moves_keeping_a_draw<V>(*tables_, root);
+    }
 
     if (root.outcome().over()) {
         finished_ = true;
@@ -169,7 +255,15 @@ void ExpertSearch<V>::run() {
 template <class V>
 void ExpertSearch<V>::push(const PositionCore<V>& state, int depth, int alpha, int beta,
                            bool pv_node) {
+    int fade_quiet = state.quiet;
+    if (top_ >= 0) {
+        const Frame& parent = frames_[static_cast<std::size_t>(top_)];
+        const bool root_side_captured =
+            move_captures(parent.tried) && parent.state.white_to_move == root_.white_to_move;
+        fade_quiet = root_side_captured ? 0 : parent.fade_quiet + 1;
+    }
     Frame& frame = frames_[static_cast<std::size_t>(++top_)];
+    frame.fade_quiet = fade_quiet;
     frame.state = state;
     frame.depth = depth;
     frame.alpha = alpha;
@@ -211,7 +305,8 @@ bool ExpertSearch<V>::step(std::int64_t nodes) {
 }
 
 template <class V>
-std::uint64_t ExpertSearch<V>::key_of(const PositionCore<V>& state, int depth) const {
+std::uint64_t ExpertSearch<V>::key_of(const PositionCore<V>& state, int depth,
+                                      int fade_quiet) const {
     std::uint64_t key = state.white_to_move ? 0 : kKeys.black_to_move;
     for (std::uint64_t bits = state.white; bits != 0; bits &= bits - 1) {
         key ^= kKeys.stone[0][static_cast<std::size_t>(std::countr_zero(bits))];
@@ -225,6 +320,11 @@ std::uint64_t ExpertSearch<V>::key_of(const PositionCore<V>& state, int depth) c
     const int limit = quiet_draw_limit(std::popcount(state.own()), std::popcount(state.enemy()));
     if (options_.weights.quiet_fade != 0 || state.quiet + std::max(depth, 0) >= limit) {
         key ^= kKeys.quiet[static_cast<std::size_t>(std::min(state.quiet, kAnyDrawQuietMoves))];
+    }
+    if (options_.weights.quiet_fade != 0) {
+        key ^= std::rotl(
+            kKeys.quiet[static_cast<std::size_t>(std::clamp(fade_quiet, 0, kAnyDrawQuietMoves))],
+            1);
     }
     return key;
 }
@@ -250,6 +350,9 @@ void ExpertSearch<V>::store(std::uint64_t key, int depth, int score, int ply, in
 // Step 1. The position's end rule: the side to move has lost when it has no move, no stone
 //         left (the last was just captured) or every stone blocked.
 // Step 2. The quiet count draws: the root's side pays the contempt, its opponent gains it.
+// Step 2a. At a leaf, the endgame tables decide a position that they cover as won or lost; a
+//          drawn one is evaluated, so the search still prefers the draws that a fallible
+//          opponent may lose.
 // Step 3. Below the depth, the side may stand on the evaluation and tries captures only.
 // Step 4. The table: a move to try first, and a score of the same depth that settles the node
 //         outside the principal variation. Only the same depth is taken, so the table never
@@ -269,6 +372,16 @@ void ExpertSearch<V>::enter(Frame& frame) {
         return;
     }
     const SideFacts mine = facts_of<V>(moves);
+    // Step 2a.
+    if (tables_ != nullptr && frame.ply > 0 && frame.depth <= 0) {
+        const tables::TablePosition position{state.own(), state.enemy()};
+        const std::optional<tables::TableValue> value = tables_->probe(position, state.quiet);
+        if (value && value->result != tables::TableValue::Result::Draw) {
+            const int win = kTableWinScore - frame.ply - value->depth;
+            give_back(value->result == tables::TableValue::Result::Win ? win : -win);
+            return;
+        }
+    }
     frame.count = 0;
     frame.next = 0;
     frame.best = -kInfinity;
@@ -277,8 +390,10 @@ void ExpertSearch<V>::enter(Frame& frame) {
     // Step 3.
     if (frame.quiescent) {
         const SideFacts theirs = side_facts<V>(state.enemy(), state.own());
+        PositionCore<V> faded = state;
+        faded.quiet = frame.fade_quiet;
         const int stand =
-            evaluate_with<V>(state, mine, theirs, options_.weights, draw_score(frame));
+            evaluate_with<V>(faded, mine, theirs, options_.weights, draw_score(frame));
         if (stand >= frame.beta || frame.ply >= kMaxPly) {
             give_back(stand);
             return;
@@ -297,7 +412,7 @@ void ExpertSearch<V>::enter(Frame& frame) {
     // Step 4.
     CoreMove table_move = kNoCoreMove;
     if (options_.use_table) {
-        frame.key = key_of(state, frame.depth);
+        frame.key = key_of(state, frame.depth, frame.fade_quiet);
         if (const TableEntry* entry = probe(frame.key)) {
             table_move = entry->move;
             if (!frame.pv_node && entry->depth == frame.depth) {

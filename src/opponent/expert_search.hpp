@@ -18,6 +18,11 @@
 #include "opponent/expert_eval.hpp"
 #include "opponent/expert_position.hpp"
 
+namespace alq::tables {
+template <class V>
+class EndgameTables;
+}  // namespace alq::tables
+
 namespace alq::expert {
 
 // Scores: a win scores kWinScore less the plies up to and including the move that captures the
@@ -59,7 +64,26 @@ struct SearchOptions {
     // gains as much), so that the Expert plays on rather than settles for the quiet count.
     int contempt = kDefaultContempt;
     EvalWeights weights{};
+    // The process's endgame tables, once built: the root's move where they cover it, and
+    // their values at the nodes they cover.
+    bool endgame_tables = true;
 };
+
+// What the endgame tables say of a root that they cover, for the side to move.
+struct TableVerdict {
+    enum class Result : std::uint8_t { Win, Draw, Loss };
+    Result result = Result::Draw;
+    int depth = 0;  // the plies to conversion of a win or a loss
+    CoreMove move = kNoCoreMove;
+};
+
+// The verdict as `think` prints it: "table win K", "table draw" or "table loss K".
+std::string verdict_text(const TableVerdict& verdict);
+
+// Scores of the positions that the tables decide: a win in d plies to conversion at ply p
+// scores kTableWinScore - p - d, a loss the negative. They lie above every evaluation and below
+// every proven end.
+inline constexpr int kTableWinScore = 20000;
 
 // What one completed depth found: the root's score for the side to move, the nodes searched
 // so far, and the principal variation.
@@ -90,8 +114,16 @@ public:
     void run();
 
     bool finished() const { return finished_; }
-    // The move of the deepest completed depth, or kNoCoreMove.
-    CoreMove best_move() const { return best_move_; }
+    // Where the tables cover the root: the deepest completed depth's move if it wins outright,
+    // or if the root is drawn and the move keeps the draw (the search's choice among drawing
+    // moves keeps what chances a fallible opponent gives); else the tables' move. Elsewhere
+    // that depth's move, or kNoCoreMove.
+    CoreMove best_move() const;
+    // The tables' verdict on the root, when they cover it (its move is then kNoCoreMove
+    // otherwise).
+    const TableVerdict* table_verdict() const {
+        return verdict_.move != kNoCoreMove ? &verdict_ : nullptr;
+    }
     // That depth's score (0 before the first depth completes).
     int best_score() const { return reports_.empty() ? 0 : reports_.back().score; }
     const std::vector<DepthReport>& reports() const { return reports_; }
@@ -122,7 +154,7 @@ private:
     // A finished depth: its report, and whether to go deeper.
     void complete_depth(int score);
 
-    std::uint64_t key_of(const PositionCore<V>& state, int depth) const;
+    std::uint64_t key_of(const PositionCore<V>& state, int depth, int fade_quiet) const;
     const TableEntry* probe(std::uint64_t key) const;
     void store(std::uint64_t key, int depth, int score, int ply, int alpha, int beta,
                CoreMove move);
@@ -142,6 +174,9 @@ private:
 
     PositionCore<V> root_{};
     SearchOptions options_{};
+    const tables::EndgameTables<V>* tables_ = nullptr;
+    TableVerdict verdict_{};
+    std::vector<CoreMove> drawing_moves_;  // the root's moves that keep a table draw
     int depth_ = 0;
     std::int64_t nodes_ = 0;
     bool finished_ = true;

@@ -5,6 +5,8 @@
 
 #include <ctime>
 
+#include "tables/shared_tables.hpp"
+
 namespace alq {
 
 namespace {
@@ -25,7 +27,9 @@ std::chrono::microseconds processor_time() {
 }  // namespace
 
 template <class V>
-ExpertTurn<V>::ExpertTurn() : search_(std::make_unique<expert::ExpertSearch<V>>()) {}
+ExpertTurn<V>::ExpertTurn() : search_(std::make_unique<expert::ExpertSearch<V>>()) {
+    tables::build_game_tables<V>();
+}
 
 template <class V>
 void ExpertTurn<V>::begin(const RulesBoard<V>& board, std::int32_t side, int quiet_moves,

@@ -111,7 +111,7 @@ TEST(BenchCommand, PrintsItsFiveLinesWithTheSignature) {
     };
     const Case cases[] = {
         {{"bench"}, "nodes 4329263"},
-        {{"bench", "--expert"}, "nodes 2417444"},
+        {{"bench", "--expert"}, "nodes 2389301"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.back());
@@ -134,6 +134,41 @@ TEST(BenchCommand, PrintsItsFiveLinesWithTheSignature) {
 // strays further than the captures of one line (15 a side, 16 at most each) from the balance
 // or from the no-move scores (5000 either way, and one below); a score that wrapped round
 // would.
+// One line per material in build order (the side to move's stones first), each with its
+// positions and their values at the count 0, then the line of the whole; a material and its
+// mirror are built together, and the wins of one are the losses of the other only where a step
+// leads there, so both are counted. The times vary and stand last on each line.
+TEST(TablesCommand, PrintsEveryMaterialThenTheWhole) {
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(threads);
+        CommandRun result =
+            run({"tables", "--variant", "12", "--max-side", "2", "--threads", threads});
+        ASSERT_EQ(result.code, 0) << result.err;
+        std::vector<std::string> lines = result.lines();
+        const std::regex time(R"( ms \d+$)");
+        for (std::string& line : lines) {
+            ASSERT_TRUE(std::regex_search(line, time)) << line;
+            line = std::regex_replace(line, time, "");
+        }
+        EXPECT_EQ(lines, (std::vector<std::string>{
+                             "material 1v1 positions 600 wins 80 draws 520 losses 0 longest 1",
+                             "material 2v1 positions 6900 wins 1708 draws 5192 losses 0 longest 3",
+                             "material 1v2 positions 6900 wins 0 draws 6864 losses 36 longest 2",
+                             "material 2v2 positions 75900 wins 200 draws 75700 losses 0 longest 1",
+                             "tables 12 materials 4 positions 90300 bytes 1543800",
+                         }));
+    }
+    CommandRun fifteen = run({"tables", "--variant", "15", "--max-side", "3", "--threads", "4"});
+    ASSERT_EQ(fifteen.code, 0) << fifteen.err;
+    const std::vector<std::string> lines = fifteen.lines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_TRUE(
+        lines[8].starts_with("material 3v3 positions 14725620 wins 153078 draws 14572464 "
+                             "losses 78 longest 5 ms "))
+        << lines[8];
+    EXPECT_TRUE(lines[9].starts_with("tables 15 materials 9 ")) << lines[9];
+}
+
 TEST(AnalyseCommand, ValueRangeEndsAreSearched) {
     for (const long value : {1'000'000L, -1'000'000L}) {
         SCOPED_TRACE(value);
@@ -207,6 +242,7 @@ TEST(CommandLine, EachCommandsHelpPrintsItsUsageAndExitsZero) {
         {{"match", "--variant", "12", "--white", "0", "--help"}, "match"},
         {{"perft", "--variant", "13", "--help"}, "perft"},
         {{"script", "-h"}, "script"},
+        {{"tables", "--help"}, "tables"},
     };
     const std::string whole = command_line_usage();
     for (const auto& c : cases) {
@@ -306,6 +342,13 @@ TEST(CommandLine, BadInputGetsOneShortLineAndExitCodeTwo) {
          "\\x1B[31m"},
         {"bench with an argument", {"bench", "--fast"}},
         {"bench with --expert and more", {"bench", "--expert", "--fast"}},
+        {"tables without a variant", {"tables"}},
+        {"tables beyond their reach",
+         {"tables", "--variant", "12", "--max-side", "5"},
+         std::nullopt,
+         "--max-side must be a whole number from 1 to 4"},
+        {"tables without a side", {"tables", "--variant", "15", "--max-side", "0"}},
+        {"tables on no thread", {"tables", "--variant", "12", "--threads", "0"}},
         {"unknown command", {"play"}},
     };
     const std::string path = testing::TempDir() + "alquerque_bad_input.txt";
@@ -362,6 +405,7 @@ TEST(CommandLine, AnOutputThatCannotBeWrittenFailsWithOneLine) {
         "script - < " + script,
         "think --variant 12 --position '" + kStart12 + "' --nodes 2000",
         "match --variant 12 --white easy --black easy --games 2",
+        "tables --variant 12 --max-side 2",
         "help",
         "--help",
         "--version",

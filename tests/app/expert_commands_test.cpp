@@ -207,6 +207,56 @@ TEST(Think, ScoresAWinThatTheQuietCountCutsShortAsADraw) {
     EXPECT_EQ(last_score(late), std::to_string(-expert::kDefaultContempt));
 }
 
+// Endings that the Expert once let slip: a won 4 v 2 that gave a stone away to reset the count
+// (count 35), a win that had to convert within the 12 plies the count left (count 88), a 3 v 2
+// of the 15 game with one winning move, and a lone stone of the 15 game that had one move to
+// hold (counts 10 and 25). Inside the tables, think gives their verdict and plays their move,
+// and after it the other side's think gives the verdict that follows.
+TEST(Think, InsideTheTablesPlaysTheirMoveAndGivesTheirVerdict) {
+    const struct {
+        int variant;
+        std::string_view position;
+        int quiet;
+        std::string_view verdict;
+        std::string_view move;  // the one move that keeps the value; any that does when empty
+        std::string_view reply_verdict;
+    } cases[] = {
+        {12, "B.W.W/...../W.W.B/...../..... w", 35, "table win 23", "", "table loss 22"},
+        {12, ".W..B/...../....W/.B.../..B.B b", 88, "table win 11", "3,1-3,2", "table loss 10"},
+        {15, "-.WW-/.B.B./...../...../...../...../-.B.- b", 0, "table win 19", "1,3-2,3",
+         "table loss 18"},
+        {15, "-...-/...../W..../...../..W../.B.../-...- b", 10, "table draw", "5,1-5,0",
+         "table draw"},
+        {15, "-...-/...../W..../...../..W../.B.../-...- b", 25, "table draw", "5,1-5,0",
+         "table draw"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.position) + " count " + std::to_string(c.quiet));
+        const std::string variant = std::to_string(c.variant);
+        const CommandRun think = run({"think", "--variant", variant, "--position",
+                                      std::string(c.position), "--quiet", std::to_string(c.quiet)});
+        ASSERT_EQ(think.code, 0) << think.err;
+        const std::vector<std::string> lines = think.lines();
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_TRUE(lines.front().starts_with("depth 1 ")) << think.out;
+        EXPECT_EQ(lines[lines.size() - 2], c.verdict) << think.out;
+        const std::string move = best_move(think);
+        if (!c.move.empty()) {
+            EXPECT_EQ(move, c.move);
+        }
+        const std::string next =
+            c.variant == 12 ? after<Game12>(c.position, move) : after<Game15>(c.position, move);
+        const bool capture = std::count(next.begin(), next.end(), '.') >
+                             std::count(c.position.begin(), c.position.end(), '.');
+        const CommandRun reply =
+            run({"think", "--variant", variant, "--position", next, "--quiet",
+                 std::to_string(capture ? 0 : c.quiet + 1), "--nodes", "2000"});
+        const std::vector<std::string> reply_lines = reply.lines();
+        ASSERT_GE(reply_lines.size(), 2u) << reply.out;
+        EXPECT_EQ(reply_lines[reply_lines.size() - 2], c.reply_verdict) << move;
+    }
+}
+
 TEST(Match, TheSameSeedPlaysTheSameGamesOnAnyNumberOfThreads) {
     const std::vector<std::string> words = {"match",       "--variant", "15",     "--white",
                                             "expert:3000", "--black",   "medium", "--games",

@@ -214,6 +214,32 @@ TEST(MatchGames, ExpertNodesSetsTheSearchBudget) {
     EXPECT_EQ(games.size(), 3u);
 }
 
+// hard:fixed is the top level with every acceptance draw succeeding: the same game from the
+// same position whatever seeds its random sources, where hard's games differ; the Expert reads
+// the endgame tables unless it is expert:notables.
+TEST(MatchGames, HardFixedPlaysTheSameGameWhateverTheSeed) {
+    std::string why;
+    const std::optional<MatchPlayer> fixed = parse_player("hard:fixed", why);
+    const std::optional<MatchPlayer> hard = parse_player("hard", why);
+    ASSERT_TRUE(fixed && hard) << why;
+    auto moves_of = [](const MatchPlayer& player, std::uint64_t seed) {
+        std::string error;
+        std::optional<Position<Game12>> start =
+            Position<Game12>::parse(Position<Game12>::start_text(), error);
+        MatchWorker<Game12> worker;
+        std::string text;
+        for (const CellMove& move : worker.play_from(*start, 0, player, player, {}, seed).moves) {
+            text += cell_move_text(move) + " ";
+        }
+        return text;
+    };
+    EXPECT_EQ(moves_of(*fixed, 3), moves_of(*fixed, 4));
+    EXPECT_NE(moves_of(*hard, 3), moves_of(*hard, 4));
+    EXPECT_TRUE(parse_player("expert", why)->tables);
+    EXPECT_FALSE(parse_player("expert:notables", why)->tables);
+    EXPECT_FALSE(parse_player("hard:fix", why).has_value());
+}
+
 // --- the draw by bare material -----------------------------------------------------------------
 
 // A position with 20 moves without a capture behind it: drawn only at two against two or one

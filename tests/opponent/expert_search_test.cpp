@@ -14,6 +14,7 @@
 #include "opponent/expert_search.hpp"
 #include "opponent/weights.hpp"
 #include "rules/notation.hpp"
+#include "tables/endgame_tables.hpp"
 
 namespace alq::expert {
 namespace {
@@ -42,9 +43,11 @@ struct BoardOn {
 
 // A plain minimax written from the rules board's own moves and end-of-game tests: the side to
 // move with no move has lost, the quiet counts draw, and below the depth the side to move
-// takes the better of the evaluation and its captures.
+// takes the better of the evaluation and its captures. The evaluation fades with its own count
+// of quiet moves, which only a capture by the root's side starts again.
 template <class V>
-int minimax(RulesBoard<V>& board, std::int32_t side, int quiet, int depth, int ply) {
+int minimax(RulesBoard<V>& board, std::int32_t side, int quiet, int depth, int ply,
+            std::int32_t root_side, int fade_quiet) {
     const MoveList<V> moves = board.all_moves(side);
     if (moves.empty()) {
         return -(kWinScore - ply);
@@ -54,14 +57,18 @@ int minimax(RulesBoard<V>& board, std::int32_t side, int quiet, int depth, int p
         return 0;
     }
     const bool captures_only = depth <= 0;
-    int best = captures_only ? evaluate<V>(state, EvalWeights{}) : -100000;
+    PositionCore<V> faded = state;
+    faded.quiet = fade_quiet;
+    int best = captures_only ? evaluate<V>(faded, EvalWeights{}) : -100000;
     for (const MoveOf<V>& move : moves) {
         const bool capture = move.removed_stone != nullptr;
         if (captures_only && !capture) {
             continue;
         }
+        const int next_fade = capture && side == root_side ? 0 : fade_quiet + 1;
         board.make_move(move);
-        best = std::max(best, -minimax(board, -side, capture ? 0 : quiet + 1, depth - 1, ply + 1));
+        best = std::max(best, -minimax(board, -side, capture ? 0 : quiet + 1, depth - 1, ply + 1,
+                                       root_side, next_fade));
         board.undo_move(move);
     }
     return best;
@@ -185,7 +192,7 @@ const ExactCase kExact15[] = {
 template <class V>
 void expect_exact(const ExactCase& c) {
     BoardOn<V> on(c.text, c.quiet);
-    const int reference = minimax(on.board, on.side, c.quiet, c.depth, 0);
+    const int reference = minimax(on.board, on.side, c.quiet, c.depth, 0, on.side, c.quiet);
     EXPECT_EQ(expert_score<V>(on.state(), c.depth, false), reference)
         << c.text << " quiet " << c.quiet << " depth " << c.depth;
     EXPECT_EQ(expert_score<V>(on.state(), c.depth, true), reference)
@@ -318,6 +325,29 @@ TEST(ExpertScores, ADrawCostsTheRootsSideTheContempt) {
                 << text << " quiet " << quiet << " depth " << depth;
         }
     }
+}
+
+// A won 4 v 2 at the count 35, searched without the endgame tables: a capture would start the
+// count again, but giving a stone away for it turns the win into a draw (2,2-3,3 is answered
+// by 2,4-4,2). The search keeps the win, as the tables judge the move it plays.
+TEST(ExpertSearch, AWonEndingGivesNoStoneAwayToStartTheCountAgain) {
+    const std::string_view text = "B.W.W/...../W.W.B/...../..... w";
+    BoardOn<Game12> on(text, 35);
+    auto search = std::make_unique<ExpertSearch<Game12>>();
+    SearchOptions options;
+    options.endgame_tables = false;
+    search->start(on.state(), options);
+    search->run();
+    const CoreMove move = search->best_move();
+    tables::EndgameTables<Game12> endings;
+    endings.build({4, 6}, 4);
+    const tables::TablePosition root{on.state().own(), on.state().enemy()};
+    ASSERT_EQ(endings.probe(root, 35)->result, tables::TableValue::Result::Win);
+    const tables::TablePosition after = tables::play_table_move(root, move);
+    EXPECT_EQ(endings.probe(after, move_captures(move) ? 0 : 36)->result,
+              tables::TableValue::Result::Loss)
+        << bit_row<Game12>(move_from(move)) << "," << bit_column<Game12>(move_from(move)) << "-"
+        << bit_row<Game12>(move_to(move)) << "," << bit_column<Game12>(move_to(move));
 }
 
 TEST(ExpertSearch, APausedSearchPlaysAsOneThatNeverPaused) {
