@@ -68,9 +68,9 @@ public:
     // size.
     void copy_to_target(const PixelBoxes& boxes);
     // True while the kept image was drawn for a moving scene (at the moving resolution, without
-    // samples, what moves without its shadow), or parts of the backdrop without their samples:
-    // the next frame draws again, though nothing moves any more, so that the still scene shows
-    // in full. prepare() says so too.
+    // samples, what moves without its shadow), parts of the backdrop without their samples, or
+    // a new scene's backdrop not yet drawn whole: the next frame draws again, though nothing
+    // moves any more, so that the still scene shows in full. prepare() says so too.
     bool wants_another_frame() const;
     // Readies, in steps, what the first frames of a scene would otherwise stop for: the kept
     // images at `framebuffer_size`, and every program drawn once in each way that a frame draws
