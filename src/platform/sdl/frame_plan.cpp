@@ -270,6 +270,7 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities, con
         (stays ? plan.still : plan.over).push_back(item);
     }
     const long band = abilities.sampled_pixels_per_frame;
+    bool draws_a_band = false;
     if (builds) {
         // What the backdrop holds so far is mended where it changed, and a band of the rest
         // drawn; with samples to give, without them, as any large mend.
@@ -281,6 +282,7 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities, con
             const PixelBox built = first_band(undrawn, abilities.built_pixels_per_frame);
             plan.backdrop_mends.add(built);
             plan.backdrop_undrawn = without_first_band(undrawn, built);
+            draws_a_band = true;
         }
         plan.backdrop_rough = band > 0;
     } else {
@@ -298,7 +300,9 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities, con
             plan.over_boxes.add(covered_pixels(item, scene.view_projection, size));
         }
     }
-    if (builds && !plan.backdrop_undrawn.empty()) {
+    // The frame that finds the backdrop whole shows it: the last band and the whole image's
+    // restore are not paid in one frame.
+    if (builds && draws_a_band) {
         plan.work = ImageWork::Build;
         plan.quality = kept.shown.quality();
         return;

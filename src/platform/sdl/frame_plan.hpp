@@ -203,8 +203,8 @@ enum class ImageWork {
     // and the semi-transparent draws drawn over it there.
     Mend,
     // The backdrop is drawn in `backdrop_mends`, a band of what it has left undrawn among them,
-    // and the image stays as it is (it shows the last whole picture) until the frame that draws
-    // the last band, which restores the image from it whole (that frame is a Mend).
+    // and the image stays as it is (it shows the last whole picture); the frame after the last
+    // band restores the image from it whole (that frame is a Mend).
     Build,
 };
 
@@ -245,8 +245,8 @@ struct FramePlan {
 //         - without an image, draw the scene whole straight into the target;
 //         - where the image shows only the background and a new camera looks at a scene, draw
 //           the scene's backdrop a band a frame (with everything opaque in it), keeping the
-//           image until the last band, whose frame restores the image from it whole (a camera
-//           that moves on before then draws whole, as below);
+//           image until the frame after the last band restores the image from it whole (a
+//           camera that moves on before then draws whole, as below);
 //         - while the camera moves, or without a backdrop, draw it whole: at the moving
 //           resolution while anything changes, in full on the first still frame;
 //         - on the first still frame with multisampling, draw it whole in full, multisampled;

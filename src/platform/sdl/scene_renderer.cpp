@@ -981,7 +981,12 @@ void SceneRenderer::copy_to_target(const PixelBoxes& boxes) {
 bool SceneRenderer::wants_another_frame() const {
     return state_ != nullptr &&
            (state_->kept.shown.quality() == ImageQuality::Moving ||
-            !state_->kept.backdrop.rough().empty() || !state_->kept.backdrop.undrawn().empty());
+            !state_->kept.backdrop.rough().empty() || !state_->kept.backdrop.undrawn().empty() ||
+            shows_earlier_picture());
+}
+
+bool SceneRenderer::shows_earlier_picture() const {
+    return state_ != nullptr && state_->plan.work == ImageWork::Build;
 }
 
 bool SceneRenderer::warm_up(const Engine& engine, glm::ivec2 framebuffer_size, double seconds) {

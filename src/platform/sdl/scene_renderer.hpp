@@ -72,6 +72,9 @@ public:
     // a new scene's backdrop not yet drawn whole: the next frame draws again, though nothing
     // moves any more, so that the still scene shows in full. prepare() says so too.
     bool wants_another_frame() const;
+    // True after a frame that drew a band of a new scene's backdrop: the image still shows the
+    // whole picture from before the scene (see FramePlan's Build), not yet this scene.
+    bool shows_earlier_picture() const;
     // Readies, in steps, what the first frames of a scene would otherwise stop for: the kept
     // images at `framebuffer_size`, and every program drawn once in each way that a frame draws
     // it, so that a driver that compiles its shaders on first use (Mesa's llvmpipe) does it now.

@@ -318,7 +318,7 @@ bool any_overlap(const PixelBoxes& a, const PixelBoxes& b) {
 
 // A board opened from the menu: its backdrop is drawn a quarter of the window a frame while the
 // image keeps the menu's bare background (no such frame changes it, so no half board shows),
-// and the frame that draws the last band shows the board whole. With samples to give, the bands
+// and the frame after the last band shows the board whole. With samples to give, the bands
 // go without them and the still frames give them back. A stone that moves all the while is
 // mended only where the backdrop was drawn, so the build still ends on time.
 TEST_F(FramePlanTest, ABoardOpenedFromTheMenuIsDrawnABandAFrameBehindTheMenusPicture) {
@@ -368,9 +368,8 @@ TEST_F(FramePlanTest, ABoardOpenedFromTheMenuIsDrawnABandAFrameBehindTheMenusPic
             EXPECT_EQ(plan.still.size(), draws_.opaque.size());
             EXPECT_FALSE(any_overlap(plan.backdrop_mends, plan.backdrop_undrawn))
                 << "nothing left undrawn is drawn before its band";
-            EXPECT_FALSE(kept_.backdrop.undrawn().empty());
         }
-        EXPECT_EQ(bands, 3);
+        EXPECT_EQ(bands, 4);
         ASSERT_EQ(plan.work, ImageWork::Mend);
         EXPECT_TRUE(is_whole(plan.restored));
         EXPECT_TRUE(is_whole(plan.changed)) << "the board shows whole at once";
