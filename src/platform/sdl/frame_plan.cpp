@@ -210,6 +210,7 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities, con
     plan.changed.clear();
     plan.backdrop_undrawn.clear();
     plan.backdrop_rough = false;
+    plan.backdrop_bare = false;
     plan.refined = PixelBox{};
     plan.multisampled = false;
     plan.drawn_size = size;
@@ -291,6 +292,9 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities, con
                                 plan.light_view_projection, draws.bounds.min.y, size);
         plan.backdrop_rough = band > 0 && pixel_count(plan.backdrop_mends) > band;
     }
+    // A backdrop of nothing but the background (the menu's) has no edges for samples to smooth.
+    plan.backdrop_bare = plan.still.empty();
+    plan.backdrop_rough = plan.backdrop_rough && !plan.backdrop_bare;
     if (!plan.backdrop_rough && settling && !kept.backdrop.rough().empty()) {
         plan.refined = first_band(kept.backdrop.rough(), band);
         plan.backdrop_mends.add(plan.refined);

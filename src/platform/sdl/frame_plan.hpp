@@ -228,6 +228,9 @@ struct FramePlan {
     // part, among the mends, is drawn again with them.
     bool backdrop_rough = false;
     PixelBox refined;
+    // No still draw lies in the backdrop: its mends are the background alone, drawn without
+    // samples (which would give the same pixels at several times the cost) and not rough.
+    bool backdrop_bare = false;
     // Build: what the backdrop has left undrawn after this frame.
     PixelBoxes backdrop_undrawn;
     PixelBoxes over_boxes;

@@ -627,7 +627,8 @@ void SceneRenderer::State::render_whole(GLuint framebuffer) {
 // outside the tile being drawn is ever read from them.
 void SceneRenderer::State::mend_backdrop() {
     const glm::ivec2 size = backdrop.size;
-    const bool sampled = !plan.backdrop_rough && backdrop.multisampled_framebuffer != 0;
+    const bool sampled =
+        !plan.backdrop_rough && !plan.backdrop_bare && backdrop.multisampled_framebuffer != 0;
     const auto clear = [] {
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
         glDepthMask(GL_TRUE);

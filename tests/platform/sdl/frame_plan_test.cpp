@@ -387,6 +387,29 @@ TEST_F(FramePlanTest, ABoardOpenedFromTheMenuIsDrawnABandAFrameBehindTheMenusPic
     }
 }
 
+// The menu's backdrop holds nothing but the background: however large its mend, it goes without
+// samples, which would give the same pixels, and leaves nothing rough to draw again, so the
+// menu's picture is kept from its second frame on. A board's rough parts, once the menu shows
+// again, are given back as background.
+TEST_F(FramePlanTest, ABackdropOfNothingButTheBackgroundHasNoSamplesToGive) {
+    const long quarter = static_cast<long>(kSize.x) * kSize.y / 4;
+    const RendererAbilities abilities{.sampled_pixels_per_frame = quarter};
+    EXPECT_EQ(menu_frame(abilities).work, ImageWork::Whole);
+    const FramePlan settling = menu_frame(abilities);
+    ASSERT_EQ(settling.work, ImageWork::Mend);
+    EXPECT_TRUE(is_whole(settling.backdrop_mends));
+    EXPECT_TRUE(settling.backdrop_bare);
+    EXPECT_FALSE(settling.backdrop_rough);
+    EXPECT_TRUE(kept_.backdrop.rough().empty());
+    EXPECT_EQ(menu_frame(abilities).work, ImageWork::Keep);
+
+    frame(abilities);
+    EXPECT_FALSE(frame(abilities).backdrop_bare);
+    ASSERT_FALSE(kept_.backdrop.rough().empty()) << "the board's first backdrop is rough";
+    EXPECT_TRUE(settles([&] { return menu_frame(abilities); }));
+    EXPECT_TRUE(kept_.backdrop.rough().empty());
+}
+
 // What ends a board's build early: a camera that moves on and a new size draw the image whole
 // (a camera that keeps moving would else never show the board); a return to the menu shows its
 // background again. A stone that moves does not end it. Each way comes to rest with nothing of
