@@ -237,14 +237,15 @@ async function noWebGl(url) {
 
 // Step 4. No blocking: while the computer moves and stones glide, the frame times (the stats
 // lines) stay under 16.7 ms at p95, and no frame after the first, from the menu into the game
-// and through its captures, stalls: none takes more than 150 ms (the board's first whole frames
-// take some 45 ms of the software WebGL's work; a warm-up that the GPU process runs late once
-// held a frame for 260 ms and more). On a machine shared with other work one run can be slowed
+// and through its captures, stalls: none takes more than 50 ms (a board's backdrop is drawn a
+// quarter a frame behind the menu's picture, where its first whole frames took some 45 ms each
+// of the software WebGL's work; a warm-up that the GPU process runs late once held a frame for
+// 260 ms and more). On a machine shared with other work one run can be slowed
 // from outside, so a second run is made when the first is over: the better one counts, and both
 // are printed. When both are over and the machine is busier than its cores, or has fewer than
 // four (the browser's software WebGL alone needs more), as the window's stall test judges, the
 // test says it is skipped rather than failed.
-const kLongestFrameAfterFirstMs = 150;
+const kLongestFrameAfterFirstMs = 50;
 
 async function frames(browser, url) {
   for (let attempt = 1; attempt <= 2; ++attempt) {

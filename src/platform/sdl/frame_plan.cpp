@@ -60,6 +60,36 @@ PixelBoxes without_first_band(const PixelBoxes& rough, const PixelBox& band) {
     return left;
 }
 
+// The parts of `boxes` outside `undrawn`, as far as it cuts them across: a box that an undrawn
+// box spans from side to side keeps its rows below and above it; another stays whole.
+PixelBoxes outside(const PixelBoxes& boxes, const PixelBoxes& undrawn) {
+    std::vector<PixelBox> pieces = boxes.boxes();
+    for (const PixelBox& cut : undrawn.boxes()) {
+        std::vector<PixelBox> left;
+        for (const PixelBox& piece : pieces) {
+            if (!piece.overlaps(cut) || cut.min.x > piece.min.x || cut.max.x < piece.max.x) {
+                left.push_back(piece);
+                continue;
+            }
+            PixelBox below = piece;
+            below.max.y = std::min(piece.max.y, cut.min.y);
+            PixelBox above = piece;
+            above.min.y = std::max(piece.min.y, cut.max.y);
+            for (const PixelBox& part : {below, above}) {
+                if (!part.empty()) {
+                    left.push_back(part);
+                }
+            }
+        }
+        pieces = std::move(left);
+    }
+    PixelBoxes result;
+    for (const PixelBox& piece : pieces) {
+        result.add(piece);
+    }
+    return result;
+}
+
 }  // namespace
 
 void ShownImage::keep(DrawList& draws, const glm::mat4& view_projection, ImageQuality quality) {
@@ -91,30 +121,51 @@ void ShadowMapRecord::keep(std::vector<DrawItem>& casters, const glm::mat4& ligh
     drawn_ = true;
 }
 
-PixelBoxes BackdropRecord::mends(const std::vector<DrawItem>& still,
+void BackdropRecord::add_changes(const std::vector<DrawItem>& still,
                                  const std::vector<DrawItem>& casters,
-                                 const glm::mat4& view_projection, const glm::mat4& light,
-                                 float floor, glm::ivec2 size) const {
-    PixelBoxes changed;
-    if (!drawn_ || view_projection != view_projection_ || light != light_) {
-        changed.add(PixelBox::whole(size));
-        return changed;
-    }
+                                 const glm::mat4& view_projection, float floor, glm::ivec2 size,
+                                 PixelBoxes& changes) const {
     add_differences(
         still_, still,
-        [&](const DrawItem& item) { return covered_pixels(item, view_projection, size); }, changed);
+        [&](const DrawItem& item) { return covered_pixels(item, view_projection, size); }, changes);
     add_differences(
         casters_, casters,
         [&](const DrawItem& caster) {
             return shadow_pixels(caster, kToKeyLight, floor, kShadowReach, view_projection, size);
         },
-        changed);
+        changes);
+}
+
+PixelBoxes BackdropRecord::mends(const std::vector<DrawItem>& still,
+                                 const std::vector<DrawItem>& casters,
+                                 const glm::mat4& view_projection, const glm::mat4& light,
+                                 float floor, glm::ivec2 size) const {
+    PixelBoxes changed;
+    split_mends(still, casters, view_projection, light, floor, size, changed, changed);
     return changed;
+}
+
+void BackdropRecord::split_mends(const std::vector<DrawItem>& still,
+                                 const std::vector<DrawItem>& casters,
+                                 const glm::mat4& view_projection, const glm::mat4& light,
+                                 float floor, glm::ivec2 size, PixelBoxes& changes,
+                                 PixelBoxes& undrawn) const {
+    if (!serves(view_projection, light)) {
+        undrawn.add(PixelBox::whole(size));
+        return;
+    }
+    // What is still to be drawn is drawn whole anyway: only what was drawn is mended.
+    PixelBoxes changed;
+    add_changes(still, casters, view_projection, floor, size, changed);
+    changes.add(outside(changed, undrawn_));
+    undrawn.add(undrawn_);
 }
 
 void BackdropRecord::keep(const std::vector<DrawItem>& still, const std::vector<DrawItem>& casters,
                           const glm::mat4& view_projection, const glm::mat4& light,
-                          const PixelBoxes& mends, bool rough, const PixelBox& refined) {
+                          const PixelBoxes& mends, bool rough, const PixelBox& refined,
+                          const PixelBoxes& undrawn) {
+    undrawn_ = undrawn;
     if (rough) {
         rough_.add(mends);
     } else if (!refined.empty() && !rough_.empty()) {
@@ -157,7 +208,9 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities, con
     plan.over_boxes.clear();
     plan.restored.clear();
     plan.changed.clear();
+    plan.backdrop_undrawn.clear();
     plan.backdrop_rough = false;
+    plan.backdrop_bare = false;
     plan.refined = PixelBox{};
     plan.multisampled = false;
     plan.drawn_size = size;
@@ -165,10 +218,10 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities, con
     const bool has_image = abilities.has_image;
     const bool view_changed = kept.shown.view_differs(scene.view_projection);
     const bool changed = view_changed || draws != kept.shown.draws();
-    // The first still frame, or one with rough parts of the backdrop left to draw again.
-    const bool settling =
-        has_image && !changed &&
-        (kept.shown.quality() == ImageQuality::Moving || !kept.backdrop.rough().empty());
+    // The first still frame, or one with parts of the backdrop left rough or undrawn.
+    const bool settling = has_image && !changed &&
+                          (kept.shown.quality() == ImageQuality::Moving ||
+                           !kept.backdrop.rough().empty() || !kept.backdrop.undrawn().empty());
     if (has_image && !changed && !settling) {
         plan.work = ImageWork::Keep;
         plan.quality = kept.shown.quality();
@@ -198,7 +251,12 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities, con
         plan.changed.add(PixelBox::whole(size));
         return;
     }
-    if (!has_backdrop || view_changed || plan.multisampled) {
+    // A backdrop drawn a band a frame goes on only for the camera it was begun for.
+    const bool builds = has_backdrop && view_changed && abilities.built_pixels_per_frame > 0 &&
+                        kept.shown.shows_bare_background() &&
+                        (kept.backdrop.undrawn().empty() ||
+                         kept.backdrop.serves(scene.view_projection, plan.light_view_projection));
+    if (!has_backdrop || (view_changed && !builds) || plan.multisampled) {
         plan.work = ImageWork::Whole;
         if (changed) {
             plan.drawn_size =
@@ -209,13 +267,34 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities, con
     }
     plan.work = ImageWork::Mend;
     for (const DrawItem& item : draws.opaque) {
-        const bool stays = settling || contains(kept.shown.draws().opaque, item);
+        const bool stays = settling || builds || contains(kept.shown.draws().opaque, item);
         (stays ? plan.still : plan.over).push_back(item);
     }
-    plan.backdrop_mends = kept.backdrop.mends(plan.still, plan.casters, scene.view_projection,
-                                              plan.light_view_projection, draws.bounds.min.y, size);
     const long band = abilities.sampled_pixels_per_frame;
-    plan.backdrop_rough = band > 0 && pixel_count(plan.backdrop_mends) > band;
+    bool draws_a_band = false;
+    if (builds) {
+        // What the backdrop holds so far is mended where it changed, and a band of the rest
+        // drawn; with samples to give, without them, as any large mend.
+        PixelBoxes undrawn;
+        kept.backdrop.split_mends(plan.still, plan.casters, scene.view_projection,
+                                  plan.light_view_projection, draws.bounds.min.y, size,
+                                  plan.backdrop_mends, undrawn);
+        if (!undrawn.empty()) {
+            const PixelBox built = first_band(undrawn, abilities.built_pixels_per_frame);
+            plan.backdrop_mends.add(built);
+            plan.backdrop_undrawn = without_first_band(undrawn, built);
+            draws_a_band = true;
+        }
+        plan.backdrop_rough = band > 0;
+    } else {
+        plan.backdrop_mends =
+            kept.backdrop.mends(plan.still, plan.casters, scene.view_projection,
+                                plan.light_view_projection, draws.bounds.min.y, size);
+        plan.backdrop_rough = band > 0 && pixel_count(plan.backdrop_mends) > band;
+    }
+    // A backdrop of nothing but the background (the menu's) has no edges for samples to smooth.
+    plan.backdrop_bare = plan.still.empty();
+    plan.backdrop_rough = plan.backdrop_rough && !plan.backdrop_bare;
     if (!plan.backdrop_rough && settling && !kept.backdrop.rough().empty()) {
         plan.refined = first_band(kept.backdrop.rough(), band);
         plan.backdrop_mends.add(plan.refined);
@@ -225,7 +304,19 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities, con
             plan.over_boxes.add(covered_pixels(item, scene.view_projection, size));
         }
     }
-    plan.restored = kept.over_pass.restored(plan.backdrop_mends, plan.over_boxes, size);
+    // The frame that finds the backdrop whole shows it: the last band and the whole image's
+    // restore are not paid in one frame.
+    if (builds && draws_a_band) {
+        plan.work = ImageWork::Build;
+        plan.quality = kept.shown.quality();
+        return;
+    }
+    if (builds) {
+        // The backdrop is whole at last: the image shows it from now on.
+        plan.restored.add(PixelBox::whole(size));
+    } else {
+        plan.restored = kept.over_pass.restored(plan.backdrop_mends, plan.over_boxes, size);
+    }
     plan.changed = plan.restored;
 }
 
@@ -239,9 +330,15 @@ void keep_plan(FramePlan& plan, const FrameScene& scene, DrawList& draws, KeptIm
             kept.over_pass.forget();
             break;
         case ImageWork::Mend:
+        case ImageWork::Build:
             kept.backdrop.keep(plan.still, plan.casters, scene.view_projection,
                                plan.light_view_projection, plan.backdrop_mends, plan.backdrop_rough,
-                               plan.refined);
+                               plan.refined, plan.backdrop_undrawn);
+            if (plan.work == ImageWork::Build) {
+                // The image still shows what it showed, and the pass over it as it was.
+                kept.shadow_map.keep(plan.casters, plan.light_view_projection);
+                return;
+            }
             kept.over_pass.keep(plan.over_boxes);
             break;
     }

@@ -39,6 +39,12 @@ public:
         return quality_ == ImageQuality::None || view_projection != view_projection_;
     }
     const DrawList& draws() const { return draws_; }
+    // It shows a whole picture of nothing but the background (a scene without a camera or
+    // without draws), which may stay up while the next scene's backdrop is drawn.
+    bool shows_bare_background() const {
+        return quality_ != ImageQuality::None && draws_.opaque.empty() &&
+               draws_.transparent.empty();
+    }
     // Keeps `draws` (swapped in: `draws` gets the old list's storage).
     void keep(DrawList& draws, const glm::mat4& view_projection, ImageQuality quality);
     void forget() { quality_ = ImageQuality::None; }
@@ -73,7 +79,8 @@ private:
 // What the backdrop shows: the still draws, and the casters whose shadows fall in it, as one
 // camera and light show them. It serves for nothing before it is drawn, after a new size, and for
 // another camera or light; otherwise it is mended where a still draw left it or joined it and
-// where a caster's shadow went or came.
+// where a caster's shadow went or came, and drawn where it was left undrawn (a backdrop drawn a
+// band a frame).
 class BackdropRecord {
 public:
     // The pixels of a backdrop of `size` to draw again so that it shows `still` with the shadows
@@ -82,21 +89,40 @@ public:
     PixelBoxes mends(const std::vector<DrawItem>& still, const std::vector<DrawItem>& casters,
                      const glm::mat4& view_projection, const glm::mat4& light, float floor,
                      glm::ivec2 size) const;
-    // Keeps what the backdrop now shows after `mends` were drawn: without samples when
-    // `rough` (they stay rough), or with them; with `refined`, a band of the rough part drawn
-    // again with samples.
+    // The same pixels in two parts: `changes`, where what the backdrop holds so far differs
+    // (none when it serves for nothing), and `undrawn`, what it has not drawn for this camera and
+    // light (all of it when it serves for nothing).
+    void split_mends(const std::vector<DrawItem>& still, const std::vector<DrawItem>& casters,
+                     const glm::mat4& view_projection, const glm::mat4& light, float floor,
+                     glm::ivec2 size, PixelBoxes& changes, PixelBoxes& undrawn) const;
+    // It holds a drawing (whole or in part) for this camera and light.
+    bool serves(const glm::mat4& view_projection, const glm::mat4& light) const {
+        return drawn_ && view_projection == view_projection_ && light == light_;
+    }
+    // Keeps what the backdrop now shows after `mends` were drawn, `undrawn` left to draw:
+    // without samples when `rough` (they stay rough), or with them; with `refined`, a band of
+    // the rough part drawn again with samples.
     void keep(const std::vector<DrawItem>& still, const std::vector<DrawItem>& casters,
               const glm::mat4& view_projection, const glm::mat4& light, const PixelBoxes& mends,
-              bool rough, const PixelBox& refined);
+              bool rough, const PixelBox& refined, const PixelBoxes& undrawn);
     void forget() {
         drawn_ = false;
         rough_.clear();
+        undrawn_.clear();
     }
     // Where the backdrop was drawn without its samples and has not been drawn with them since.
     const PixelBoxes& rough() const { return rough_; }
+    // Where the backdrop being drawn a band a frame has not been drawn yet.
+    const PixelBoxes& undrawn() const { return undrawn_; }
 
 private:
+    // Adds where what the backdrop holds differs from `still` and the shadows of `casters`.
+    void add_changes(const std::vector<DrawItem>& still, const std::vector<DrawItem>& casters,
+                     const glm::mat4& view_projection, float floor, glm::ivec2 size,
+                     PixelBoxes& changes) const;
+
     PixelBoxes rough_;
+    PixelBoxes undrawn_;
     std::vector<DrawItem> still_;
     std::vector<DrawItem> casters_;
     glm::mat4 view_projection_{0.0f};
@@ -148,6 +174,10 @@ struct RendererAbilities {
     // first (a software rasteriser pays several times over for them), and the still frames
     // after it draw it again with them, this many pixels a frame. 0: no limit.
     long sampled_pixels_per_frame = 0;
+    // With a backdrop: while the image shows only the background (the menu), a new scene's
+    // backdrop is drawn this many pixels a frame, the image kept as it is until the backdrop is
+    // whole. 0: the new scene is drawn whole in its first frame.
+    long built_pixels_per_frame = 0;
     // The shadow map is mended rather than drawn whole.
     bool mends = true;
     // The share of the size drawn while the camera moves or without a backdrop.
@@ -172,6 +202,10 @@ enum class ImageWork {
     // The backdrop is mended in `backdrop_mends`, and `restored` is restored from it with `over`
     // and the semi-transparent draws drawn over it there.
     Mend,
+    // The backdrop is drawn in `backdrop_mends`, a band of what it has left undrawn among them,
+    // and the image stays as it is (it shows the last whole picture); the frame after the last
+    // band restores the image from it whole (that frame is a Mend).
+    Build,
 };
 
 // One frame's plan. Its lists keep their storage from frame to frame.
@@ -194,6 +228,11 @@ struct FramePlan {
     // part, among the mends, is drawn again with them.
     bool backdrop_rough = false;
     PixelBox refined;
+    // No still draw lies in the backdrop: its mends are the background alone, drawn without
+    // samples (which would give the same pixels at several times the cost) and not rough.
+    bool backdrop_bare = false;
+    // Build: what the backdrop has left undrawn after this frame.
+    PixelBoxes backdrop_undrawn;
     PixelBoxes over_boxes;
     PixelBoxes restored;
     // Where the frame changes the scene image (or the target, drawn direct): nothing, some boxes
@@ -207,6 +246,10 @@ struct FramePlan {
 //         that moved cast no shadow; the map is mended toward the casters left.
 // Step 3. Choose the image's work, in the first way that applies:
 //         - without an image, draw the scene whole straight into the target;
+//         - where the image shows only the background and a new camera looks at a scene, draw
+//           the scene's backdrop a band a frame (with everything opaque in it), keeping the
+//           image until the frame after the last band restores the image from it whole (a
+//           camera that moves on before then draws whole, as below);
 //         - while the camera moves, or without a backdrop, draw it whole: at the moving
 //           resolution while anything changes, in full on the first still frame;
 //         - on the first still frame with multisampling, draw it whole in full, multisampled;
@@ -220,6 +263,10 @@ void plan_frame(const FrameScene& scene, const RendererAbilities& abilities, con
 // The most pixels of a multisampled backdrop that the renderer draws with samples in a frame
 // (a quarter of the window at 1280x720): about 5 ms on llvmpipe.
 inline constexpr long kSampledPixelsPerFrame = 1L << 18;
+// The most pixels of a new scene's backdrop drawn in a frame while the image shows the
+// background (a quarter of the window at 1280x720): a browser's software WebGL takes some 45 ms
+// to draw a board's whole backdrop.
+inline constexpr long kBuiltPixelsPerFrame = 1L << 18;
 
 // After the plan's GL work: each record keeps what its image now shows. `draws` is the frame's
 // list (swapped into the shown image).

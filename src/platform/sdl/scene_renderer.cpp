@@ -627,7 +627,8 @@ void SceneRenderer::State::render_whole(GLuint framebuffer) {
 // outside the tile being drawn is ever read from them.
 void SceneRenderer::State::mend_backdrop() {
     const glm::ivec2 size = backdrop.size;
-    const bool sampled = !plan.backdrop_rough && backdrop.multisampled_framebuffer != 0;
+    const bool sampled =
+        !plan.backdrop_rough && !plan.backdrop_bare && backdrop.multisampled_framebuffer != 0;
     const auto clear = [] {
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
         glDepthMask(GL_TRUE);
@@ -862,6 +863,7 @@ bool SceneRenderer::prepare(const Engine& engine, glm::ivec2 framebuffer_size) {
     abilities.image_multisampled = state.image.multisampled_framebuffer != 0;
     abilities.sampled_pixels_per_frame =
         state.backdrop.multisampled_framebuffer != 0 ? kSampledPixelsPerFrame : 0;
+    abilities.built_pixels_per_frame = abilities.has_backdrop ? kBuiltPixelsPerFrame : 0;
     abilities.mends = state.options.mends;
     abilities.moving_resolution = state.options.moving_resolution;
     // Step 2.
@@ -886,7 +888,8 @@ bool SceneRenderer::prepare(const Engine& engine, glm::ivec2 framebuffer_size) {
 
 // Step 1. Mend the shadow map where the plan says.
 // Step 2. Bring the image up to date: draw it whole (into the target without an image), or mend
-//         the backdrop and draw over it.
+//         the backdrop and draw over it; or draw a band of a new scene's backdrop, the image
+//         kept as it is.
 // Step 3. Resolve the samples of a multisampled whole draw into the image's texture, and let
 //         each kept image's record keep what it now shows.
 const PixelBoxes& SceneRenderer::render() {
@@ -923,6 +926,9 @@ const PixelBoxes& SceneRenderer::render() {
             state.mend_backdrop();
             state.draw_over_backdrop();
             break;
+        case ImageWork::Build:
+            state.mend_backdrop();
+            break;
     }
     // Step 3.
     const glm::ivec2 size = state.frame.size;
@@ -932,7 +938,7 @@ const PixelBoxes& SceneRenderer::render() {
         glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
-    if (plan.work != ImageWork::Direct) {
+    if (plan.work != ImageWork::Direct && plan.work != ImageWork::Build) {
         state.image_scale = glm::vec2(plan.drawn_size) / glm::vec2(size);
     }
     changed_ = plan.changed;
@@ -974,8 +980,14 @@ void SceneRenderer::copy_to_target(const PixelBoxes& boxes) {
 }
 
 bool SceneRenderer::wants_another_frame() const {
-    return state_ != nullptr && (state_->kept.shown.quality() == ImageQuality::Moving ||
-                                 !state_->kept.backdrop.rough().empty());
+    return state_ != nullptr &&
+           (state_->kept.shown.quality() == ImageQuality::Moving ||
+            !state_->kept.backdrop.rough().empty() || !state_->kept.backdrop.undrawn().empty() ||
+            shows_earlier_picture());
+}
+
+bool SceneRenderer::shows_earlier_picture() const {
+    return state_ != nullptr && state_->plan.work == ImageWork::Build;
 }
 
 bool SceneRenderer::warm_up(const Engine& engine, glm::ivec2 framebuffer_size, double seconds) {

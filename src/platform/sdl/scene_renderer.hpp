@@ -68,10 +68,13 @@ public:
     // size.
     void copy_to_target(const PixelBoxes& boxes);
     // True while the kept image was drawn for a moving scene (at the moving resolution, without
-    // samples, what moves without its shadow), or parts of the backdrop without their samples:
-    // the next frame draws again, though nothing moves any more, so that the still scene shows
-    // in full. prepare() says so too.
+    // samples, what moves without its shadow), parts of the backdrop without their samples, or
+    // a new scene's backdrop not yet drawn whole: the next frame draws again, though nothing
+    // moves any more, so that the still scene shows in full. prepare() says so too.
     bool wants_another_frame() const;
+    // True after a frame that drew a band of a new scene's backdrop: the image still shows the
+    // whole picture from before the scene (see FramePlan's Build), not yet this scene.
+    bool shows_earlier_picture() const;
     // Readies, in steps, what the first frames of a scene would otherwise stop for: the kept
     // images at `framebuffer_size`, and every program drawn once in each way that a frame draws
     // it, so that a driver that compiles its shaders on first use (Mesa's llvmpipe) does it now.

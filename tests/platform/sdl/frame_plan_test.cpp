@@ -1,8 +1,9 @@
 // frame_plan_test.cpp: the scene renderer's frame plan, without GL: a still scene settles and
 // then costs nothing, a moving stone is drawn over the backdrop where it was and is (and casts no
 // shadow while it moves), the camera moving draws whole and small, what the driver lacks changes
-// the way, a large mend of a multisampled backdrop gets its samples back a band a frame, and
-// every visible property of a look makes a frame draw.
+// the way, a large mend of a multisampled backdrop gets its samples back a band a frame, a board
+// opened from the menu is drawn a band a frame behind the menu's picture, and every visible
+// property of a look makes a frame draw.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -71,6 +72,27 @@ protected:
         FramePlan planned = plan_;
         keep_plan(plan_, scene, draws_, kept_);
         return planned;
+    }
+
+    // Plans a frame of a scene without a camera (the menu: no draws, no camera's view) and keeps
+    // it; returns the plan.
+    FramePlan menu_frame(const RendererAbilities& abilities) {
+        DrawList nothing;
+        const FrameScene scene{kSize, glm::mat4(1.0f), &nothing};
+        plan_frame(scene, abilities, kept_, plan_);
+        FramePlan planned = plan_;
+        keep_plan(plan_, scene, nothing, kept_);
+        return planned;
+    }
+
+    // Plans frames with `next` until one keeps the image (at most `most`); false if none does.
+    static bool settles(const std::function<FramePlan()>& next, int most = 12) {
+        for (int k = 0; k < most; ++k) {
+            if (next().work == ImageWork::Keep) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // The pixels a stone at `at` covers.
@@ -273,6 +295,173 @@ TEST_F(FramePlanTest, ALargeMendGoesWithoutSamplesAndStillFramesGiveThemBack) {
     EXPECT_FALSE(kept_.backdrop.rough().empty());
     kept_.resized();
     EXPECT_TRUE(kept_.backdrop.rough().empty()) << "a new size forgets the rough parts too";
+}
+
+long pixels_in(const PixelBoxes& boxes) {
+    long count = 0;
+    for (const PixelBox& box : boxes.boxes()) {
+        count += pixels_in(box);
+    }
+    return count;
+}
+
+bool any_overlap(const PixelBoxes& a, const PixelBoxes& b) {
+    for (const PixelBox& box : a.boxes()) {
+        for (const PixelBox& other : b.boxes()) {
+            if (box.overlaps(other)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A board opened from the menu: its backdrop is drawn a quarter of the window a frame while the
+// image keeps the menu's bare background (no such frame changes it, so no half board shows),
+// and the frame after the last band shows the board whole. With samples to give, the bands
+// go without them and the still frames give them back. A stone that moves all the while is
+// mended only where the backdrop was drawn, so the build still ends on time.
+TEST_F(FramePlanTest, ABoardOpenedFromTheMenuIsDrawnABandAFrameBehindTheMenusPicture) {
+    const long whole = static_cast<long>(kSize.x) * kSize.y;
+    const long quarter = whole / 4;
+    struct Case {
+        const char* name;
+        RendererAbilities abilities;
+        bool stone_moves;
+    };
+    const std::vector<Case> cases = {
+        {"a plain backdrop", {.built_pixels_per_frame = quarter}, false},
+        {"a multisampled backdrop",
+         {.sampled_pixels_per_frame = quarter, .built_pixels_per_frame = quarter},
+         false},
+        {"a stone moving all the while",
+         {.sampled_pixels_per_frame = quarter, .built_pixels_per_frame = quarter},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RendererAbilities& abilities = c.abilities;
+        kept_ = KeptImages{};
+        white_->set_position({-1.0f, 0.6f, -1.0f});
+        EXPECT_EQ(frame(abilities).work, ImageWork::Whole) << "nothing shown: no picture to keep";
+        kept_ = KeptImages{};
+        ASSERT_TRUE(settles([&] { return menu_frame(abilities); }));
+        const bool multisampled = abilities.sampled_pixels_per_frame > 0;
+
+        long built = 0;
+        int bands = 0;
+        FramePlan plan;
+        for (;;) {
+            if (c.stone_moves) {
+                white_->set_position(white_->position() + glm::vec3(0.1f, 0.0f, 0.1f));
+            }
+            plan = frame(abilities);
+            built += pixels_in(plan.backdrop_mends);
+            if (plan.work != ImageWork::Build) {
+                break;
+            }
+            ++bands;
+            ASSERT_LT(bands, 8);
+            EXPECT_TRUE(plan.changed.empty()) << "the image keeps the menu's picture";
+            EXPECT_TRUE(kept_.shown.shows_bare_background());
+            EXPECT_EQ(plan.backdrop_rough, multisampled);
+            EXPECT_EQ(plan.still.size(), draws_.opaque.size());
+            EXPECT_FALSE(any_overlap(plan.backdrop_mends, plan.backdrop_undrawn))
+                << "nothing left undrawn is drawn before its band";
+        }
+        EXPECT_EQ(bands, 4);
+        ASSERT_EQ(plan.work, ImageWork::Mend);
+        EXPECT_TRUE(is_whole(plan.restored));
+        EXPECT_TRUE(is_whole(plan.changed)) << "the board shows whole at once";
+        EXPECT_TRUE(plan.over.empty());
+        EXPECT_TRUE(kept_.backdrop.undrawn().empty());
+        if (c.stone_moves) {
+            EXPECT_GT(built, whole);
+        } else {
+            EXPECT_EQ(built, whole) << "each pixel drawn once";
+        }
+        EXPECT_EQ(pixels_in(kept_.backdrop.rough()), multisampled ? whole : 0)
+            << "every band went without samples";
+        EXPECT_TRUE(settles([&] { return frame(abilities); }));
+        EXPECT_TRUE(kept_.backdrop.rough().empty());
+    }
+}
+
+// The menu's backdrop holds nothing but the background: however large its mend, it goes without
+// samples, which would give the same pixels, and leaves nothing rough to draw again, so the
+// menu's picture is kept from its second frame on. A board's rough parts, once the menu shows
+// again, are given back as background.
+TEST_F(FramePlanTest, ABackdropOfNothingButTheBackgroundHasNoSamplesToGive) {
+    const long quarter = static_cast<long>(kSize.x) * kSize.y / 4;
+    const RendererAbilities abilities{.sampled_pixels_per_frame = quarter};
+    EXPECT_EQ(menu_frame(abilities).work, ImageWork::Whole);
+    const FramePlan settling = menu_frame(abilities);
+    ASSERT_EQ(settling.work, ImageWork::Mend);
+    EXPECT_TRUE(is_whole(settling.backdrop_mends));
+    EXPECT_TRUE(settling.backdrop_bare);
+    EXPECT_FALSE(settling.backdrop_rough);
+    EXPECT_TRUE(kept_.backdrop.rough().empty());
+    EXPECT_EQ(menu_frame(abilities).work, ImageWork::Keep);
+
+    frame(abilities);
+    EXPECT_FALSE(frame(abilities).backdrop_bare);
+    ASSERT_FALSE(kept_.backdrop.rough().empty()) << "the board's first backdrop is rough";
+    EXPECT_TRUE(settles([&] { return menu_frame(abilities); }));
+    EXPECT_TRUE(kept_.backdrop.rough().empty());
+}
+
+// What ends a board's build early: a camera that moves on and a new size draw the image whole
+// (a camera that keeps moving would else never show the board); a return to the menu shows its
+// background again. A stone that moves does not end it. Each way comes to rest with nothing of
+// the backdrop left undrawn.
+TEST_F(FramePlanTest, ABuildEndsEarlyWhenTheCameraOrSizeChangesOrTheMenuReturns) {
+    const RendererAbilities abilities{.built_pixels_per_frame = kSize.x * kSize.y / 4};
+    struct Case {
+        const char* name;
+        std::function<FramePlan()> next;
+        ImageWork work;
+        bool on_the_menu;
+    };
+    const std::vector<Case> cases = {
+        {"the camera moves on",
+         [&] {
+             eye_.x += 0.5f;
+             return frame(abilities);
+         },
+         ImageWork::Whole, false},
+        {"a new size",
+         [&] {
+             kept_.resized();
+             return frame(abilities);
+         },
+         ImageWork::Whole, false},
+        {"the menu again", [&] { return menu_frame(abilities); }, ImageWork::Mend, true},
+        {"a stone moves",
+         [&] {
+             white_->set_position({-0.5f, 0.6f, -1.0f});
+             return frame(abilities);
+         },
+         ImageWork::Build, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kept_ = KeptImages{};
+        eye_ = glm::vec3(0.0f, 6.0f, -7.0f);
+        white_->set_position({-1.0f, 0.6f, -1.0f});
+        ASSERT_TRUE(settles([&] { return menu_frame(abilities); }));
+        ASSERT_EQ(frame(abilities).work, ImageWork::Build);
+        const FramePlan next = c.next();
+        EXPECT_EQ(next.work, c.work);
+        if (c.work != ImageWork::Build) {
+            EXPECT_TRUE(is_whole(next.changed));
+        }
+        EXPECT_TRUE(
+            settles([&] { return c.on_the_menu ? menu_frame(abilities) : frame(abilities); }));
+        EXPECT_TRUE(kept_.backdrop.undrawn().empty());
+        if (c.on_the_menu) {
+            EXPECT_TRUE(kept_.shown.shows_bare_background());
+        }
+    }
 }
 
 TEST_F(FramePlanTest, SemiTransparentDrawsPassOverTheBackdropEvenWhenStill) {

@@ -202,8 +202,12 @@ public:
         reference_target_.draw(reference_, headless_.engine(), false);
         ++frames_;
         // A rebuilt renderer's first frame is a new renderer's first: while something moves it
-        // is drawn without a backdrop, what moves without its shadow, and says so.
-        const bool provisional = (only_still_frames_ || rebuilt) && tested_.wants_another_frame();
+        // is drawn without a backdrop, what moves without its shadow, and says so. A board that
+        // follows a scene without a camera shows the picture before it until its backdrop is
+        // drawn, and then settles a frame after the whole draw: until it says it has.
+        behind_ = tested_.shows_earlier_picture() || (behind_ && tested_.wants_another_frame());
+        const bool provisional =
+            behind_ || ((only_still_frames_ || rebuilt) && tested_.wants_another_frame());
         if (!provisional) {
             ++compared_;
             const Difference difference =
@@ -239,6 +243,8 @@ private:
     int frames_ = 0;
     int compared_ = 0;
     int differing_frames_ = 0;
+    // The tested renderer is behind the reference after showing an earlier picture.
+    bool behind_ = false;
 };
 
 // White steps into the centre; black jumps it (the white stone fades into its tray); the view
