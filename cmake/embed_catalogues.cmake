@@ -2,7 +2,7 @@
 # LANGUAGES (codes separated by ','), read from MO_DIR/CODE.mo, as a byte array, and
 # engine::compiled_catalogue(code) that finds one. Run with cmake -P.
 set(body "// Made by cmake/embed_catalogues.cmake from the compiled catalogues; not edited by hand.\n")
-string(APPEND body "#include \"platform/compiled_catalogues.hpp\"\n\nnamespace engine {\n\nnamespace {\n\n")
+string(APPEND body "#include \"engine/compiled_catalogues.hpp\"\n\nnamespace engine {\n\nnamespace {\n\n")
 set(lookup "")
 string(REPLACE "," ";" LANGUAGES "${LANGUAGES}")
 foreach(code IN LISTS LANGUAGES)

@@ -30,7 +30,7 @@ target_link_libraries(Vorbis::vorbisfile INTERFACE ${ALQ_WEB_DEPS}/lib/libvorbis
   ${ALQ_WEB_DEPS}/lib/libvorbis.a ${ALQ_WEB_DEPS}/lib/libogg.a)
 
 set(ALQ_DATA_DIR ${CMAKE_BINARY_DIR}/data)
-add_subdirectory(src/platform)
+add_subdirectory(src/engine)
 add_subdirectory(src/platform/headless)
 add_subdirectory(src/rules)
 set(ALQ_ENDGAME_TABLES OFF CACHE BOOL "" FORCE)
@@ -47,7 +47,7 @@ add_library(alq_platform_sdl ${ALQ_SDL_SOURCES} ${ALQ_SDL_WEB_SOURCES})
 target_include_directories(alq_platform_sdl SYSTEM PRIVATE ${ALQ_WEB_DEPS}/include
   ${ALQ_WEB_DEPS}/include/SDL2 ${ALQ_WEB_DEPS}/include/imgui ${ALQ_WEB_DEPS}/include/imgui/backends
   ${ALQ_WEB_DEPS}/include/freetype2 ${ALQ_WEB_DEPS}/include/fribidi ${ALQ_WEB_HEADERS}/stb)
-target_link_libraries(alq_platform_sdl PUBLIC alq_platform ${ALQ_WEB_DEPS}/lib/libimgui_freetype.a
+target_link_libraries(alq_platform_sdl PUBLIC alq_engine ${ALQ_WEB_DEPS}/lib/libimgui_freetype.a
   ${ALQ_WEB_DEPS}/lib/libimgui.a ${ALQ_WEB_DEPS}/lib/libfreetype.a
   ${ALQ_WEB_DEPS}/lib/libSDL2_mixer.a ${ALQ_WEB_DEPS}/lib/libSDL2.a ${ALQ_WEB_DEPS}/lib/libfribidi.a)
 

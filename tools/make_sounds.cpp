@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clips.hpp"
+#include "engine/clips.hpp"
 #include "tools/synth.hpp"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "app/tables_command.hpp"
 #include "opponent/opponent.hpp"
 #include "opponent/weights.hpp"
-#include "platform/random.hpp"
+#include "engine/random.hpp"
 #include "rules/excerpt.hpp"
 #include "rules/notation.hpp"
 #include "rules/perft.hpp"

@@ -14,7 +14,7 @@
 #include "app/search_setup.hpp"
 #include "opponent/opponent.hpp"
 #include "opponent/weights.hpp"
-#include "platform/random.hpp"
+#include "engine/random.hpp"
 #include "rules/excerpt.hpp"
 #include "rules/notation.hpp"
 #include "tables/shared_tables.hpp"

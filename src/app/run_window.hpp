@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/frame_stats.hpp"
-#include "platform/backend.hpp"
+#include "engine/backend.hpp"
 
 namespace engine::sdl {
 class SdlBackend;

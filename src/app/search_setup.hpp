@@ -6,7 +6,7 @@
 
 #include "opponent/opponent.hpp"
 #include "opponent/weights.hpp"
-#include "platform/random.hpp"
+#include "engine/random.hpp"
 #include "rules/notation.hpp"
 
 namespace alq::app {

@@ -9,7 +9,7 @@
 
 #include "app/arguments.hpp"
 #include "app/cli.hpp"
-#include "platform/catalogue.hpp"
+#include "engine/catalogue.hpp"
 #include "rules/excerpt.hpp"
 
 namespace alq::app {

@@ -7,14 +7,14 @@
 
 #include <glm/geometric.hpp>
 
-#include "match/log_lines.hpp"
-#include "platform/camera.hpp"
-#include "platform/decimal_text.hpp"
-#include "platform/engine.hpp"
-#include "platform/physics.hpp"
-#include "platform/smoothing.hpp"
-#include "platform/translation.hpp"
-#include "platform/widgets.hpp"
+#include "match/match_log_lines.hpp"
+#include "engine/camera.hpp"
+#include "engine/decimal_text.hpp"
+#include "engine/engine.hpp"
+#include "engine/physics.hpp"
+#include "engine/smoothing.hpp"
+#include "engine/translation.hpp"
+#include "engine/widgets.hpp"
 #include "shell/AudioManager.hpp"
 #include "shell/GlobalControlScript.hpp"
 

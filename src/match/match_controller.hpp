@@ -24,7 +24,7 @@
 #include "match/stones.hpp"
 #include "match/turn_status.hpp"
 #include "opponent/opponents.hpp"
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 #include "rules/point_names.hpp"
 #include "shell/game_view.hpp"
 

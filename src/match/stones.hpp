@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 #include "rules/board.hpp"
 
 namespace alq {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/translation.hpp"
+#include "engine/translation.hpp"
 
 namespace alq {
 

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "opponent/weights.hpp"
-#include "platform/log.hpp"
-#include "platform/random.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
 #include "rules/board.hpp"
 #include "rules/position_core.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "opponent/log_lines.hpp"
+#include "opponent/opponent_log_lines.hpp"
 
 namespace alq {
 

@@ -10,8 +10,8 @@
 
 #include "opponent/expert_turn.hpp"
 #include "opponent/opponent.hpp"
-#include "platform/log.hpp"
-#include "platform/random.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
 #include "rules/board.hpp"
 
 namespace alq {

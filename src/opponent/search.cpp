@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "opponent/log_lines.hpp"
-#include "platform/decimal_text.hpp"
+#include "opponent/opponent_log_lines.hpp"
+#include "engine/decimal_text.hpp"
 #include "rules/position_core.hpp"
 
 namespace alq {

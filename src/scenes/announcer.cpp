@@ -1,9 +1,9 @@
 // announcer.cpp: a match put into words for a screen reader.
 #include "scenes/announcer.hpp"
 
-#include "platform/engine.hpp"
-#include "platform/translation.hpp"
-#include "platform/widgets.hpp"
+#include "engine/engine.hpp"
+#include "engine/translation.hpp"
+#include "engine/widgets.hpp"
 #include "rules/point_names.hpp"
 
 namespace alq {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "match/match_controller.hpp"
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 #include "scenes/board_cursor.hpp"
 
 namespace alq {

@@ -1,8 +1,8 @@
 // board_coordinates.cpp: the coordinates beside the board.
 #include "scenes/board_coordinates.hpp"
 
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
+#include "engine/camera.hpp"
+#include "engine/engine.hpp"
 #include "match/geometry.hpp"
 #include "rules/point_names.hpp"
 #include "scenes/hints_toggle.hpp"

@@ -10,8 +10,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/object.hpp"
-#include "platform/widgets.hpp"
+#include "engine/object.hpp"
+#include "engine/widgets.hpp"
 #include "rules/variant.hpp"
 
 namespace alq {

@@ -7,10 +7,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
-#include "platform/look.hpp"
-#include "platform/widgets.hpp"
+#include "engine/camera.hpp"
+#include "engine/engine.hpp"
+#include "engine/look.hpp"
+#include "engine/widgets.hpp"
 
 namespace alq {
 

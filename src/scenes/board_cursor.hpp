@@ -6,7 +6,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 #include "match/geometry.hpp"
 
 namespace alq {

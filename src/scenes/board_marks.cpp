@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/colour.hpp"
-#include "platform/engine.hpp"
-#include "platform/look.hpp"
+#include "engine/colour.hpp"
+#include "engine/engine.hpp"
+#include "engine/look.hpp"
 #include "match/geometry.hpp"
 #include "scenes/hints_toggle.hpp"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "match/match_controller.hpp"
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 #include "rules/reach.hpp"
 
 namespace alq {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "match/match_controller.hpp"
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
-#include "platform/look.hpp"
-#include "platform/physics.hpp"
-#include "platform/translation.hpp"
-#include "platform/widgets.hpp"
+#include "engine/camera.hpp"
+#include "engine/engine.hpp"
+#include "engine/look.hpp"
+#include "engine/physics.hpp"
+#include "engine/translation.hpp"
+#include "engine/widgets.hpp"
 #include "match/geometry.hpp"
 #include "scenes/board_cursor.hpp"
 #include "scenes/board_marks.hpp"

@@ -11,9 +11,9 @@
 #include <glm/trigonometric.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
-#include "platform/widgets.hpp"
+#include "engine/camera.hpp"
+#include "engine/engine.hpp"
+#include "engine/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
 
 namespace alq {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/object.hpp"
-#include "platform/translation.hpp"
-#include "platform/widgets.hpp"
+#include "engine/object.hpp"
+#include "engine/translation.hpp"
+#include "engine/widgets.hpp"
 
 namespace alq {
 

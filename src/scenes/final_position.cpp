@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/engine.hpp"
-#include "platform/translation.hpp"
-#include "platform/widgets.hpp"
+#include "engine/engine.hpp"
+#include "engine/translation.hpp"
+#include "engine/widgets.hpp"
 #include "scenes/ui_parts.hpp"
 
 namespace alq {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "match/match_controller.hpp"
-#include "platform/object.hpp"
-#include "platform/translation.hpp"
-#include "platform/widgets.hpp"
+#include "engine/object.hpp"
+#include "engine/translation.hpp"
+#include "engine/widgets.hpp"
 
 namespace alq {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/catalogue.hpp"
-#include "platform/engine.hpp"
+#include "engine/catalogue.hpp"
+#include "engine/engine.hpp"
 #include "scenes/ui_parts.hpp"
 
 namespace alq {

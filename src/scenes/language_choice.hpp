@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "platform/object.hpp"
-#include "platform/widgets.hpp"
+#include "engine/object.hpp"
+#include "engine/widgets.hpp"
 
 namespace alq {
 

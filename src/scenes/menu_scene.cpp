@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
-#include "platform/translation.hpp"
+#include "engine/audio.hpp"
+#include "engine/engine.hpp"
+#include "engine/translation.hpp"
 #include "scenes/board_scenes.hpp"
 #include "scenes/expert_choice.hpp"
 #include "scenes/hints_toggle.hpp"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/translation.hpp"
+#include "engine/translation.hpp"
 #include "scenes/ui_parts.hpp"
 
 namespace alq {

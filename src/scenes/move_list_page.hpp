@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "match/match_controller.hpp"
-#include "platform/object.hpp"
-#include "platform/widgets.hpp"
+#include "engine/object.hpp"
+#include "engine/widgets.hpp"
 
-#include "platform/translation.hpp"
+#include "engine/translation.hpp"
 
 namespace alq {
 

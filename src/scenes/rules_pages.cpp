@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/translation.hpp"
+#include "engine/translation.hpp"
 #include "scenes/ui_parts.hpp"
 
 namespace alq {

@@ -3,8 +3,8 @@
 // the second, which also holds the button that closes them.
 #pragma once
 
-#include "platform/object.hpp"
-#include "platform/widgets.hpp"
+#include "engine/object.hpp"
+#include "engine/widgets.hpp"
 
 namespace alq {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 #include "scenes/ui_parts.hpp"
 
 namespace alq {

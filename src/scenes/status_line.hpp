@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "match/match_controller.hpp"
-#include "platform/object.hpp"
-#include "platform/widgets.hpp"
+#include "engine/object.hpp"
+#include "engine/widgets.hpp"
 
 namespace alq {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/colour.hpp"
-#include "platform/object.hpp"
-#include "platform/widgets.hpp"
+#include "engine/colour.hpp"
+#include "engine/object.hpp"
+#include "engine/widgets.hpp"
 
 namespace alq::ui {
 

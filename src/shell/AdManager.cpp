@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "platform/ads.hpp"
-#include "platform/engine.hpp"
+#include "engine/ads.hpp"
+#include "engine/engine.hpp"
 #include "shell/run_long.hpp"
 
 #ifndef ALQ_STORE_ID

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 
 namespace engine {
 class Engine;

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 #include "shell/GlobalControlScript.hpp"
 #include "shell/run_long.hpp"
 

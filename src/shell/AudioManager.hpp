@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio.hpp"
-#include "platform/object.hpp"
-#include "platform/task.hpp"
+#include "engine/audio.hpp"
+#include "engine/object.hpp"
+#include "engine/task.hpp"
 
 namespace engine {
 class Engine;

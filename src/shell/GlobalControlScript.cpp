@@ -1,9 +1,9 @@
 // GlobalControlScript.cpp: the settings record's wake, start and per-frame steps.
 #include "shell/GlobalControlScript.hpp"
 
-#include "platform/engine.hpp"
-#include "platform/widgets.hpp"
-#include "shell/log_lines.hpp"
+#include "engine/engine.hpp"
+#include "engine/widgets.hpp"
+#include "shell/shell_log_lines.hpp"
 #include "shell/run_long.hpp"
 
 namespace alq {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 
 namespace engine {
 class Slider;

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "platform/engine.hpp"
-#include "platform/translation.hpp"
-#include "platform/widgets.hpp"
+#include "engine/engine.hpp"
+#include "engine/translation.hpp"
+#include "engine/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
-#include "shell/log_lines.hpp"
+#include "shell/shell_log_lines.hpp"
 #include "shell/menu_steps.hpp"
 
 namespace alq {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 #include "shell/scene_table.hpp"
 
 namespace engine {

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
-#include "platform/widgets.hpp"
+#include "engine/audio.hpp"
+#include "engine/engine.hpp"
+#include "engine/widgets.hpp"
 #include "shell/AdManager.hpp"
 #include "shell/AudioManager.hpp"
 #include "shell/GlobalControlScript.hpp"
-#include "shell/log_lines.hpp"
+#include "shell/shell_log_lines.hpp"
 #include "shell/menu_steps.hpp"
 
 namespace alq {

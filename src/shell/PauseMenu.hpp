@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 #include "shell/game_view.hpp"
 #include "shell/scene_table.hpp"
 

@@ -3,7 +3,7 @@
 // references.
 #pragma once
 
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 
 namespace alq {
 

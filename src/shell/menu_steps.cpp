@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/decimal_text.hpp"
-#include "platform/engine.hpp"
-#include "platform/widgets.hpp"
+#include "engine/decimal_text.hpp"
+#include "engine/engine.hpp"
+#include "engine/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
-#include "shell/log_lines.hpp"
+#include "shell/shell_log_lines.hpp"
 
 namespace alq {
 

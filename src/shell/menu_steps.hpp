@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 #include "shell/scene_table.hpp"
 
 namespace engine {

@@ -2,8 +2,8 @@
 // audio manager, the ad manager).
 #pragma once
 
-#include "platform/engine.hpp"
-#include "platform/object.hpp"
+#include "engine/engine.hpp"
+#include "engine/object.hpp"
 
 namespace alq {
 

@@ -15,7 +15,7 @@
 
 #include "app/script.hpp"
 #include "match/geometry.hpp"
-#include "platform/catalogue.hpp"
+#include "engine/catalogue.hpp"
 #include "rules/notation.hpp"
 
 namespace alq::app {

@@ -22,11 +22,11 @@
 #include <glm/vec3.hpp>
 
 #include "match/match_controller.hpp"
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
+#include "engine/audio.hpp"
+#include "engine/engine.hpp"
 #include "platform/headless/backend.hpp"
-#include "platform/random.hpp"
-#include "platform/widgets.hpp"
+#include "engine/random.hpp"
+#include "engine/widgets.hpp"
 #include "match/geometry.hpp"
 #include "rules/notation.hpp"
 #include "scenes/board_marks.hpp"

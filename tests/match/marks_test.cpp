@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "live_match.hpp"
-#include "platform/look.hpp"
+#include "engine/look.hpp"
 #include "shell/PauseMenu.hpp"
 
 namespace alq::testing {

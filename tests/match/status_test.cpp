@@ -17,7 +17,7 @@
 #include <glm/geometric.hpp>
 
 #include "live_match.hpp"
-#include "platform/look.hpp"
+#include "engine/look.hpp"
 #include "scenes/board_cursor.hpp"
 #include "scenes/final_position.hpp"
 #include "scenes/status_line.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "opponent/opponent.hpp"
-#include "platform/log.hpp"
+#include "engine/log.hpp"
 
 namespace alq {
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "opponent/opponent.hpp"
-#include "platform/log.hpp"
-#include "platform/random.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
 #include "rules/notation.hpp"
 
 namespace alq::testing {

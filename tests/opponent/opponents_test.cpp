@@ -11,8 +11,8 @@
 #include "opponent/expert_search.hpp"
 #include "opponent/opponents.hpp"
 #include "opponent/weights.hpp"
-#include "platform/log.hpp"
-#include "platform/random.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
 #include "rules/notation.hpp"
 
 namespace alq::testing {

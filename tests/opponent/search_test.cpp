@@ -10,7 +10,7 @@
 
 #include "opponent/opponent.hpp"
 #include "opponent_support.hpp"
-#include "platform/random.hpp"
+#include "engine/random.hpp"
 
 namespace alq {
 namespace {

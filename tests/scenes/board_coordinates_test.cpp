@@ -7,7 +7,7 @@
 #include <string>
 
 #include "match/match_controller.hpp"
-#include "platform/camera.hpp"
+#include "engine/camera.hpp"
 #include "match/geometry.hpp"
 #include "rules/point_names.hpp"
 #include "run_fixture.hpp"

@@ -11,7 +11,7 @@
 
 #include "match/match_controller.hpp"
 #include "platform/headless/backend.hpp"
-#include "platform/widgets.hpp"
+#include "engine/widgets.hpp"
 #include "scenes/board_cursor.hpp"
 #include "scenes/board_scenes.hpp"
 #include "scenes/camera_rig.hpp"

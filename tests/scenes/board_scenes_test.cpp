@@ -6,11 +6,11 @@
 #include <string>
 
 #include "match/match_controller.hpp"
-#include "platform/camera.hpp"
+#include "engine/camera.hpp"
 #include "platform/headless/backend.hpp"
-#include "platform/look.hpp"
-#include "platform/physics.hpp"
-#include "platform/widgets.hpp"
+#include "engine/look.hpp"
+#include "engine/physics.hpp"
+#include "engine/widgets.hpp"
 #include "scenes/board_scenes.hpp"
 #include "shell/PauseMenu.hpp"
 #include "shell/game_view.hpp"

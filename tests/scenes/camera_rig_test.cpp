@@ -9,9 +9,9 @@
 #include <glm/geometric.hpp>
 
 #include "match/match_controller.hpp"
-#include "platform/camera.hpp"
+#include "engine/camera.hpp"
 #include "platform/headless/backend.hpp"
-#include "platform/widgets.hpp"
+#include "engine/widgets.hpp"
 #include "run_fixture.hpp"
 #include "scenes/board_scenes.hpp"
 #include "scenes/camera_rig.hpp"

@@ -11,10 +11,10 @@
 #include <glm/vec3.hpp>
 
 #include "match/match_controller.hpp"
-#include "platform/camera.hpp"
+#include "engine/camera.hpp"
 #include "platform/headless/backend.hpp"
-#include "platform/look.hpp"
-#include "platform/widgets.hpp"
+#include "engine/look.hpp"
+#include "engine/widgets.hpp"
 #include "scenes/board_scenes.hpp"
 #include "scenes/camera_rig.hpp"
 #include "scenes/menu_scene.hpp"

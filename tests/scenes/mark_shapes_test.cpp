@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/look.hpp"
+#include "engine/look.hpp"
 #include "run_fixture.hpp"
 #include "scenes/board_marks.hpp"
 

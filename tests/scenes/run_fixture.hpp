@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 #include "platform/headless/backend.hpp"
-#include "platform/widgets.hpp"
+#include "engine/widgets.hpp"
 #include "scenes/menu_scene.hpp"
 
 namespace alq::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "shell/AdManager.hpp"
 #include "test_scenes.hpp"

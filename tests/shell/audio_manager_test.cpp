@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
+#include "engine/audio.hpp"
+#include "engine/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "shell/AudioManager.hpp"
 #include "shell/GlobalControlScript.hpp"

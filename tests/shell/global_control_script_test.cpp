@@ -1,8 +1,8 @@
 // global_control_script_test.cpp: the run's settings record in small headless scenes.
 #include <gtest/gtest.h>
 
-#include "platform/engine.hpp"
-#include "platform/widgets.hpp"
+#include "engine/engine.hpp"
+#include "engine/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
 #include "test_scenes.hpp"
 

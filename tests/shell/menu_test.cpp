@@ -2,15 +2,15 @@
 // and the scene table, in a headless menu scene.
 #include <gtest/gtest.h>
 
-#include "platform/decimal_text.hpp"
+#include "engine/decimal_text.hpp"
 
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 #include "platform/headless/backend.hpp"
-#include "platform/widgets.hpp"
+#include "engine/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
 #include "shell/Menu.hpp"
 #include "shell/menu_steps.hpp"

@@ -7,10 +7,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
+#include "engine/audio.hpp"
+#include "engine/engine.hpp"
 #include "platform/headless/backend.hpp"
-#include "platform/widgets.hpp"
+#include "engine/widgets.hpp"
 #include "shell/AdManager.hpp"
 #include "shell/AudioManager.hpp"
 #include "shell/GlobalControlScript.hpp"

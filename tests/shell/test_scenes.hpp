@@ -5,8 +5,8 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/engine.hpp"
-#include "platform/widgets.hpp"
+#include "engine/engine.hpp"
+#include "engine/widgets.hpp"
 
 namespace alq::test {
 

@@ -28,7 +28,7 @@ function replaceFileBeforeMain(file, bytes) {
 export async function damagedClip(browser, url, { repo, native, out, ok, failed }) {
   const name = "damaged clip";
   const script = "tests/scripts/short_game.txt";
-  const fixture = path.join(repo, "tests/platform/clip_fixtures/win_invalid_free.ogg");
+  const fixture = path.join(repo, "tests/engine/clip_fixtures/win_invalid_free.ogg");
   const pick = (lines) => lines.filter((line) => /^(board|value|result|status) /.test(line));
   const expected = pick(execFileSync(native, ["script", path.join(repo, script)],
     { encoding: "utf8" }).split("\n"));

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ads.hpp"
+#include "engine/ads.hpp"
 
 namespace engine::headless {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.hpp"
+#include "engine/audio.hpp"
 
 namespace engine::headless {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/camera.hpp"
+#include "engine/camera.hpp"
 
 namespace engine::headless {
 

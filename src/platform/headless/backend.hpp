@@ -22,11 +22,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/backend.hpp"
-#include "platform/engine.hpp"
+#include "engine/backend.hpp"
+#include "engine/engine.hpp"
 #include "platform/headless/ad_client.hpp"
 #include "platform/headless/audio_device.hpp"
-#include "platform/log.hpp"
+#include "engine/log.hpp"
 
 namespace engine::headless {
 

@@ -1,5 +1,5 @@
 // content_scale.hpp: how many of a window's units make a point on its display, so that the
-// widgets can be sized in points (see platform/widgets.hpp).
+// widgets can be sized in points (see engine/widgets.hpp).
 #pragma once
 
 #include <optional>

@@ -12,7 +12,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 namespace engine::sdl {
 

@@ -12,8 +12,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/colour.hpp"
-#include "platform/look.hpp"
+#include "engine/colour.hpp"
+#include "engine/look.hpp"
 #include "platform/sdl/meshes.hpp"
 
 namespace engine {

@@ -20,13 +20,13 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/catalogue.hpp"
-#include "platform/clips.hpp"
-#include "platform/engine.hpp"
+#include "engine/catalogue.hpp"
+#include "engine/clips.hpp"
+#include "engine/engine.hpp"
 #include "platform/sdl/bidi_text.hpp"
 #include "platform/sdl/text_fit.hpp"
-#include "platform/translation.hpp"
-#include "platform/widgets.hpp"
+#include "engine/translation.hpp"
+#include "engine/widgets.hpp"
 
 namespace engine::sdl {
 

@@ -18,7 +18,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/log.hpp"
+#include "engine/log.hpp"
 
 struct ImFont;
 

@@ -14,7 +14,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/pointer.hpp"
+#include "engine/pointer.hpp"
 
 namespace engine::sdl {
 

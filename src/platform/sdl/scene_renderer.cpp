@@ -19,8 +19,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
+#include "engine/camera.hpp"
+#include "engine/engine.hpp"
 #include "platform/sdl/draw_list.hpp"
 #include "platform/sdl/frame_plan.hpp"
 #include "platform/sdl/gl_dialect.hpp"

@@ -14,8 +14,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/audio.hpp"
-#include "platform/log.hpp"
+#include "engine/audio.hpp"
+#include "engine/log.hpp"
 
 struct Mix_Chunk;
 

@@ -21,12 +21,12 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/ads.hpp"
-#include "platform/backend.hpp"
-#include "platform/clips.hpp"
-#include "platform/engine.hpp"
-#include "platform/insets.hpp"
-#include "platform/log.hpp"
+#include "engine/ads.hpp"
+#include "engine/backend.hpp"
+#include "engine/clips.hpp"
+#include "engine/engine.hpp"
+#include "engine/insets.hpp"
+#include "engine/log.hpp"
 #include "platform/sdl/pointer_feed.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/engine.hpp"
-#include "platform/insets.hpp"
+#include "engine/engine.hpp"
+#include "engine/insets.hpp"
 #include "platform/sdl/browser_page.hpp"
 #include "platform/sdl/content_scale.hpp"
 #include "platform/sdl/gl_dialect.hpp"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/pointer.hpp"
+#include "engine/pointer.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 #include "platform/sdl/sdl_backend_window.hpp"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "platform/catalogue.hpp"
+#include "engine/catalogue.hpp"
 #include "platform/sdl/bidi_text.hpp"
-#include "platform/translation.hpp"
+#include "engine/translation.hpp"
 
 namespace engine::sdl {
 

@@ -14,7 +14,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/log.hpp"
+#include "engine/log.hpp"
 
 struct SDL_Window;
 

@@ -7,10 +7,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
+#include "engine/camera.hpp"
+#include "engine/engine.hpp"
 #include "platform/headless/backend.hpp"
-#include "platform/look.hpp"
+#include "engine/look.hpp"
 #include "platform/sdl/draw_list.hpp"
 #include "scenes/board_scenes.hpp"
 

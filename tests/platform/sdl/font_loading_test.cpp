@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clips.hpp"
-#include "platform/log.hpp"
+#include "engine/clips.hpp"
+#include "engine/log.hpp"
 #include "platform/sdl/imgui_widgets.hpp"
 
 namespace engine::sdl {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/catalogue.hpp"
-#include "platform/clips.hpp"
-#include "platform/engine.hpp"
+#include "engine/catalogue.hpp"
+#include "engine/clips.hpp"
+#include "engine/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "platform/sdl/text_fit.hpp"
-#include "platform/widgets.hpp"
+#include "engine/widgets.hpp"
 #include "scenes/menu_scene.hpp"
 #include "shell/scene_table.hpp"
 

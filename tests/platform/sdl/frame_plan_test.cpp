@@ -12,8 +12,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/engine.hpp"
-#include "platform/look.hpp"
+#include "engine/engine.hpp"
+#include "engine/look.hpp"
 #include "platform/sdl/frame_plan.hpp"
 
 namespace engine::sdl {

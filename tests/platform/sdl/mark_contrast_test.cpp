@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "match/geometry.hpp"

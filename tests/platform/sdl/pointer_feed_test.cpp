@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pointer.hpp"
+#include "engine/pointer.hpp"
 #include "platform/sdl/pointer_feed.hpp"
 
 namespace engine::sdl {

@@ -23,8 +23,8 @@
 #include <stb/stb_image_write.h>
 
 #include "match/match_controller.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "scenes/board_scenes.hpp"
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/script.hpp"
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
+#include "engine/camera.hpp"
+#include "engine/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "platform/sdl/draw_list.hpp"
 #include "platform/sdl/scene_renderer.hpp"

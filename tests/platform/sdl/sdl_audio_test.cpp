@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/clips.hpp"
-#include "platform/log.hpp"
+#include "engine/clips.hpp"
+#include "engine/log.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 
 namespace engine::sdl {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.hpp"
-#include "platform/engine.hpp"
-#include "platform/look.hpp"
+#include "engine/camera.hpp"
+#include "engine/engine.hpp"
+#include "engine/look.hpp"
 #include "platform/sdl/sdl_backend.hpp"
-#include "platform/task.hpp"
-#include "platform/widgets.hpp"
+#include "engine/task.hpp"
+#include "engine/widgets.hpp"
 
 namespace engine::sdl {
 namespace {

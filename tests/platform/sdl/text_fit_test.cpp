@@ -14,12 +14,12 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/catalogue.hpp"
-#include "platform/engine.hpp"
+#include "engine/catalogue.hpp"
+#include "engine/engine.hpp"
 #include "platform/headless/backend.hpp"
 #include "platform/sdl/imgui_widgets.hpp"
 #include "platform/sdl/text_fit.hpp"
-#include "platform/widgets.hpp"
+#include "engine/widgets.hpp"
 #include "scenes/menu_scene.hpp"
 #include "support/missing_tool.hpp"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 // After the game's own headers: Xlib defines macros (None, Bool, Status) that clash.
-#include "platform/log.hpp"
+#include "engine/log.hpp"
 #include "platform/sdl/x11_window.hpp"
 
 #include <X11/Xlib.h>
