@@ -1,5 +1,5 @@
-// opponent_log_lines.hpp: the computer opponent's debug-log lines, word for word. Each is written whole
-// or followed by the text that its comment names.
+// opponent_log_lines.hpp: the computer opponent's debug-log lines, word for word. Each is written
+// whole or followed by the text that its comment names.
 #pragma once
 
 #include <string_view>
