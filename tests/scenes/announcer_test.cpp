@@ -124,7 +124,9 @@ TEST_F(AnnouncerTest, CursorPointsAndHints) {
     press(engine::Key::Up);
     EXPECT_EQ(heard(), (std::vector<std::string>{"c3, empty", "c4, black stone"}));
     press(engine::Key::H);
-    for (int frame = 0; frame < 600 && !match<Game12>().hint_move; ++frame) {
+    // The hint is worked out in slices of a few milliseconds a frame: a sanitizer build needs many
+    // more frames than a normal one.
+    for (int frame = 0; frame < 20000 && !match<Game12>().hint_move; ++frame) {
         backend_.step();
     }
     backend_.step();
