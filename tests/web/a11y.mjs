@@ -110,7 +110,8 @@ export async function a11yGame({ browser, url, repo, native, out, open, ok, fail
   await listen(session, heard);
   for (const line of kept) {
     if (line === "settle") {
-      await sleep(700);
+      // A move's glide, the turn's change and the region's update, with room for a busy page.
+      await sleep(2000);
       await listen(session, heard);
     } else {
       await page.keyboard.press(kKeys[line.slice(4)]);

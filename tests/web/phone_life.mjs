@@ -7,9 +7,10 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 
-// The site a phone downloads, gzipped, at most this many bytes (1.55 MB: the catalogues of eight
-// languages and FriBidi for Arabic came to about 60 KB gzipped).
-const kMostSiteBytes = 1.55e6;
+// The site a phone downloads, gzipped, at most this many bytes (1.6 MB: the catalogues of eight
+// languages and FriBidi for Arabic came to about 60 KB gzipped, the announcer, the move list and
+// the coordinates to about 20 KB more; the site measured 1.57 MB with all of them).
+const kMostSiteBytes = 1.6e6;
 // On the idle menu the page's tasks take at most this share of the wall time.
 const kMostIdleTaskShare = 0.002;
 const kIdleSeconds = 20;
