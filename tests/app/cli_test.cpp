@@ -1,5 +1,6 @@
 // cli_test.cpp: the command line's output formats and its answers to bad input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -380,7 +381,9 @@ TEST(CommandLine, BadInputGetsOneShortLineAndExitCodeTwo) {
 // The binary run through the shell with its output sent to `target`: its exit code and what
 // it wrote on stderr.
 CommandRun run_binary(const std::string& arguments, const std::string& target) {
-    const std::string err_path = ::testing::TempDir() + "alq_write_error_err.txt";
+    // Named by the process too: other builds' runs of this test share the temporary folder.
+    const std::string err_path =
+        ::testing::TempDir() + "alq_write_error_err_" + std::to_string(::getpid()) + ".txt";
     const std::string command = "'" + std::string(ALQ_BINARY) + "' " + arguments + " > " + target +
                                 " 2> '" + err_path + "'";
     const int status = std::system(command.c_str());

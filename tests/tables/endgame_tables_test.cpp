@@ -307,9 +307,24 @@ void expect_forward_solution(TableReach reach) {
     });
 }
 
+// The materials that the two checks of whole tables cover. Under the sanitizers, which make
+// the solver and the checks about twenty times slower, they cover smaller materials through the
+// same code.
+#ifdef ALQ_SMALLER_TABLES
+constexpr TableReach kForwardReach12{3, 3};
+constexpr TableReach kForwardReach15{2, 4};
+constexpr TableReach kChildrenReach12{3, 5};
+constexpr TableReach kChildrenReach15{3, 4};
+#else
+constexpr TableReach kForwardReach12{3, 4};
+constexpr TableReach kForwardReach15{3, 4};
+constexpr TableReach kChildrenReach12{3, 6};
+constexpr TableReach kChildrenReach15{4, 5};
+#endif
+
 TEST(EndgameTables, SmallMaterialsMatchAForwardSearchAtEveryCount) {
-    expect_forward_solution<Game12>({3, 4});
-    expect_forward_solution<Game15>({3, 4});
+    expect_forward_solution<Game12>(kForwardReach12);
+    expect_forward_solution<Game15>(kForwardReach15);
 }
 
 // --- Every value follows from the children --------------------------------------------------
@@ -340,8 +355,8 @@ void expect_values_follow_from_children(TableReach reach, std::initializer_list<
 }
 
 TEST(EndgameTables, EveryStoredValueFollowsFromItsChildren) {
-    expect_values_follow_from_children<Game12>({3, 6}, {0, 99});
-    expect_values_follow_from_children<Game15>({4, 5}, {0, 99});
+    expect_values_follow_from_children<Game12>(kChildrenReach12, {0, 99});
+    expect_values_follow_from_children<Game15>(kChildrenReach15, {0, 99});
 }
 
 // --- Hand-made and played positions ---------------------------------------------------------
