@@ -22,6 +22,7 @@
 #include "match/geometry.hpp"
 #include "scenes/board_marks.hpp"
 #include "scenes/menu_scene.hpp"
+#include "gl_context.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -82,23 +83,12 @@ float contrast(float a, float b) {
     return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
 }
 
-// A hidden window whose OpenGL 3.3 core context is current while it lives, and a framebuffer
-// of its own for the renderer to draw into, read back as RGBA rows.
+// A GL context, and a framebuffer of its own for the renderer to draw into, read back as RGBA
+// rows.
 class OffscreenGl {
 public:
     OffscreenGl() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error_ = std::string("SDL_Init: ") + SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("mark contrast test", 0, 0, 64, 64,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context_ = window_ != nullptr ? SDL_GL_CreateContext(window_) : nullptr;
-        if (context_ == nullptr) {
-            error_ = std::string("no GL 3.3 core context: ") + SDL_GetError();
+        if (!context_.error().empty()) {
             return;
         }
         glGenRenderbuffers(1, &colour_);
@@ -111,18 +101,13 @@ public:
     OffscreenGl(const OffscreenGl&) = delete;
     OffscreenGl& operator=(const OffscreenGl&) = delete;
     ~OffscreenGl() {
-        if (context_ != nullptr) {
+        if (context_.error().empty()) {
             glDeleteFramebuffers(1, &framebuffer_);
             glDeleteRenderbuffers(1, &colour_);
-            SDL_GL_DeleteContext(context_);
         }
-        if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
-        }
-        SDL_Quit();
     }
 
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return context_.error(); }
 
     // The scene drawn whole into the framebuffer, and its pixels.
     std::vector<unsigned char> draw(SceneRenderer& renderer, const Engine& engine) {
@@ -141,11 +126,9 @@ public:
     }
 
 private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    GlContext context_{"mark contrast test"};
     GLuint colour_ = 0;
     GLuint framebuffer_ = 0;
-    std::string error_;
 };
 
 // What one mark does to the picture: its pixels, and their mean luminance with and without it.

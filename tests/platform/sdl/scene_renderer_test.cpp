@@ -23,6 +23,7 @@
 #include "platform/sdl/draw_list.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "scenes/menu_scene.hpp"
+#include "gl_context.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -32,44 +33,6 @@ constexpr int kHeight = 360;
 // The pixels in which a multisampled mended frame may differ from a whole draw (see
 // TwoRenderers::frame).
 constexpr int kLoneEdgePixels = 4;
-
-// A hidden window whose OpenGL 3.3 core context is current while it lives.
-class GlContext {
-public:
-    GlContext() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error_ = std::string("SDL_Init: ") + SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("scene renderer test", 0, 0, 64, 64,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context_ = window_ != nullptr ? SDL_GL_CreateContext(window_) : nullptr;
-        if (context_ == nullptr) {
-            error_ = std::string("no GL 3.3 core context: ") + SDL_GetError();
-        }
-    }
-    GlContext(const GlContext&) = delete;
-    GlContext& operator=(const GlContext&) = delete;
-    ~GlContext() {
-        if (context_ != nullptr) {
-            SDL_GL_DeleteContext(context_);
-        }
-        if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
-        }
-        SDL_Quit();
-    }
-
-    const std::string& error() const { return error_; }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    std::string error_;
-};
 
 // A framebuffer of its own for one renderer to draw into, and its pixels read back.
 class Target {
@@ -303,7 +266,7 @@ protected:
         return renderers.compared();
     }
 
-    GlContext context_;
+    GlContext context_{"scene renderer test"};
 };
 
 TEST_F(SceneRendererTest, MendingWhatChangedShowsWhatAWholeDrawShows) {
