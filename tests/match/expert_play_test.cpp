@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "live_match.hpp"
+#include "support/busy_machine.hpp"
 #include "opponent/expert_search.hpp"
 #include "scenes/board_scenes.hpp"
 
@@ -116,7 +117,18 @@ void play_a_whole_game() {
     EXPECT_LE(turn.overlong_slices() * 100, turn.slices())
         << turn.overlong_slices() << " of " << turn.slices() << " slices took over "
         << kExpertSliceLimit.count() << " us, the longest " << turn.longest_slice().count();
-    EXPECT_LE(turn.longest_slice(), 4 * kExpertSliceLimit);
+    if (turn.longest_slice() > 4 * kExpertSliceLimit) {
+        // A slice many times the limit is the host taking the processor; on a machine with more
+        // work than cores that says nothing about the slices, so the bound is skipped, with its
+        // figures.
+        const alq_test::MachineLoad load = alq_test::machine_load();
+        if (load.busy()) {
+            GTEST_SKIP() << "the machine is too busy (" << load.text()
+                         << "): the longest slice took " << turn.longest_slice().count() << " us";
+        }
+    }
+    EXPECT_LE(turn.longest_slice(), 4 * kExpertSliceLimit)
+        << "at " << alq_test::machine_load().text();
 }
 
 TEST(ExpertPlay, AWholeGameAgainstTheExpertPlaysHeadlessWithinTheSlice12) {
