@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,22 +89,8 @@ float contrast(float a, float b) {
 class OffscreenGl {
 public:
     OffscreenGl() {
-        if (!context_.error().empty()) {
-            return;
-        }
-        glGenRenderbuffers(1, &colour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        glGenFramebuffers(1, &framebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    }
-    OffscreenGl(const OffscreenGl&) = delete;
-    OffscreenGl& operator=(const OffscreenGl&) = delete;
-    ~OffscreenGl() {
         if (context_.error().empty()) {
-            glDeleteFramebuffers(1, &framebuffer_);
-            glDeleteRenderbuffers(1, &colour_);
+            target_.emplace(kWidth, kHeight);
         }
     }
 
@@ -111,24 +98,19 @@ public:
 
     // The scene drawn whole into the framebuffer, and its pixels.
     std::vector<unsigned char> draw(SceneRenderer& renderer, const Engine& engine) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        target_->bind();
         renderer.prepare(engine, {kWidth, kHeight});
         renderer.render();
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        target_->bind();
         PixelBoxes whole;
         whole.add(PixelBox::whole({kWidth, kHeight}));
         renderer.copy_to_target(whole);
-        std::vector<unsigned char> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        return rgba;
+        return target_->pixels();
     }
 
 private:
     GlContext context_{"mark contrast test"};
-    GLuint colour_ = 0;
-    GLuint framebuffer_ = 0;
+    std::optional<ColourTarget> target_;
 };
 
 // What one mark does to the picture: its pixels, and their mean luminance with and without it.

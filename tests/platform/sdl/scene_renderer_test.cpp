@@ -37,46 +37,24 @@ constexpr int kLoneEdgePixels = 4;
 // A framebuffer of its own for one renderer to draw into, and its pixels read back.
 class Target {
 public:
-    Target() {
-        glGenRenderbuffers(1, &colour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        glGenFramebuffers(1, &framebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    }
-    Target(const Target&) = delete;
-    Target& operator=(const Target&) = delete;
-    ~Target() {
-        glDeleteFramebuffers(1, &framebuffer_);
-        glDeleteRenderbuffers(1, &colour_);
-    }
-
     // Renders into the target; after the first frame, `mended` copies only what the renderer
     // changed, since the target keeps what it was given.
     void draw(SceneRenderer& renderer, const Engine& engine, bool mended) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        colour_.bind();
         renderer.prepare(engine, {kWidth, kHeight});
         PixelBoxes copied = renderer.render();
         if (!mended || !drawn_) {
             copied.clear();
             copied.add(PixelBox::whole({kWidth, kHeight}));
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        colour_.bind();
         renderer.copy_to_target(copied);
         drawn_ = true;
     }
-    std::vector<unsigned char> pixels() const {
-        std::vector<unsigned char> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        return rgba;
-    }
+    std::vector<unsigned char> pixels() const { return colour_.pixels(); }
 
 private:
-    GLuint colour_ = 0;
-    GLuint framebuffer_ = 0;
+    ColourTarget colour_{kWidth, kHeight};
     bool drawn_ = false;
 };
 
