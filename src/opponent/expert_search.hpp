@@ -86,7 +86,6 @@ class SeenBoards {
 public:
     // Adds a board at which the side is to move, forgetting the earlier ones after a capture.
     void add(std::uint64_t white, std::uint64_t black);
-    void clear() { boards_.clear(); }
     const std::vector<SeenBoard>& boards() const { return boards_; }
 
 private:
