@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "opponent/expert_position.hpp"
 
@@ -36,6 +37,12 @@ struct EvalWeights {
     // Whether the score depends on the searching side's own quiet count.
     bool counts_quiet_moves() const { return quiet_fade != 0 || squeeze != 0 || push != 0; }
 };
+
+// Whether the Expert plays its plan (the squeeze, the push and the fade of a lead only) on a
+// board. On the 15 game's longer board the plan drew more games against the passive top level
+// than the Expert drew without it, so there the Expert plays as it did before.
+template <class V>
+inline constexpr bool kPlansOn = std::is_same_v<V, Game12>;
 
 // The mask of one row's cells.
 template <class V>
@@ -132,10 +139,10 @@ int evaluate_with(const PositionCore<V>& state, const SideFacts& mine, const Sid
     const int limit = quiet_draw_limit(std::popcount(own), std::popcount(enemy));
     const int quiet = state.quiet < limit ? state.quiet : limit;
     const bool ahead = searching_side ? score > draw : score < draw;
-    if (weights.quiet_fade != 0 && (ahead || !weights.fade_lead_only)) {
+    if (weights.quiet_fade != 0 && (ahead || !weights.fade_lead_only || !kPlansOn<V>)) {
         score -= (score - draw) * weights.quiet_fade * quiet / (100 * limit);
     }
-    if ((weights.squeeze != 0 || weights.push != 0) && quiet != 0) {
+    if (kPlansOn<V> && (weights.squeeze != 0 || weights.push != 0) && quiet != 0) {
         const std::uint64_t planner = searching_side ? own : enemy;
         const std::uint64_t defender = searching_side ? enemy : own;
         const bool planner_white = searching_side == state.white_to_move;

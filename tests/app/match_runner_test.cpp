@@ -251,11 +251,19 @@ TEST(MatchGames, TheExpertsPlanWinsWhereItDrewAgainstHardFixed) {
     const std::optional<MatchPlayer> expert = parse_player("expert:notables", why);
     ASSERT_TRUE(fixed && expert) << why;
     std::string error;
-    std::optional<Position<Game12>> start =
-        Position<Game12>::parse("..B../BBBB./BB..W/WWW.W/WW... b", error);
+    // Under the sanitizers, which search some forty times slower, the same game from its 40th
+    // ply on, seven stones against five.
+#if defined(__SANITIZE_ADDRESS__)
+    const char* const text = ".B.../BB.B./B.B../WWW.B/W.W.. b";
+    const int quiet = 1;
+#else
+    const char* const text = "..B../BBBB./BB..W/WWW.W/WW... b";
+    const int quiet = 6;
+#endif
+    std::optional<Position<Game12>> start = Position<Game12>::parse(text, error);
     ASSERT_TRUE(start.has_value()) << error;
     MatchWorker<Game12> worker;
-    const GameRecord game = worker.play_from(*start, 6, *fixed, *expert, {}, 1);
+    const GameRecord game = worker.play_from(*start, quiet, *fixed, *expert, {}, 1);
     EXPECT_EQ(game.winner, 1);
     EXPECT_EQ(game.reason, "captured");
     EXPECT_LT(game.moves.size(), 100u);
