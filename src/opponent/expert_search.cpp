@@ -327,12 +327,13 @@ std::uint64_t ExpertSearch<V>::key_of(const PositionCore<V>& state, int depth,
     }
     // The quiet count changes a score only where a draw can come within the depth searched
     // (quiet moves keep the stone counts, and a capture starts the count again), or where the
-    // evaluation fades with it.
+    // evaluation fades or plans with it.
     const int limit = quiet_draw_limit(std::popcount(state.own()), std::popcount(state.enemy()));
-    if (options_.weights.quiet_fade != 0 || state.quiet + std::max(depth, 0) >= limit) {
+    const bool counted = options_.weights.counts_quiet_moves();
+    if (counted || state.quiet + std::max(depth, 0) >= limit) {
         key ^= kKeys.quiet[static_cast<std::size_t>(std::min(state.quiet, kAnyDrawQuietMoves))];
     }
-    if (options_.weights.quiet_fade != 0) {
+    if (counted) {
         key ^= std::rotl(
             kKeys.quiet[static_cast<std::size_t>(std::clamp(fade_quiet, 0, kAnyDrawQuietMoves))],
             1);
@@ -411,8 +412,8 @@ void ExpertSearch<V>::enter(Frame& frame) {
         const SideFacts theirs = side_facts<V>(state.enemy(), state.own());
         PositionCore<V> faded = state;
         faded.quiet = frame.fade_quiet;
-        const int stand =
-            evaluate_with<V>(faded, mine, theirs, options_.weights, draw_score(frame));
+        const int stand = evaluate_with<V>(faded, mine, theirs, options_.weights, draw_score(frame),
+                                           state.white_to_move == root_.white_to_move);
         if (stand >= frame.beta || frame.ply >= kMaxPly) {
             give_back(stand);
             return;

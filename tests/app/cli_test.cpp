@@ -112,7 +112,7 @@ TEST(BenchCommand, PrintsItsFiveLinesWithTheSignature) {
     };
     const Case cases[] = {
         {{"bench"}, "nodes 4329263"},
-        {{"bench", "--expert"}, "nodes 2389301"},
+        {{"bench", "--expert"}, "nodes 2394308"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.back());

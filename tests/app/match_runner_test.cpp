@@ -240,6 +240,35 @@ TEST(MatchGames, HardFixedPlaysTheSameGameWhateverTheSeed) {
     EXPECT_FALSE(parse_player("hard:fix", why).has_value());
 }
 
+// A middle game from a game that the Expert drew against hard:fixed: seven stones a side, six
+// quiet moves played, the Expert black and to move, here without the endgame tables. Without
+// its plan (no squeeze, no push, a deficit faded like a lead) it drew there after 231 more
+// plies; with the plan it wins by capture in fewer than 100. Both sides play the same move in
+// the same position, so the game is the same on every run.
+TEST(MatchGames, TheExpertsPlanWinsWhereItDrewAgainstHardFixed) {
+    std::string why;
+    const std::optional<MatchPlayer> fixed = parse_player("hard:fixed", why);
+    const std::optional<MatchPlayer> expert = parse_player("expert:notables", why);
+    ASSERT_TRUE(fixed && expert) << why;
+    std::string error;
+    // Under the sanitizers, which search some forty times slower, the same game from its 40th
+    // ply on, seven stones against five.
+#if defined(__SANITIZE_ADDRESS__)
+    const char* const text = ".B.../BB.B./B.B../WWW.B/W.W.. b";
+    const int quiet = 1;
+#else
+    const char* const text = "..B../BBBB./BB..W/WWW.W/WW... b";
+    const int quiet = 6;
+#endif
+    std::optional<Position<Game12>> start = Position<Game12>::parse(text, error);
+    ASSERT_TRUE(start.has_value()) << error;
+    MatchWorker<Game12> worker;
+    const GameRecord game = worker.play_from(*start, quiet, *fixed, *expert, {}, 1);
+    EXPECT_EQ(game.winner, 1);
+    EXPECT_EQ(game.reason, "captured");
+    EXPECT_LT(game.moves.size(), 100u);
+}
+
 // --- the draw by bare material -----------------------------------------------------------------
 
 // A position with 20 moves without a capture behind it: drawn only at two against two or one

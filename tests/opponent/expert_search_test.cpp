@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -59,7 +60,7 @@ int minimax(RulesBoard<V>& board, std::int32_t side, int quiet, int depth, int p
     const bool captures_only = depth <= 0;
     PositionCore<V> faded = state;
     faded.quiet = fade_quiet;
-    int best = captures_only ? evaluate<V>(faded, EvalWeights{}) : -100000;
+    int best = captures_only ? evaluate<V>(faded, EvalWeights{}, side == root_side) : -100000;
     for (const MoveOf<V>& move : moves) {
         const bool capture = move.removed_stone != nullptr;
         if (captures_only && !capture) {
@@ -199,6 +200,81 @@ void expect_exact(const ExactCase& c) {
         << c.text << " quiet " << c.quiet << " depth " << c.depth << " with the table";
 }
 
+// A side's free moves counted by playing each on the rules board: a capture, or a step after
+// which none of the other side's captures takes the stone that stepped.
+template <class V>
+int free_moves_by_play(RulesBoard<V>& board, std::int32_t side) {
+    int free = 0;
+    for (const MoveOf<V>& move : board.all_moves(side)) {
+        if (move.removed_stone != nullptr) {
+            ++free;
+            continue;
+        }
+        board.make_move(move);
+        bool taken = false;
+        for (const MoveOf<V>& reply : board.all_moves(-side)) {
+            taken = taken || (reply.removed_stone != nullptr &&
+                              midpoint(reply.from_x, reply.to_x) == move.to_x &&
+                              midpoint(reply.from_z, reply.to_z) == move.to_z);
+        }
+        board.undo_move(move);
+        free += taken ? 0 : 1;
+    }
+    return free;
+}
+
+// The evaluation's free moves of both sides, from the masks, are the rules board's in played
+// positions and in shut ones from drawn games, where most steps walk into a capture.
+template <class V>
+void expect_free_moves_as_played(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+        BoardOn<V> on(text, 0);
+        const PositionCore<V> state = on.state();
+        EXPECT_EQ(free_moves<V>(state.own(), state.enemy()), free_moves_by_play(on.board, on.side))
+            << text;
+        EXPECT_EQ(free_moves<V>(state.enemy(), state.own()), free_moves_by_play(on.board, -on.side))
+            << text << " (the side not to move)";
+    }
+}
+
+TEST(ExpertEvaluation, FreeMovesAreTheStepsThatNoCaptureAnswers) {
+    std::vector<std::string> texts12 = played_positions<Game12>(11, 40, 60);
+    texts12.insert(texts12.end(),
+                   {"BBBBB/...BB/BBWWW/BWWWW/BWW.W b", "BBBBB/BBB.B/.BWWW/..WWW/BWWWW w",
+                    "B.BBB/BB.BB/BBWWW/WWWWW/WWWW. b", "W...B/...W./...../...../..... b"});
+    expect_free_moves_as_played<Game12>(texts12);
+    std::vector<std::string> texts15 = played_positions<Game15>(12, 40, 80);
+    texts15.insert(texts15.end(), {"-BBB-/B.BBB/BBB.B/BBBBW/WWWWW/WWWWW/-WW.- w",
+                                   "-...-/.BBBB/BB.B./BBBWW/W..WW/W.WWW/-W.W- b"});
+    expect_free_moves_as_played<Game15>(texts15);
+}
+
+// The fade takes a lead toward the draw as the quiet moves mount, never a deficit: a side behind
+// whose score rose toward the draw with every quiet move would shun its own captures, each of
+// which brought its deficit back whole. White is a stone up; at 60 quiet moves of 100 its
+// lead has faded, while black's deficit, with black to move, stands as at the count's start.
+TEST(ExpertEvaluation, OnlyALeadFadesTowardTheDraw) {
+    EvalWeights weights;
+    weights.squeeze = 0;
+    weights.push = 0;
+    for (const bool white_searches : {true, false}) {
+        for (const char side : {'w', 'b'}) {
+            const std::string text = std::string("B...B/...../..W../.W.W./..... ") + side;
+            BoardOn<Game12> fresh(text, 0);
+            BoardOn<Game12> late(text, 60);
+            const bool searching = (side == 'w') == white_searches;
+            const int at_start = evaluate<Game12>(fresh.state(), weights, searching);
+            const int after = evaluate<Game12>(late.state(), weights, searching);
+            const bool mover_ahead = side == 'w';
+            if (mover_ahead == searching) {
+                EXPECT_LT(std::abs(after), std::abs(at_start)) << text;
+            } else {
+                EXPECT_EQ(after, at_start) << text;
+            }
+        }
+    }
+}
+
 TEST(ExpertScores, EqualPlainMinimaxOverTheSameDepth) {
     for (const ExactCase& c : kExact12) {
         expect_exact<Game12>(c);
@@ -221,7 +297,7 @@ TEST(ExpertScores, EqualPlainMinimaxInPlayedPositions) {
 }
 
 // The Expert's score at exactly `depth` with the evaluation's fade toward the quiet count's
-// draw switched off, with or without its table.
+// draw and its plan switched off, with or without its table.
 template <class V>
 int unfaded_score(const PositionCore<V>& state, int depth, bool use_table) {
     auto search = std::make_unique<ExpertSearch<V>>(16);
@@ -230,6 +306,8 @@ int unfaded_score(const PositionCore<V>& state, int depth, bool use_table) {
     options.max_depth = depth;
     options.use_table = use_table;
     options.weights.quiet_fade = 0;
+    options.weights.squeeze = 0;
+    options.weights.push = 0;
     search->start(state, options);
     search->run();
     EXPECT_FALSE(search->reports().empty());
