@@ -306,11 +306,11 @@ TableBuild<V>::TableBuild(EndgameTables<V>& tables, TableReach reach, int thread
 }
 
 // Step 1. A pair begins by making room for its values.
-// Step 2. Then rows, one at a time against a deadline, else as many as the budget allows at
-//         once (spread over the threads), each phase ending with its last row.
+// Step 2. Then pieces of rows, one at a time against a deadline, else as many as the budget
+//         allows at once (spread over the threads), each phase ending with its last piece.
 template <class V>
 bool TableBuild<V>::step(const BuildBudget& budget) {
-    std::uint64_t rows_left = budget.rows;
+    std::uint64_t pieces_left = budget.pieces;
     while (phase_ != Phase::Done) {
         // Step 1.
         if (phase_ == Phase::Begin) {
@@ -320,18 +320,18 @@ bool TableBuild<V>::step(const BuildBudget& budget) {
             continue;
         }
         // Step 2.
-        if (rows_left == 0 ||
+        if (pieces_left == 0 ||
             (budget.deadline && std::chrono::steady_clock::now() >= *budget.deadline)) {
             return false;
         }
-        const std::uint64_t rows =
-            std::min(budget.deadline ? std::uint64_t{1} : rows_left, rows_of_phase() - rank_);
+        const std::uint64_t pieces =
+            std::min(budget.deadline ? std::uint64_t{1} : pieces_left, pieces_of_phase() - piece_);
         const auto begin = std::chrono::steady_clock::now();
-        run_rows(rank_, rank_ + rows);
+        run_pieces(piece_, piece_ + pieces);
         pair_seconds_ += seconds_since(begin);
-        rank_ += rows;
-        rows_left -= rows;
-        if (rank_ == rows_of_phase()) {
+        piece_ += pieces;
+        pieces_left -= pieces;
+        if (piece_ == pieces_of_phase()) {
             end_phase();
         }
     }
@@ -351,7 +351,7 @@ void TableBuild<V>::begin_pair() {
     }
     counts_ = {};
     table_ = 0;
-    rank_ = 0;
+    piece_ = 0;
     settled_any_.store(false);
     const bool bare = pair_tables_[0]->slices > 1;
     phase_ = bare ? Phase::Bare : Phase::Seed;
@@ -359,8 +359,13 @@ void TableBuild<V>::begin_pair() {
 }
 
 template <class V>
-std::uint64_t TableBuild<V>::rows_of_phase() const {
-    return choose(point_cells<V>().count, pair_tables_[table_]->mover_stones);
+std::uint64_t TableBuild<V>::pieces_per_row() const {
+    return (pair_tables_[table_]->other_placements + kPieceSize - 1) / kPieceSize;
+}
+
+template <class V>
+std::uint64_t TableBuild<V>::pieces_of_phase() const {
+    return choose(point_cells<V>().count, pair_tables_[table_]->mover_stones) * pieces_per_row();
 }
 
 // A bare material goes from its last count down to none; the others seed each table, spread
@@ -368,7 +373,7 @@ std::uint64_t TableBuild<V>::rows_of_phase() const {
 // finish each table; a finished pair hands on its summaries.
 template <class V>
 void TableBuild<V>::end_phase() {
-    rank_ = 0;
+    piece_ = 0;
     switch (phase_) {
         case Phase::Bare:
             if (--depth_ < 0) {
@@ -419,24 +424,29 @@ void TableBuild<V>::end_phase() {
 }
 
 template <class V>
-void TableBuild<V>::run_rows(std::uint64_t first, std::uint64_t last) {
+void TableBuild<V>::run_pieces(std::uint64_t first, std::uint64_t last) {
     std::mutex counts_mutex;
+    const std::uint64_t per_row = pieces_per_row();
+    const std::uint64_t row_size = pair_tables_[table_]->other_placements;
     run_in_chunks(last - first, threads_, [&](std::uint64_t from, std::uint64_t to) {
         bool settled = false;
         MaterialSummary counts;
-        for (std::uint64_t rank = first + from; rank < first + to; ++rank) {
+        for (std::uint64_t piece = first + from; piece < first + to; ++piece) {
+            const std::uint64_t rank = piece / per_row;
+            const std::uint64_t begin = piece % per_row * kPieceSize;
+            const std::uint64_t end = std::min(row_size, begin + kPieceSize);
             switch (phase_) {
                 case Phase::Bare:
-                    bare_row(rank);
+                    bare_row(rank, begin, end);
                     break;
                 case Phase::Seed:
-                    seed_row(rank);
+                    seed_row(rank, begin, end);
                     break;
                 case Phase::Spread:
-                    settled = spread_row(rank) || settled;
+                    settled = spread_row(rank, begin, end) || settled;
                     break;
                 case Phase::Finish:
-                    finish_row(rank, counts);
+                    finish_row(rank, begin, end, counts);
                     break;
                 case Phase::Begin:
                 case Phase::Done:
@@ -457,21 +467,21 @@ void TableBuild<V>::run_rows(std::uint64_t first, std::uint64_t last) {
     });
 }
 
-// A row of a bare material at the count depth_: each position's value follows from its
+// A piece of a row of a bare material at the count depth_: each position's value follows from its
 // children, the steps' at the next count and the captures' in the smaller material at the
 // count 0.
 template <class V>
-void TableBuild<V>::bare_row(std::uint64_t rank) {
+void TableBuild<V>::bare_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last) {
     constexpr int point_count = point_cells<V>().count;
     Material& table = *pair_tables_[0];
     const int quiet = depth_;
     const MoverPlacement<V> mover = mover_placement<V>(rank, table.mover_stones);
     std::uint8_t* row = table.values.get() + static_cast<std::size_t>(quiet) * table.positions +
                         rank * table.other_placements;
-    const std::uint64_t end = std::uint64_t{1} << (point_count - table.mover_stones);
-    std::uint64_t index = 0;
-    for (std::uint64_t other = (std::uint64_t{1} << table.other_stones) - 1; other < end;
-         other = next_same_size(other), ++index) {
+    std::uint64_t index = first;
+    for (std::uint64_t other =
+             placement_of_rank(first, table.other_stones, point_count - table.mover_stones);
+         index < last; other = next_same_size(other), ++index) {
         const TablePosition position{mover.cells, cells_of(other, mover.free.data())};
         TableMoveList moves;
         table_moves<V>(position, moves);
@@ -504,19 +514,19 @@ void TableBuild<V>::bare_row(std::uint64_t rank) {
     }
 }
 
-// A row's first values: no move is a loss in 0; a capture into a position lost for the other
-// side is a win in 1; a capture that draws rules out a loss; the rest waits on its steps,
+// A piece of a row, its first values: no move is a loss in 0; a capture into a position lost for
+// the other side is a win in 1; a capture that draws rules out a loss; the rest waits on its steps,
 // counted.
 template <class V>
-void TableBuild<V>::seed_row(std::uint64_t rank) {
+void TableBuild<V>::seed_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last) {
     constexpr int point_count = point_cells<V>().count;
     Material& table = *pair_tables_[table_];
     const MoverPlacement<V> mover = mover_placement<V>(rank, table.mover_stones);
     std::uint8_t* row = table.values.get() + rank * table.other_placements;
-    const std::uint64_t end = std::uint64_t{1} << (point_count - table.mover_stones);
-    std::uint64_t index = 0;
-    for (std::uint64_t other = (std::uint64_t{1} << table.other_stones) - 1; other < end;
-         other = next_same_size(other), ++index) {
+    std::uint64_t index = first;
+    for (std::uint64_t other =
+             placement_of_rank(first, table.other_stones, point_count - table.mover_stones);
+         index < last; other = next_same_size(other), ++index) {
         const TablePosition position{mover.cells, cells_of(other, mover.free.data())};
         TableMoveList moves;
         table_moves<V>(position, moves);
@@ -549,11 +559,11 @@ void TableBuild<V>::seed_row(std::uint64_t rank) {
     }
 }
 
-// A row at the depth depth_: a position lost in d makes every position with a step into it won
-// in d + 1; a position won in d takes one from the count of each position with a step into
+// A piece of a row at the depth depth_: a position lost in d makes every position with a step into
+// it won in d + 1; a position won in d takes one from the count of each position with a step into
 // it, and the last of them makes that position lost in d + 1. True when it settled one.
 template <class V>
-bool TableBuild<V>::spread_row(std::uint64_t rank) {
+bool TableBuild<V>::spread_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last) {
     constexpr int point_count = point_cells<V>().count;
     Material& table = *pair_tables_[table_];
     Material& before = *pair_tables_[table_count_ == 1 ? 0 : 1 - table_];
@@ -564,7 +574,7 @@ bool TableBuild<V>::spread_row(std::uint64_t rank) {
     std::uint8_t* row = table.values.get() + rank * table.other_placements;
     bool placed = false;
     MoverPlacement<V> mover;
-    for (std::uint64_t index = 0; index < table.other_placements; ++index) {
+    for (std::uint64_t index = first; index < last; ++index) {
         const std::uint8_t byte = load_shared(row[index]);
         const bool lost = byte == lost_here;
         if (!lost && (depth == 0 || byte != won_here)) {
@@ -605,12 +615,14 @@ bool TableBuild<V>::spread_row(std::uint64_t rank) {
     return settled;
 }
 
-// A row's close: what is left unsettled is drawn; its values at the count 0 are counted.
+// A piece of a row, its close: what is left unsettled is drawn; its values at the count 0 are
+// counted.
 template <class V>
-void TableBuild<V>::finish_row(std::uint64_t rank, MaterialSummary& counts) {
+void TableBuild<V>::finish_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last,
+                               MaterialSummary& counts) {
     Material& table = *pair_tables_[table_];
     std::uint8_t* row = table.values.get() + rank * table.other_placements;
-    for (std::uint64_t index = 0; index < table.other_placements; ++index) {
+    for (std::uint64_t index = first; index < last; ++index) {
         if (is_open(row[index])) {
             row[index] = kDrawByte;
         }

@@ -114,11 +114,12 @@ private:
 extern template class EndgameTables<Game12>;
 extern template class EndgameTables<Game15>;
 
-// How much one step of a build may do: at most `rows` rows (a row is one placement of the side
-// to move's stones against every placement of the other side's), and no row begun once
-// `deadline` has passed.
+// How much one step of a build may do: at most `pieces` pieces of rows (a row is one placement
+// of the side to move's stones against every placement of the other side's; a piece, up to
+// kPieceSize of them), and no piece begun once `deadline` has passed.
+inline constexpr std::uint64_t kPieceSize = 256;
 struct BuildBudget {
-    std::uint64_t rows = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t pieces = std::numeric_limits<std::uint64_t>::max();
     std::optional<std::chrono::steady_clock::time_point> deadline;
 };
 
@@ -147,12 +148,15 @@ private:
 
     void begin_pair();
     void end_phase();
-    void run_rows(std::uint64_t first, std::uint64_t last);
-    void bare_row(std::uint64_t rank);
-    void seed_row(std::uint64_t rank);
-    bool spread_row(std::uint64_t rank);
-    void finish_row(std::uint64_t rank, MaterialSummary& counts);
-    std::uint64_t rows_of_phase() const;
+    void run_pieces(std::uint64_t first, std::uint64_t last);
+    // The phase's work on the positions [first, last) of the row `rank`.
+    void bare_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last);
+    void seed_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last);
+    bool spread_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last);
+    void finish_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last,
+                    MaterialSummary& counts);
+    std::uint64_t pieces_per_row() const;
+    std::uint64_t pieces_of_phase() const;
 
     EndgameTables<V>& tables_;
     int threads_ = 1;
@@ -164,7 +168,7 @@ private:
     int table_count_ = 1;                   // 1 for a v a, else 2
     int table_ = 0;                         // the one of the pair that the phase works on
     int depth_ = 0;                         // the depth spread, or a bare material's count
-    std::uint64_t rank_ = 0;                // the next row of the phase
+    std::uint64_t piece_ = 0;               // the next piece of the phase
     std::atomic<bool> settled_any_{false};  // a position settled at this depth
     std::array<MaterialSummary, 2> counts_{};
     double pair_seconds_ = 0;

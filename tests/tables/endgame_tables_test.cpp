@@ -369,10 +369,10 @@ TEST(EndgameTables, EveryStoredValueFollowsFromItsChildren) {
 
 // --- A build in steps ------------------------------------------------------------------------
 
-// How a build is sliced: by rows, against a deadline, or one call on one thread.
+// How a build is sliced: by pieces of rows, against a deadline, or one call on one thread.
 struct Slicing {
     const char* what;
-    std::uint64_t rows;
+    std::uint64_t pieces;
     std::chrono::microseconds slice;
 };
 
@@ -382,9 +382,9 @@ template <class V>
 void expect_sliced_builds_match(TableReach reach) {
     const EndgameTables<V>& whole = built_tables<V>(reach);
     const std::vector<Slicing> slicings = {
-        {"one row a step", 1, {}},
-        {"three rows a step", 3, {}},
-        {"a thousand rows a step", 1000, {}},
+        {"one piece a step", 1, {}},
+        {"three pieces a step", 3, {}},
+        {"a thousand pieces a step", 1000, {}},
         {"20 microseconds a step", 0, std::chrono::microseconds{20}},
         {"one call on one thread", 0, {}}};
     for (const Slicing& slicing : slicings) {
@@ -395,8 +395,8 @@ void expect_sliced_builds_match(TableReach reach) {
                           [&](const MaterialSummary& summary) { reported.push_back(summary); });
         EXPECT_FALSE(job.step(BuildBudget{0, std::nullopt}));
         int steps = 0;
-        if (slicing.rows > 0) {
-            while (!job.step(BuildBudget{slicing.rows, std::nullopt})) {
+        if (slicing.pieces > 0) {
+            while (!job.step(BuildBudget{slicing.pieces, std::nullopt})) {
                 ++steps;
             }
         } else if (slicing.slice.count() > 0) {
@@ -409,8 +409,8 @@ void expect_sliced_builds_match(TableReach reach) {
         }
         EXPECT_TRUE(job.done());
         EXPECT_TRUE(job.step(BuildBudget{0, std::nullopt})) << "a done build stays done";
-        if (slicing.rows == 1) {
-            EXPECT_GT(steps, 1000) << "one row a step takes many steps";
+        if (slicing.pieces == 1) {
+            EXPECT_GT(steps, 1000) << "one piece a step takes many steps";
         }
         ASSERT_EQ(reported.size(), whole.summaries().size());
         for (std::size_t m = 0; m < reported.size(); ++m) {

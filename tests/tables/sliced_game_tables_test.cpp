@@ -1,0 +1,66 @@
+// sliced_game_tables_test.cpp: the game's tables built a slice a frame, as a page builds them:
+// nothing is ready until the last slice, every slice keeps near its time, and the tables that
+// come out are those of a build in one call.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "tables/shared_tables.hpp"
+
+namespace alq::tables {
+namespace {
+
+// Step 1. Turned off, the game builds nothing.
+// Step 2. In slices of a millisecond, each near its time: nothing ready before the slice that
+//         says so, which hands on the figures; the tables then ready hold the bytes of a build in
+//         one call.
+// Step 3. Once built, a new match begins no second build.
+TEST(SlicedGameTables, ReadyOnlyOnceWholeAndTheSameAsOneCall) {
+    constexpr TableReach reach{2, 4};
+    // Step 1.
+    set_game_tables_build(GameTablesBuild::Off);
+    build_game_tables<Game15>(reach);
+    EXPECT_FALSE(sliced_build_under_way<Game15>());
+    EXPECT_FALSE(step_game_tables<Game15>(std::chrono::milliseconds{1}).has_value());
+    // Step 2.
+    set_game_tables_build(GameTablesBuild::InSlices);
+    build_game_tables<Game15>(reach);
+    ASSERT_TRUE(sliced_build_under_way<Game15>());
+    std::optional<SlicedBuildFigures> ready;
+    int slices = 0;
+    while (!ready && slices < 1000000) {
+        EXPECT_EQ(ready_tables<Game15>(), nullptr) << "slice " << slices;
+        ready = step_game_tables<Game15>(std::chrono::milliseconds{1});
+        ++slices;
+    }
+    ASSERT_TRUE(ready.has_value());
+    EXPECT_TRUE(ready->ready);
+    EXPECT_EQ(ready->slices, slices);
+    EXPECT_GT(slices, 10) << "a build of several materials takes more than a few slices";
+    // A slice runs past its time by one piece of a row at most: a few hundredths of a
+    // millisecond, ten times that under the sanitizers; the bound leaves room for a busy machine.
+    EXPECT_LT(ready->longest_slice, std::chrono::milliseconds{30});
+    EXPECT_FALSE(sliced_build_under_way<Game15>());
+    const EndgameTables<Game15>* built = ready_tables<Game15>();
+    ASSERT_NE(built, nullptr);
+    EndgameTables<Game15> whole;
+    whole.build(reach, 1);
+    EXPECT_EQ(ready->bytes, whole.bytes());
+    ASSERT_EQ(built->summaries().size(), whole.summaries().size());
+    for (const MaterialSummary& summary : whole.summaries()) {
+        const auto want = whole.material_bytes(summary.mover_stones, summary.other_stones);
+        const auto have = built->material_bytes(summary.mover_stones, summary.other_stones);
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), have.begin(), have.end()))
+            << summary.mover_stones << "v" << summary.other_stones;
+    }
+    // Step 3.
+    build_game_tables<Game15>(reach);
+    EXPECT_FALSE(sliced_build_under_way<Game15>());
+    EXPECT_EQ(ready_tables<Game15>(), built);
+    set_game_tables_build(GameTablesBuild::Off);
+}
+
+}  // namespace
+}  // namespace alq::tables
