@@ -38,16 +38,17 @@ std::string thousandths_text(std::int64_t count) {
     return text;
 }
 
-// "Endgame tables ready: 12 game up to 3 v 3, 6249600 bytes, 812 slices, longest 3.2 ms, with
-// the turn loop 3.4 ms, 14.1 s from the first"
+// "Endgame tables ready: 12 game up to 3 v 3, 6249600 bytes, 812 slices, longest 3.2 ms, 0 over
+// 4 ms, with the turn loop 3.4 ms, 14.1 s from the first"
 std::string tables_ready_line(int variant, const tables::SlicedBuildFigures& figures,
                               std::chrono::microseconds longest_frame) {
     return std::string(match_log::kTablesReady) + std::to_string(variant) + " game up to " +
            std::to_string(figures.reach.max_side) + " v " +
            std::to_string(figures.reach.max_total - figures.reach.max_side) + ", " +
            std::to_string(figures.bytes) + " bytes, " + std::to_string(figures.slices) +
-           " slices, longest " + thousandths_text(figures.longest_slice.count()) +
-           " ms, with the turn loop " + thousandths_text(longest_frame.count()) + " ms, " +
+           " slices, longest " + thousandths_text(figures.longest_slice.count()) + " ms, " +
+           std::to_string(figures.overlong_slices) + " over 4 ms, with the turn loop " +
+           thousandths_text(longest_frame.count()) + " ms, " +
            thousandths_text(figures.since_begun.count() / 1000) + " s from the first";
 }
 

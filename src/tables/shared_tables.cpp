@@ -75,6 +75,7 @@ bool step_sliced(SharedSlot<V>& shared, const BuildBudget& budget) {
     SlicedBuildFigures& figures = *shared.figures;
     const auto taken = std::chrono::duration_cast<std::chrono::microseconds>(end - begin);
     figures.longest_slice = std::max(figures.longest_slice, taken);
+    figures.overlong_slices += taken > kLongestBuildSlice ? 1 : 0;
     ++figures.slices;
     figures.since_begun =
         std::chrono::duration_cast<std::chrono::microseconds>(end - shared.sliced_begun);

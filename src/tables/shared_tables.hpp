@@ -65,12 +65,17 @@ void allow_tables_in_game(bool allowed);
 template <class V>
 void build_game_tables(TableReach reach = game_reach<V>());
 
-// A build in slices: its slices so far, the longest of them, the time from its first slice,
-// and once whole the bytes of its tables.
+// The most that a frame's slice of a build in slices may take.
+inline constexpr std::chrono::microseconds kLongestBuildSlice{4000};
+
+// A build in slices: its slices so far, the longest of them and those that took longer than
+// kLongestBuildSlice (wall-clock time, which counts the time that other programs took the
+// processor), the time from its first slice, and once whole the bytes of its tables.
 struct SlicedBuildFigures {
     TableReach reach{};
     std::int64_t slices = 0;
     std::chrono::microseconds longest_slice{0};
+    std::int64_t overlong_slices = 0;
     std::chrono::microseconds since_begun{0};
     std::uint64_t bytes = 0;
     bool ready = false;

@@ -1,0 +1,212 @@
+// tables.mjs: the endgame tables in the page. A face-to-face 12 game asks for a hint, which
+// begins the Expert and with it the build of the tables, a slice a frame; the game is played on
+// to an ending of three stones or fewer a side that the tables decide, and the hint there must
+// be the tables' move, as `alquerque think` gives it. The build must become whole within a
+// bound, and no frame's slice of it (nor the frame's turn loop and slice together) may pass
+// 4 ms.
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { scriptOutput } from "./harness.mjs";
+
+// The longest that a frame's slice of the build may take, in milliseconds.
+const kLongestSliceMs = 4;
+// The longest that the build may take in the page, from the first hint to whole, in seconds:
+// about 20 s were measured in Debian's headless chromium.
+const kMostSecondsToReady = 120;
+
+// The board of a position text ("BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w") as rows of characters.
+function parseBoard(text) {
+  const [rows, side] = text.split(" ");
+  return { rows: rows.split("/").map((row) => row.split("")), side };
+}
+
+function boardText(board) {
+  return `${board.rows.map((row) => row.join("")).join("/")} ${board.side}`;
+}
+
+function stones(board, colour) {
+  return board.rows.flat().filter((cell) => cell === colour).length;
+}
+
+// The board after a move "FX,FZ-TX,TZ": a jump of two removes the stone it passes.
+function play(board, move) {
+  const [fx, fz, tx, tz] = move.split(/[,-]/).map(Number);
+  const rows = board.rows.map((row) => [...row]);
+  rows[tx][tz] = rows[fx][fz];
+  rows[fx][fz] = ".";
+  const capture = Math.abs(tx - fx) === 2 || Math.abs(tz - fz) === 2;
+  if (capture) {
+    rows[(fx + tx) / 2][(fz + tz) / 2] = ".";
+  }
+  return { board: { rows, side: board.side === "w" ? "b" : "w" }, capture };
+}
+
+// The legal moves of a position, from the native `perft --divide`.
+function legalMoves(native, board) {
+  const out = execFileSync(native, ["perft", "--variant", "12", "--depth", "1", "--position",
+    boardText(board), "--divide"], { encoding: "utf8" });
+  return out.split("\n").filter((line) => /^\d,\d-\d,\d /.test(line)).map((line) => line.split(" ")[0]);
+}
+
+// Step 1. From the start, both sides capture whenever they can and otherwise step by a seeded
+//         choice, until three stones or fewer a side remain.
+// Step 2. The ending must be one that the tables call won for the side to move, in at least
+//         three plies, by `think`; otherwise the next seed plays another game.
+function findEnding(native, start) {
+  for (let seed = 1; seed <= 40; ++seed) {
+    let random = seed;
+    const next = () => {
+      random = (random * 1103515245 + 12345) % 2147483648;
+      return random;
+    };
+    let board = parseBoard(start);
+    const moves = [];
+    let quiet = 0;
+    // Step 1.
+    while (moves.length < 240 && quiet < 60) {
+      const white = stones(board, "W");
+      const black = stones(board, "B");
+      if (white <= 3 && black <= 3) {
+        break;
+      }
+      const legal = legalMoves(native, board);
+      if (legal.length === 0) {
+        break;
+      }
+      const captures = legal.filter((move) => play(board, move).capture);
+      const choices = captures.length > 0 ? captures : legal;
+      const move = choices[next() % choices.length];
+      const after = play(board, move);
+      board = after.board;
+      quiet = after.capture ? 0 : quiet + 1;
+      moves.push(move);
+    }
+    const white = stones(board, "W");
+    const black = stones(board, "B");
+    if (white > 3 || black > 3 || white === 0 || black === 0 || legalMoves(native, board).length === 0) {
+      continue;
+    }
+    // Step 2.
+    const think = execFileSync(native, ["think", "--variant", "12", "--position", boardText(board),
+      "--quiet", String(quiet)], { encoding: "utf8" }).split("\n");
+    const verdict = think.find((line) => line.startsWith("table "));
+    const best = think.find((line) => line.startsWith("bestmove "));
+    const found = verdict && /^table win (\d+)$/.exec(verdict);
+    if (found && Number(found[1]) >= 3 && best) {
+      return { moves, board: boardText(board), verdict, best: best.slice(9), seed };
+    }
+  }
+  return null;
+}
+
+// A script that asks for a hint, plays the moves face to face, waits for the tables and asks
+// for the hint again.
+function endingScript(moves, withTables) {
+  const lines = ["seed 1"];
+  if (withTables) {
+    lines.push("tables on");
+  }
+  lines.push("scene _SCENE_Face_To_Face", "hint");
+  for (const move of moves) {
+    const [fx, fz, tx, tz] = move.split(/[,-]/);
+    lines.push(`cell ${fx} ${fz}`, `cell ${tx} ${tz}`, "settle");
+  }
+  if (withTables) {
+    lines.push("tables wait");
+  }
+  lines.push("print", "hint");
+  return lines;
+}
+
+// Step 1. An ending that the tables decide, and the moves that lead to it, checked without a
+//         window: the script reaches its board.
+// Step 2. The page plays the script with the tables on; its log's figures of the build give
+//         the time to whole and the longest slice, and its hint must be the tables' move.
+export async function tablesInPage({ browser, url, repo, native, out, open, ok, failed }) {
+  const name = "tables";
+  // Step 1.
+  const startLines = execFileSync(native, ["script", "-"], {
+    encoding: "utf8", input: "scene _SCENE_Face_To_Face\nprint\n" }).split("\n");
+  const start = startLines.find((line) => line.startsWith("board "));
+  if (!start) {
+    failed(name, "no start board without a window");
+    return;
+  }
+  const ending = findEnding(native, start.slice(6));
+  if (!ending) {
+    failed(name, "no ending within the tables found in 40 games");
+    return;
+  }
+  const served = path.relative(repo, path.join(out, "tables_ending.txt"));
+  if (served.startsWith("..")) {
+    failed(name, `the output folder ${out} is outside the repo, which the test's server serves`);
+    return;
+  }
+  const plain = path.join(out, "tables_ending_plain.txt");
+  fs.writeFileSync(plain, endingScript(ending.moves, false).join("\n") + "\n");
+  const headless = execFileSync(native, ["script", plain], { encoding: "utf8" }).split("\n");
+  if (!headless.includes(`board ${ending.board}`)) {
+    failed(name, `without a window the moves do not reach ${ending.board}`);
+    return;
+  }
+  fs.writeFileSync(path.join(repo, served), endingScript(ending.moves, true).join("\n") + "\n");
+  // Step 2.
+  const page = await open(browser, { width: 1280, height: 720, deviceScaleFactor: 1 }, name);
+  await page.goto(`${url}index.html?script=${served}`);
+  let lines = [];
+  try {
+    lines = await scriptOutput(page, (kMostSecondsToReady + 240) * 1000);
+  } catch (error) {
+    page.alqSave();
+    failed(name, `no "script done": ${error.message}`);
+    await page.close();
+    return;
+  }
+  page.alqSave();
+  await page.close();
+  fs.writeFileSync(path.join(out, "tables_ending.browser.txt"), lines.join("\n") + "\n");
+  const ready = lines.map((line) => new RegExp("Endgame tables ready: 12 game up to 3 v 3, " +
+    "(\\d+) bytes, (\\d+) slices, longest ([\\d.]+) ms, (\\d+) over 4 ms, with the turn loop " +
+    "([\\d.]+) ms, ([\\d.]+) s from the first").exec(line)).find((found) => found);
+  const hints = lines.filter((line) => line.startsWith("hint "));
+  const problems = [];
+  const slow = [];
+  if (!ready) {
+    problems.push("no line of the tables being ready");
+  } else {
+    const [, , slices, longest, overlong, withLoop, seconds] = ready.map(Number);
+    if (longest > kLongestSliceMs) slow.push(`${overlong} of ${slices} slices of the build took over 4 ms, the longest ${longest} ms`);
+    if (withLoop > kLongestSliceMs) slow.push(`a frame's turn loop and slice took ${withLoop} ms`);
+    if (seconds > kMostSecondsToReady) problems.push(`ready after ${seconds} s`);
+    if (slices < 2) problems.push(`built in ${slices} slice`);
+  }
+  // The slices are timed by the wall clock, as a page can time them: on a machine busier than
+  // its cores, the time that other programs take counts too.
+  const load = Number(fs.readFileSync("/proc/loadavg", "utf8").split(" ")[0]);
+  const busy = load > os.availableParallelism();
+  if (slow.length > 0 && !busy) {
+    problems.push(...slow);
+  }
+  if (!lines.includes(`board ${ending.board}`)) {
+    problems.push(`the page did not reach ${ending.board}`);
+  }
+  const hint = hints[hints.length - 1];
+  if (hint !== `hint ${ending.best}`) {
+    problems.push(`the hint at ${ending.board} is "${hint}", the tables' move ${ending.best} (${ending.verdict})`);
+  }
+  if (problems.length > 0) {
+    failed(name, problems.join("; "));
+    return;
+  }
+  const figures = `ready in ${ready[6]} s over ${ready[2]} slices (${ready[1]} bytes), the ` +
+    `longest ${ready[3]} ms, ${ready[4]} over 4 ms (${ready[5]} ms with the turn loop); at ` +
+    `${ending.board} after ${ending.moves.length} moves the hint ${ending.best} is the tables' ` +
+    `(${ending.verdict})`;
+  if (slow.length > 0) {
+    console.log(`web test: skipped: ${name}'s slice times: the machine is too busy (load ${load} ` +
+      `on ${os.availableParallelism()} cores): ${slow.join("; ")}; ${figures}`);
+  }
+  ok(name, figures);
+}
