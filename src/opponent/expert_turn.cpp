@@ -38,6 +38,7 @@ void ExpertTurn<V>::begin(const RulesBoard<V>& board, std::int32_t side, int qui
     options.node_budget = node_budget;
     begun_state_ = board.core_position(side, quiet_moves);
     search_->start(begun_state_, options);
+    held_tables_ = tables::hold_game_tables<V>();
     thinking_ = true;
     begun_ = true;
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace alq::tables {
@@ -21,9 +22,11 @@ struct SharedSlot {
     std::condition_variable finished;
     bool building = false;
     TableReach reach{};
-    std::unique_ptr<EndgameTables<V>> tables;
+    std::shared_ptr<EndgameTables<V>> tables;
     // Tables that larger ones replaced: a search may still read them.
-    std::vector<std::unique_ptr<EndgameTables<V>>> retired;
+    std::vector<std::shared_ptr<EndgameTables<V>>> retired;
+    // Released while a thread built them: the build is dropped once done.
+    bool drop_when_built = false;
     std::atomic<const EndgameTables<V>*> ready{nullptr};
     // A build in slices under way (the game's, in a page), and its figures.
     std::unique_ptr<EndgameTables<V>> sliced_tables;
@@ -47,6 +50,12 @@ bool covers_reach(TableReach outer, TableReach inner) {
 // Makes whole tables the ready ones, with the slot's mutex held.
 template <class V>
 void publish(SharedSlot<V>& shared, std::unique_ptr<EndgameTables<V>> built) {
+    if (shared.drop_when_built) {
+        shared.drop_when_built = false;
+        shared.building = false;
+        shared.finished.notify_all();
+        return;
+    }
     if (shared.tables) {
         shared.retired.push_back(std::move(shared.tables));
     }
@@ -118,6 +127,7 @@ const EndgameTables<V>& build_tables_now(TableReach reach, int threads) {
     if (shared.tables && covers_reach(shared.tables->reach(), reach)) {
         return *shared.tables;
     }
+    shared.drop_when_built = false;
     // The larger of what is built and what is asked for; the tables built so far stay ready
     // meanwhile, for the searches that they serve.
     if (shared.tables) {
@@ -169,9 +179,37 @@ void allow_tables_in_game(bool allowed) {
     set_game_tables_build(allowed ? GameTablesBuild::OnAThread : GameTablesBuild::Off);
 }
 
+// The other variant.
+template <class V>
+using OtherVariant = std::conditional_t<V::points == Game12::points, Game15, Game12>;
+
+// Frees the variant's tables, or drops its build under way, for a match of the other variant:
+// the game holds one variant's tables at a time. The searches that hold them keep them.
+template <class V>
+void release_game_tables() {
+    SharedSlot<V>& shared = slot<V>();
+    std::lock_guard lock(shared.mutex);
+    shared.ready.store(nullptr, std::memory_order_release);
+    shared.tables.reset();
+    shared.retired.clear();
+    if (shared.sliced_build) {
+        shared.sliced_build.reset();
+        shared.sliced_tables.reset();
+        shared.figures.reset();
+        shared.building = false;
+        shared.finished.notify_all();
+    } else if (shared.building) {
+        shared.drop_when_built = true;
+    }
+}
+
 template <class V>
 void build_game_tables(TableReach reach) {
-    switch (tables_in_game.load()) {
+    const GameTablesBuild how = tables_in_game.load();
+    if (how != GameTablesBuild::Off) {
+        release_game_tables<OtherVariant<V>>();
+    }
+    switch (how) {
         case GameTablesBuild::Off:
             return;
         case GameTablesBuild::OnAThread:
@@ -193,6 +231,17 @@ std::optional<SlicedBuildFigures> step_game_tables(std::chrono::microseconds sli
     BuildBudget budget;
     budget.deadline = std::chrono::steady_clock::now() + slice;
     return step_sliced(shared, budget) ? shared.figures : std::nullopt;
+}
+
+template <class V>
+HeldTables<V> hold_game_tables() {
+    SharedSlot<V>& shared = slot<V>();
+    std::lock_guard lock(shared.mutex);
+    HeldTables<V> held(shared.retired.begin(), shared.retired.end());
+    if (shared.tables) {
+        held.push_back(shared.tables);
+    }
+    return held;
 }
 
 template <class V>
@@ -236,6 +285,8 @@ template void build_game_tables<Game12>(TableReach);
 template void build_game_tables<Game15>(TableReach);
 template std::optional<SlicedBuildFigures> step_game_tables<Game12>(std::chrono::microseconds);
 template std::optional<SlicedBuildFigures> step_game_tables<Game15>(std::chrono::microseconds);
+template HeldTables<Game12> hold_game_tables<Game12>();
+template HeldTables<Game15> hold_game_tables<Game15>();
 template bool sliced_build_under_way<Game12>();
 template bool sliced_build_under_way<Game15>();
 template std::optional<SlicedBuildFigures> sliced_build_figures<Game12>();

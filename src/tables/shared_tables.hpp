@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "tables/endgame_tables.hpp"
 
@@ -61,9 +63,18 @@ GameTablesBuild game_tables_build();
 // Turns the game's build on (on a thread, or in slices in a page) or off.
 void allow_tables_in_game(bool allowed);
 
-// Begins the game's build of the variant's tables (within `reach`, one thread) as set above.
+// Begins the game's build of the variant's tables (within `reach`, one thread) as set above,
+// and frees the other variant's (or drops their build), so that the game holds one variant's
+// tables at a time: a match of one variant begins, the other's tables go.
 template <class V>
 void build_game_tables(TableReach reach = game_reach<V>());
+
+// The variant's tables that a search may be reading, kept alive while held even once freed.
+template <class V>
+using HeldTables = std::vector<std::shared_ptr<const EndgameTables<V>>>;
+// Holds every set of the variant's tables that a search begun before the call may read.
+template <class V>
+HeldTables<V> hold_game_tables();
 
 // The most that a frame's slice of a build in slices may take.
 inline constexpr std::chrono::microseconds kLongestBuildSlice{4000};

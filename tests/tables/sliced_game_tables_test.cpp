@@ -62,5 +62,43 @@ TEST(SlicedGameTables, ReadyOnlyOnceWholeAndTheSameAsOneCall) {
     set_game_tables_build(GameTablesBuild::Off);
 }
 
+// Step 1. The 15 game's tables, built in slices (after a 12 game, which lets go of any built
+//         before), and held as a search holds them.
+// Step 2. A match of the 12 game begins: the 15 game's are no longer ready, and the slot lets
+//         them go, but the held ones still read (a freed set would be a fault the sanitizers
+//         catch); the 12 game's build is under way.
+// Step 3. A 15 game again: the 12 game's build is dropped, and the 15 game's begins anew.
+TEST(SlicedGameTables, AMatchOfTheOtherVariantFreesTablesThatNoSearchHolds) {
+    constexpr TableReach reach{2, 3};
+    set_game_tables_build(GameTablesBuild::InSlices);
+    // Step 1.
+    build_game_tables<Game12>(reach);
+    build_game_tables<Game15>(reach);
+    ASSERT_TRUE(sliced_build_under_way<Game15>());
+    while (!step_game_tables<Game15>(std::chrono::milliseconds{5})) {
+    }
+    HeldTables<Game15> held = hold_game_tables<Game15>();
+    ASSERT_EQ(held.size(), 1u);
+    const TablePosition two_against_one{0b11, 0b1 << 12};
+    const std::optional<TableValue> before = held[0]->probe(two_against_one, 0);
+    ASSERT_TRUE(before.has_value());
+    // Step 2.
+    build_game_tables<Game12>(reach);
+    EXPECT_EQ(ready_tables<Game15>(), nullptr);
+    EXPECT_TRUE(hold_game_tables<Game15>().empty());
+    EXPECT_EQ(held[0]->probe(two_against_one, 0), before);
+    EXPECT_TRUE(sliced_build_under_way<Game12>());
+    held.clear();
+    // Step 3.
+    build_game_tables<Game15>(reach);
+    EXPECT_FALSE(sliced_build_under_way<Game12>());
+    EXPECT_EQ(ready_tables<Game12>(), nullptr);
+    ASSERT_TRUE(sliced_build_under_way<Game15>());
+    while (!step_game_tables<Game15>(std::chrono::milliseconds{5})) {
+    }
+    EXPECT_NE(ready_tables<Game15>(), nullptr);
+    set_game_tables_build(GameTablesBuild::Off);
+}
+
 }  // namespace
 }  // namespace alq::tables
