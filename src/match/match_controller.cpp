@@ -314,7 +314,12 @@ void MatchController<V>::give_tables_their_slice(
     const auto taken =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frame_begun);
     const std::chrono::microseconds left = kExpertSliceLimit - kTablesSliceMargin - taken;
-    if (left < kShortestTablesSlice || !tables::sliced_build_under_way<V>()) {
+    if (!tables::sliced_build_under_way<V>()) {
+        return;
+    }
+    // A page draws frames only when asked to; the build asks for the next one while under way.
+    engine().request_next_frame();
+    if (left < kShortestTablesSlice) {
         return;
     }
     // Step 2.

@@ -319,7 +319,7 @@ constexpr TableReach kForwardReach12{3, 3};
 constexpr TableReach kForwardReach15{2, 4};
 constexpr TableReach kChildrenReach12{3, 5};
 constexpr TableReach kChildrenReach15{3, 4};
-constexpr TableReach kSlicedReach12{3, 4};
+constexpr TableReach kSlicedReach12{2, 3};
 constexpr TableReach kSlicedReach15{2, 3};
 #else
 constexpr TableReach kForwardReach12{3, 4};

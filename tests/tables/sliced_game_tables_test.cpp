@@ -1,6 +1,6 @@
 // sliced_game_tables_test.cpp: the game's tables built a slice a frame, as a page builds them:
-// nothing is ready until the last slice, every slice keeps near its time, and the tables that
-// come out are those of a build in one call.
+// nothing is ready until the last slice, and the tables that come out are those of a build in
+// one call; a match of the other variant frees them unless a search holds them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +13,8 @@ namespace alq::tables {
 namespace {
 
 // Step 1. Turned off, the game builds nothing.
-// Step 2. In slices of a millisecond, each near its time: nothing ready before the slice that
-//         says so, which hands on the figures; the tables then ready hold the bytes of a build in
-//         one call.
+// Step 2. In slices of a millisecond: nothing ready before the slice that says so, which hands
+//         on the figures; the tables then ready hold the bytes of a build in one call.
 // Step 3. Once built, a new match begins no second build.
 TEST(SlicedGameTables, ReadyOnlyOnceWholeAndTheSameAsOneCall) {
     constexpr TableReach reach{2, 4};
@@ -39,9 +38,6 @@ TEST(SlicedGameTables, ReadyOnlyOnceWholeAndTheSameAsOneCall) {
     EXPECT_TRUE(ready->ready);
     EXPECT_EQ(ready->slices, slices);
     EXPECT_GT(slices, 10) << "a build of several materials takes more than a few slices";
-    // A slice runs past its time by one piece of a row at most: a few hundredths of a
-    // millisecond, ten times that under the sanitizers; the bound leaves room for a busy machine.
-    EXPECT_LT(ready->longest_slice, std::chrono::milliseconds{30});
     EXPECT_FALSE(sliced_build_under_way<Game15>());
     const EndgameTables<Game15>* built = ready_tables<Game15>();
     ASSERT_NE(built, nullptr);

@@ -1,20 +1,20 @@
 // tables.mjs: the endgame tables in the page. A face-to-face 12 game asks for a hint, which
 // begins the Expert and with it the build of the tables, a slice a frame; the game is played on
 // to an ending of three stones or fewer a side that the tables decide, and the hint there must
-// be the tables' move, as `alquerque think` gives it. The build must become whole within a
-// bound, and no frame's slice of it (nor the frame's turn loop and slice together) may pass
-// 4 ms.
+// be the tables' move, as `alquerque think` gives it. A 15 game builds its tables too. Each
+// build must become whole within a bound, and no frame's slice of it (nor the frame's turn loop
+// and slice together) may pass 4 ms.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { scriptOutput } from "./harness.mjs";
 
 // The longest that a frame's slice of the build may take, in milliseconds.
 const kLongestSliceMs = 4;
-// The longest that the build may take in the page, from the first hint to whole, in seconds:
-// about 20 s were measured in Debian's headless chromium.
-const kMostSecondsToReady = 120;
+// The longest that a build may take in the page, from the first hint to whole, in seconds: in
+// Debian's headless chromium about 20 s were measured for the 12 game's, 100 s for the 15
+// game's, on a machine loaded beyond its cores.
+const kMostSecondsToReady = 300;
 
 // The board of a position text ("BBBBB/BBBBB/BB.WW/WWWWW/WWWWW w") as rows of characters.
 function parseBoard(text) {
@@ -101,6 +101,69 @@ function findEnding(native, start) {
   return null;
 }
 
+// The figures of a build's "Endgame tables ready" line for a variant: bytes, slices, the longest
+// slice, the slices over 4 ms, the longest with the turn loop, the seconds from the first.
+function readyFigures(lines, variant) {
+  const pattern = new RegExp(`Endgame tables ready: ${variant} game up to 3 v 3, (\\d+) bytes, ` +
+    "(\\d+) slices, longest ([\\d.]+) ms, (\\d+) over 4 ms, with the turn loop ([\\d.]+) ms, " +
+    "([\\d.]+) s from the first");
+  const found = lines.map((line) => pattern.exec(line)).find((match) => match);
+  if (!found) return null;
+  const [bytes, slices, longest, overlong, withLoop, seconds] = found.slice(1).map(Number);
+  return { bytes, slices, longest, overlong, withLoop, seconds };
+}
+
+// The problems of a build's figures: too slow to be whole, or slices over 4 ms (`slow`, which a
+// machine busier than its cores excuses).
+function checkFigures(variant, figures, problems, slow) {
+  if (!figures) {
+    problems.push(`no line of the ${variant} game's tables being ready`);
+    return;
+  }
+  if (figures.longest > kLongestSliceMs) {
+    slow.push(`${variant} game: ${figures.overlong} of ${figures.slices} slices of the build ` +
+      `took over 4 ms, the longest ${figures.longest} ms`);
+  }
+  if (figures.withLoop > kLongestSliceMs) {
+    slow.push(`${variant} game: a frame's turn loop and slice took ${figures.withLoop} ms`);
+  }
+  if (figures.seconds > kMostSecondsToReady) {
+    problems.push(`the ${variant} game's tables ready after ${figures.seconds} s`);
+  }
+  if (figures.slices < 2) problems.push(`the ${variant} game's tables built in one slice`);
+}
+
+function figuresText(variant, figures) {
+  return `${variant} game ready in ${figures.seconds} s over ${figures.slices} slices ` +
+    `(${figures.bytes} bytes), the longest ${figures.longest} ms, ${figures.overlong} over 4 ms ` +
+    `(${figures.withLoop} ms with the turn loop)`;
+}
+
+// Plays a script in the page; its output lines, or null when it did not finish. The page is
+// looked at every second, since one wait as long as the build may take would outlast the
+// browser connection's own timeout.
+async function pageLines(page, url, served, failed, name) {
+  await page.goto(`${url}index.html?script=${served}`);
+  const deadline = Date.now() + (kMostSecondsToReady + 240) * 1000;
+  try {
+    while (Date.now() < deadline) {
+      const text = await page.$eval("#script-output", (node) => node.textContent);
+      if (text.includes("script done\n")) {
+        return text.split("\n").filter((line) => line.length > 0);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+    failed(name, `no "script done" within ${kMostSecondsToReady + 240} s`);
+    return null;
+  } catch (error) {
+    failed(name, `no "script done": ${error.message}`);
+    return null;
+  } finally {
+    page.alqSave();
+    await page.close();
+  }
+}
+
 // A script that asks for a hint, plays the moves face to face, waits for the tables and asks
 // for the hint again.
 function endingScript(moves, withTables) {
@@ -122,8 +185,10 @@ function endingScript(moves, withTables) {
 
 // Step 1. An ending that the tables decide, and the moves that lead to it, checked without a
 //         window: the script reaches its board.
-// Step 2. The page plays the script with the tables on; its log's figures of the build give
-//         the time to whole and the longest slice, and its hint must be the tables' move.
+// Step 2. The page plays the script with the tables on.
+// Step 3. And a 15 game's script that only asks for a hint and waits for the tables.
+// Step 4. The logs' figures of each build give the time to whole and the longest slice, and
+//         the 12 game's hint in its ending must be the tables' move.
 export async function tablesInPage({ browser, url, repo, native, out, open, ok, failed }) {
   const name = "tables";
   // Step 1.
@@ -153,35 +218,25 @@ export async function tablesInPage({ browser, url, repo, native, out, open, ok, 
   }
   fs.writeFileSync(path.join(repo, served), endingScript(ending.moves, true).join("\n") + "\n");
   // Step 2.
-  const page = await open(browser, { width: 1280, height: 720, deviceScaleFactor: 1 }, name);
-  await page.goto(`${url}index.html?script=${served}`);
-  let lines = [];
-  try {
-    lines = await scriptOutput(page, (kMostSecondsToReady + 240) * 1000);
-  } catch (error) {
-    page.alqSave();
-    failed(name, `no "script done": ${error.message}`);
-    await page.close();
-    return;
-  }
-  page.alqSave();
-  await page.close();
+  const lines = await pageLines(await open(browser, { width: 1280, height: 720,
+    deviceScaleFactor: 1 }, name), url, served, failed, name);
+  if (!lines) return;
   fs.writeFileSync(path.join(out, "tables_ending.browser.txt"), lines.join("\n") + "\n");
-  const ready = lines.map((line) => new RegExp("Endgame tables ready: 12 game up to 3 v 3, " +
-    "(\\d+) bytes, (\\d+) slices, longest ([\\d.]+) ms, (\\d+) over 4 ms, with the turn loop " +
-    "([\\d.]+) ms, ([\\d.]+) s from the first").exec(line)).find((found) => found);
-  const hints = lines.filter((line) => line.startsWith("hint "));
+  // Step 3.
+  const served15 = path.relative(repo, path.join(out, "tables_15.txt"));
+  fs.writeFileSync(path.join(repo, served15), ["seed 1", "tables on", "scene Bead_15_Face_To_Face",
+    "hint", "tables wait", "print"].join("\n") + "\n");
+  const lines15 = await pageLines(await open(browser, { width: 1280, height: 720,
+    deviceScaleFactor: 1 }, `${name} 15`), url, served15, failed, name);
+  if (!lines15) return;
+  fs.writeFileSync(path.join(out, "tables_15.browser.txt"), lines15.join("\n") + "\n");
+  // Step 4.
   const problems = [];
   const slow = [];
-  if (!ready) {
-    problems.push("no line of the tables being ready");
-  } else {
-    const [, , slices, longest, overlong, withLoop, seconds] = ready.map(Number);
-    if (longest > kLongestSliceMs) slow.push(`${overlong} of ${slices} slices of the build took over 4 ms, the longest ${longest} ms`);
-    if (withLoop > kLongestSliceMs) slow.push(`a frame's turn loop and slice took ${withLoop} ms`);
-    if (seconds > kMostSecondsToReady) problems.push(`ready after ${seconds} s`);
-    if (slices < 2) problems.push(`built in ${slices} slice`);
-  }
+  const figures12 = readyFigures(lines, 12);
+  const figures15 = readyFigures(lines15, 15);
+  checkFigures(12, figures12, problems, slow);
+  checkFigures(15, figures15, problems, slow);
   // The slices are timed by the wall clock, as a page can time them: on a machine busier than
   // its cores, the time that other programs take counts too.
   const load = Number(fs.readFileSync("/proc/loadavg", "utf8").split(" ")[0]);
@@ -192,21 +247,22 @@ export async function tablesInPage({ browser, url, repo, native, out, open, ok, 
   if (!lines.includes(`board ${ending.board}`)) {
     problems.push(`the page did not reach ${ending.board}`);
   }
+  const hints = lines.filter((line) => line.startsWith("hint "));
   const hint = hints[hints.length - 1];
   if (hint !== `hint ${ending.best}`) {
-    problems.push(`the hint at ${ending.board} is "${hint}", the tables' move ${ending.best} (${ending.verdict})`);
+    problems.push(`the hint at ${ending.board} is "${hint}", the tables' move ${ending.best} ` +
+      `(${ending.verdict})`);
   }
   if (problems.length > 0) {
     failed(name, problems.join("; "));
     return;
   }
-  const figures = `ready in ${ready[6]} s over ${ready[2]} slices (${ready[1]} bytes), the ` +
-    `longest ${ready[3]} ms, ${ready[4]} over 4 ms (${ready[5]} ms with the turn loop); at ` +
+  const text = `${figuresText(12, figures12)}; ${figuresText(15, figures15)}; at ` +
     `${ending.board} after ${ending.moves.length} moves the hint ${ending.best} is the tables' ` +
     `(${ending.verdict})`;
   if (slow.length > 0) {
     console.log(`web test: skipped: ${name}'s slice times: the machine is too busy (load ${load} ` +
-      `on ${os.availableParallelism()} cores): ${slow.join("; ")}; ${figures}`);
+      `on ${os.availableParallelism()} cores): ${slow.join("; ")}`);
   }
-  ok(name, figures);
+  ok(name, text);
 }
