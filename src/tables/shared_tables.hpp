@@ -40,7 +40,7 @@ template <class V>
 void build_tables_for(int mover_stones, int other_stones, int threads);
 
 // The reach that the game builds while it plays, kept small for the game's memory: on the
-// desktop up to 4 v 3 in the 12 game (46 MB) and up to 3 v 3 in the 15 game (19 MB); in a page,
+// desktop up to 4 v 3 in the 12 game (46 MB) and up to 3 v 3 in the 15 game (22 MB); in a page,
 // which builds them a slice a frame on its one thread, up to 3 v 3 in both.
 template <class V>
 constexpr TableReach game_reach() {
