@@ -108,6 +108,8 @@ template <class V>
 void build_tables_in_background(TableReach reach, int threads) {
     SharedSlot<V>& shared = slot<V>();
     std::lock_guard lock(shared.mutex);
+    // A build under way that a match of the other variant dropped is wanted again.
+    shared.drop_when_built = false;
     if (shared.building || shared.tables) {
         return;
     }
@@ -149,6 +151,7 @@ template <class V>
 void begin_sliced_build(TableReach reach) {
     SharedSlot<V>& shared = slot<V>();
     std::lock_guard lock(shared.mutex);
+    shared.drop_when_built = false;
     if (shared.building || shared.tables) {
         return;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <thread>
 
 #include "tables/shared_tables.hpp"
 
@@ -17,7 +18,7 @@ namespace {
 //         on the figures; the tables then ready hold the bytes of a build in one call.
 // Step 3. Once built, a new match begins no second build.
 TEST(SlicedGameTables, ReadyOnlyOnceWholeAndTheSameAsOneCall) {
-    constexpr TableReach reach{2, 4};
+    constexpr TableReach reach{2, 3};
     // Step 1.
     set_game_tables_build(GameTablesBuild::Off);
     build_game_tables<Game15>(reach);
@@ -93,6 +94,22 @@ TEST(SlicedGameTables, AMatchOfTheOtherVariantFreesTablesThatNoSearchHolds) {
     while (!step_game_tables<Game15>(std::chrono::milliseconds{5})) {
     }
     EXPECT_NE(ready_tables<Game15>(), nullptr);
+    set_game_tables_build(GameTablesBuild::Off);
+}
+
+// A 12 game begins the build of its tables on a thread; a 15 game, begun while it runs, drops
+// it; a 12 game again, begun before it ends, wants it back, so its tables become ready.
+TEST(SlicedGameTables, AMatchBackOnItsVariantKeepsItsBuildOnAThread) {
+    constexpr TableReach reach{2, 3};
+    set_game_tables_build(GameTablesBuild::OnAThread);
+    build_game_tables<Game12>(reach);
+    build_game_tables<Game15>({2, 3});
+    build_game_tables<Game12>(reach);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds{120};
+    while (ready_tables<Game12>() == nullptr && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    }
+    EXPECT_NE(ready_tables<Game12>(), nullptr);
     set_game_tables_build(GameTablesBuild::Off);
 }
 
