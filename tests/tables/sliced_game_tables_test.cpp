@@ -14,8 +14,9 @@ namespace alq::tables {
 namespace {
 
 // Step 1. Turned off, the game builds nothing.
-// Step 2. In slices of a millisecond: nothing ready before the slice that says so, which hands
-//         on the figures; the tables then ready hold the bytes of a build in one call.
+// Step 2. In slices of a tenth of a millisecond: nothing ready before the slice that says so,
+//         which hands on the figures; the tables then ready hold the bytes of a build in one
+//         call.
 // Step 3. Once built, a new match begins no second build.
 TEST(SlicedGameTables, ReadyOnlyOnceWholeAndTheSameAsOneCall) {
     constexpr TableReach reach{2, 3};
@@ -32,7 +33,7 @@ TEST(SlicedGameTables, ReadyOnlyOnceWholeAndTheSameAsOneCall) {
     int slices = 0;
     while (!ready && slices < 1000000) {
         EXPECT_EQ(ready_tables<Game15>(), nullptr) << "slice " << slices;
-        ready = step_game_tables<Game15>(std::chrono::milliseconds{1});
+        ready = step_game_tables<Game15>(std::chrono::microseconds{100});
         ++slices;
     }
     ASSERT_TRUE(ready.has_value());
