@@ -183,13 +183,23 @@ function endingScript(moves, withTables) {
   return lines;
 }
 
+// The test. Slices over 4 ms on a machine no busier than its cores fail only in a second run:
+// a burst of load between the two looks at the machine's load counts in the first.
+export async function tablesInPage(h) {
+  const loadBefore = Number(fs.readFileSync("/proc/loadavg", "utf8").split(" ")[0]);
+  if (!(await tablesOnce(h, false, loadBefore))) {
+    await tablesOnce(h, true, loadBefore);
+  }
+}
+
+// One run of the test; false when its slices were over 4 ms and it should run once more.
 // Step 1. An ending that the tables decide, and the moves that lead to it, checked without a
 //         window: the script reaches its board.
 // Step 2. The page plays the script with the tables on.
 // Step 3. And a 15 game's script that only asks for a hint and waits for the tables.
 // Step 4. The logs' figures of each build give the time to whole and the longest slice, and
 //         the 12 game's hint in its ending must be the tables' move.
-export async function tablesInPage({ browser, url, repo, native, out, open, ok, failed }) {
+async function tablesOnce({ browser, url, repo, native, out, open, ok, failed }, last, loadBefore) {
   const name = "tables";
   // Step 1.
   const startLines = execFileSync(native, ["script", "-"], {
@@ -197,30 +207,30 @@ export async function tablesInPage({ browser, url, repo, native, out, open, ok, 
   const start = startLines.find((line) => line.startsWith("board "));
   if (!start) {
     failed(name, "no start board without a window");
-    return;
+    return true;
   }
   const ending = findEnding(native, start.slice(6));
   if (!ending) {
     failed(name, "no ending within the tables found in 40 games");
-    return;
+    return true;
   }
   const served = path.relative(repo, path.join(out, "tables_ending.txt"));
   if (served.startsWith("..")) {
     failed(name, `the output folder ${out} is outside the repo, which the test's server serves`);
-    return;
+    return true;
   }
   const plain = path.join(out, "tables_ending_plain.txt");
   fs.writeFileSync(plain, endingScript(ending.moves, false).join("\n") + "\n");
   const headless = execFileSync(native, ["script", plain], { encoding: "utf8" }).split("\n");
   if (!headless.includes(`board ${ending.board}`)) {
     failed(name, `without a window the moves do not reach ${ending.board}`);
-    return;
+    return true;
   }
   fs.writeFileSync(path.join(repo, served), endingScript(ending.moves, true).join("\n") + "\n");
   // Step 2.
   const lines = await pageLines(await open(browser, { width: 1280, height: 720,
     deviceScaleFactor: 1 }, name), url, served, failed, name);
-  if (!lines) return;
+  if (!lines) return true;
   fs.writeFileSync(path.join(out, "tables_ending.browser.txt"), lines.join("\n") + "\n");
   // Step 3.
   const served15 = path.relative(repo, path.join(out, "tables_15.txt"));
@@ -228,7 +238,7 @@ export async function tablesInPage({ browser, url, repo, native, out, open, ok, 
     "hint", "tables wait", "print"].join("\n") + "\n");
   const lines15 = await pageLines(await open(browser, { width: 1280, height: 720,
     deviceScaleFactor: 1 }, `${name} 15`), url, served15, failed, name);
-  if (!lines15) return;
+  if (!lines15) return true;
   fs.writeFileSync(path.join(out, "tables_15.browser.txt"), lines15.join("\n") + "\n");
   // Step 4.
   const problems = [];
@@ -239,8 +249,12 @@ export async function tablesInPage({ browser, url, repo, native, out, open, ok, 
   checkFigures(15, figures15, problems, slow);
   // The slices are timed by the wall clock, as a page can time them: on a machine busier than
   // its cores, the time that other programs take counts too.
-  const load = Number(fs.readFileSync("/proc/loadavg", "utf8").split(" ")[0]);
+  const load = Math.max(loadBefore, Number(fs.readFileSync("/proc/loadavg", "utf8").split(" ")[0]));
   const busy = load > os.availableParallelism();
+  if (slow.length > 0 && !busy && !last) {
+    console.log(`web test: tables: slices over 4 ms in the first run (${slow.join("; ")}); once more`);
+    return false;
+  }
   if (slow.length > 0 && !busy) {
     problems.push(...slow);
   }
@@ -255,7 +269,7 @@ export async function tablesInPage({ browser, url, repo, native, out, open, ok, 
   }
   if (problems.length > 0) {
     failed(name, problems.join("; "));
-    return;
+    return true;
   }
   const text = `${figuresText(12, figures12)}; ${figuresText(15, figures15)}; at ` +
     `${ending.board} after ${ending.moves.length} moves the hint ${ending.best} is the tables' ` +
@@ -265,4 +279,5 @@ export async function tablesInPage({ browser, url, repo, native, out, open, ok, 
       `on ${os.availableParallelism()} cores): ${slow.join("; ")}`);
   }
   ok(name, text);
+  return true;
 }
