@@ -27,6 +27,7 @@
 #include "scenes/board_scenes.hpp"
 #include "scenes/menu_scene.hpp"
 #include "scenes/status_line.hpp"
+#include "tables/shared_tables.hpp"
 #include "shell/scene_table.hpp"
 #include "engine/widgets.hpp"
 #include "shell/GlobalControlScript.hpp"
@@ -128,6 +129,7 @@ private:
     std::optional<ScriptFailure> print();
     std::optional<ScriptFailure> hint(const std::vector<std::string>& words);
     std::optional<ScriptFailure> language(const std::vector<std::string>& words);
+    std::optional<ScriptFailure> tables_line(const std::vector<std::string>& words);
     // Runs one frame of the backend; false once the backend has ended (its window closed).
     bool step();
     // Runs `count` frames.
@@ -236,6 +238,9 @@ std::optional<ScriptFailure> ScriptRun::run_line(const std::vector<std::string>&
     }
     if (command == "language") {
         return language(words);
+    }
+    if (command == "tables") {
+        return tables_line(words);
     }
     if (command == "settle" || command == "print") {
         if (words.size() != 1) {
@@ -763,6 +768,54 @@ std::optional<ScriptFailure> ScriptRun::print() {
 
 // Chooses the language that the pages are drawn in, for the rest of the run; the script's own
 // output stays English.
+namespace {
+
+// The frames that `tables wait` steps at most: over five minutes at 60 frames a second.
+constexpr int kTablesWaitFrameLimit = 20000;
+
+// True once the tables of the match's variant are whole.
+template <class V>
+bool tables_ready_for(const MatchController<V>&) {
+    return tables::ready_tables<V>() != nullptr;
+}
+
+}  // namespace
+
+// "on" lets the game build its endgame tables as a run without a script does, once a match with
+// the Expert begins (on a thread, or a slice a frame in a page); "slices" builds them a slice a
+// frame in every backend; "off" builds none. "wait" steps frames until the shown match's
+// variant has its tables.
+std::optional<ScriptFailure> ScriptRun::tables_line(const std::vector<std::string>& words) {
+    const std::string usage = "tables needs one of on, slices, off, wait";
+    if (words.size() != 2) {
+        return ScriptFailure{usage};
+    }
+    const std::string& what = words[1];
+    if (what == "on" || what == "slices" || what == "off") {
+        tables::set_game_tables_build(what == "on"       ? tables::GameTablesBuild::OnAThread
+                                      : what == "slices" ? tables::GameTablesBuild::InSlices
+                                                         : tables::GameTablesBuild::Off);
+        return std::nullopt;
+    }
+    if (what != "wait") {
+        return ScriptFailure{usage};
+    }
+    std::optional<ScriptFailure> error;
+    if (!with_controller([&](auto& match) {
+            for (int frame = 0; frame < kTablesWaitFrameLimit; ++frame) {
+                if (tables_ready_for(match) || !step()) {
+                    return;
+                }
+            }
+            error = ScriptFailure{
+                "tables wait gave up after " + std::to_string(kTablesWaitFrameLimit) + " frames",
+                1};
+        })) {
+        return ScriptFailure{"tables wait needs a board scene; start one with 'scene NAME'"};
+    }
+    return error;
+}
+
 std::optional<ScriptFailure> ScriptRun::language(const std::vector<std::string>& words) {
     if (words.size() != 2 || !engine::is_language_code(words[1]) ||
         !engine::set_language(words[1])) {

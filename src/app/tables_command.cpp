@@ -52,9 +52,6 @@ int run_tables(int variant, tables::TableReach reach, int threads, std::ostream&
 }  // namespace
 
 int tables_command(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
-#ifdef ALQ_NO_ENDGAME_TABLES
-    return bad_input(err, "this build has no endgame tables");
-#endif
     std::string error;
     std::optional<Arguments> arguments =
         Arguments::parse(words, {"variant", "max-side", "threads"}, {}, error);

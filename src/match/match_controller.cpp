@@ -2,6 +2,8 @@
 // variants.
 #include "match/match_controller.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -17,8 +19,40 @@
 #include "engine/widgets.hpp"
 #include "shell/AudioManager.hpp"
 #include "shell/GlobalControlScript.hpp"
+#include "tables/shared_tables.hpp"
 
 namespace alq {
+
+namespace {
+
+// The margin of the tables' slice: the build looks at the clock before each piece of a table's
+// row and may run past its deadline by one piece.
+constexpr std::chrono::microseconds kTablesSliceMargin{600};
+// Less than this left of the frame's slice, and the build waits for the next frame.
+constexpr std::chrono::microseconds kShortestTablesSlice{500};
+
+// A time in thousandths of its unit, with one decimal: milliseconds from microseconds.
+std::string thousandths_text(std::int64_t count) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(count) / 1000.0);
+    return text;
+}
+
+// "Endgame tables ready: 12 game up to 3 v 3, 6249600 bytes, 812 slices, longest 3.2 ms, 0 over
+// 4 ms, with the turn loop 3.4 ms, 14.1 s from the first"
+std::string tables_ready_line(int variant, const tables::SlicedBuildFigures& figures,
+                              std::chrono::microseconds longest_frame) {
+    return std::string(match_log::kTablesReady) + std::to_string(variant) + " game up to " +
+           std::to_string(figures.reach.max_side) + " v " +
+           std::to_string(figures.reach.max_total - figures.reach.max_side) + ", " +
+           std::to_string(figures.bytes) + " bytes, " + std::to_string(figures.slices) +
+           " slices, longest " + thousandths_text(figures.longest_slice.count()) + " ms, " +
+           std::to_string(figures.overlong_slices) + " over 4 ms, with the turn loop " +
+           thousandths_text(longest_frame.count()) + " ms, " +
+           thousandths_text(figures.since_begun.count() / 1000) + " s from the first";
+}
+
+}  // namespace
 
 namespace {
 
@@ -263,6 +297,44 @@ CellIndex MatchController<V>::get_min_dis_edge() const {
 //         think ahead in the frame of the person's move, so that it thinks from that frame on.
 template <class V>
 void MatchController<V>::update() {
+    const std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
+    play_frame();
+    give_tables_their_slice(begun);
+}
+
+// Step 1. What the frame's slice has left once the turn loop has taken its part, less a margin
+//         for the piece that the build may run past its deadline; too little is left for none.
+// Step 2. The slice, and the longest that a frame's turn loop and slice together took; once
+//         the tables are whole, their figures go to the debug log.
+template <class V>
+void MatchController<V>::give_tables_their_slice(
+    std::chrono::steady_clock::time_point frame_begun) {
+    using Clock = std::chrono::steady_clock;
+    // Step 1.
+    const auto taken =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frame_begun);
+    const std::chrono::microseconds left = kExpertSliceLimit - kTablesSliceMargin - taken;
+    if (!tables::sliced_build_under_way<V>()) {
+        return;
+    }
+    // A page draws frames only when asked to; the build asks for the next one while under way.
+    engine().request_next_frame();
+    if (left < kShortestTablesSlice) {
+        return;
+    }
+    // Step 2.
+    const std::optional<tables::SlicedBuildFigures> ready = tables::step_game_tables<V>(left);
+    longest_frame_with_tables_ =
+        std::max(longest_frame_with_tables_,
+                 std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frame_begun));
+    if (ready) {
+        engine().debug_log(tables_ready_line(V::points == Game12::points ? 12 : 15, *ready,
+                                             longest_frame_with_tables_));
+    }
+}
+
+template <class V>
+void MatchController<V>::play_frame() {
     if (!player_1_remain || result != MatchResult::None) {
         return;
     }

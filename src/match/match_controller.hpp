@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -140,7 +141,7 @@ public:
 
     // Start-up step: the grid, the weight tables, the settings, then the board's layout.
     void start() override;
-    // The turn loop, once per frame.
+    // Once per frame: the turn loop, then the slice of the endgame tables' build in slices.
     void update() override;
 
     // Reads the settings object (the top level against the computer without one): the level and
@@ -263,6 +264,14 @@ private:
     void think_ahead();
     // One slice of a hint under way; the hint shows once it is worked out.
     void think_about_hint();
+    // The turn loop of one frame.
+    void play_frame();
+    // The frame's slice of the endgame tables' build in slices (a page's), within what is left
+    // of the frame's slice after the turn loop, the Expert's slice included, has taken its part;
+    // logs the build's figures once the tables are whole.
+    void give_tables_their_slice(std::chrono::steady_clock::time_point frame_begun);
+    // The longest that a frame's turn loop and the tables' slice took together.
+    std::chrono::microseconds longest_frame_with_tables_{0};
     // The side of the person to move: -1 white, +1 black.
     std::int32_t side_to_move() const { return is_white_turn ? -1 : 1; }
     // The Expert that works hints out (made on first use).

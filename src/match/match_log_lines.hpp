@@ -20,6 +20,9 @@ inline constexpr std::string_view kPlayerOneWins = "PLAYER1 WINNSSSS !!!!!!!!!!!
 inline constexpr std::string_view kPlayerTwoWins = "AI WINSSSSSSS !!!!!!!!!!!!!!";
 // The match was drawn.
 inline constexpr std::string_view kDraw = "DRAW";
+// The endgame tables built a slice a frame are whole; followed by the variant, their reach,
+// bytes, slices, longest slice and the time from the first slice.
+inline constexpr std::string_view kTablesReady = "Endgame tables ready: ";
 // A board scene lacks an object that the setup needs; followed by its name.
 inline constexpr std::string_view kSetupMissing = "Board setup: missing ";
 

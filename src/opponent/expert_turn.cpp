@@ -40,6 +40,7 @@ void ExpertTurn<V>::begin(const RulesBoard<V>& board, std::int32_t side, int qui
     seen_.add(begun_state_.white, begun_state_.black);
     options.seen = seen_.boards();
     search_->start(begun_state_, options);
+    held_tables_ = tables::hold_game_tables<V>();
     thinking_ = true;
     begun_ = true;
 }

@@ -11,6 +11,7 @@
 
 #include "opponent/expert_search.hpp"
 #include "rules/board.hpp"
+#include "tables/shared_tables.hpp"
 
 namespace alq {
 
@@ -39,6 +40,7 @@ public:
     void cancel() {
         thinking_ = false;
         begun_ = false;
+        held_tables_.clear();
     }
 
     // True from begin until the search has finished.
@@ -70,6 +72,9 @@ private:
     std::chrono::microseconds longest_slice_{0};
     std::int64_t slices_ = 0;
     std::int64_t overlong_slices_ = 0;
+    // The endgame tables that the search may read, held from its start: a match of the other
+    // variant frees the game's tables, but not under a search.
+    tables::HeldTables<V> held_tables_;
 };
 
 extern template class ExpertTurn<Game12>;

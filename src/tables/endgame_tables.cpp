@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace alq::tables {
@@ -238,31 +239,52 @@ template <class V>
 std::uint64_t EndgameTables<V>::bytes() const {
     std::uint64_t total = 0;
     for (const Material& table : materials_) {
-        total += table.values.size();
+        total += table.size;
     }
     return total;
 }
 
-// Step 1. Make room for every material of the reach, in the order of their stones in all.
-// Step 2. Build them: the bare materials by the count, the others in pairs a v b with b v a.
+template <class V>
+std::span<const std::uint8_t> EndgameTables<V>::material_bytes(int mover_stones,
+                                                               int other_stones) const {
+    const Material* table = material(mover_stones, other_stones);
+    if (table == nullptr || table->values == nullptr) {
+        return {};
+    }
+    return {table->values.get(), static_cast<std::size_t>(table->size)};
+}
+
 template <class V>
 void EndgameTables<V>::build(TableReach reach, int threads,
                              const std::function<void(const MaterialSummary&)>& built) {
+    TableBuild<V> job(*this, reach, threads, built);
+    job.step(BuildBudget{});
+}
+
+// Step 1. Every material of the reach, in the order of their stones in all, gets its place,
+//         still without room for its values.
+// Step 2. The pairs to build in that order: the bare materials by the count, the others as
+//         a v b with b v a.
+template <class V>
+TableBuild<V>::TableBuild(EndgameTables<V>& tables, TableReach reach, int threads,
+                          std::function<void(const MaterialSummary&)> built)
+    : tables_(tables), threads_(std::max(threads, 1)), built_(std::move(built)) {
     constexpr int point_count = point_cells<V>().count;
-    materials_.clear();
-    summaries_.clear();
-    material_index_ = {};
-    reach_ = TableReach{std::clamp(reach.max_side, 0, 15), std::clamp(reach.max_total, 0, 30)};
+    tables_.materials_.clear();
+    tables_.summaries_.clear();
+    tables_.material_index_ = {};
+    tables_.reach_ =
+        TableReach{std::clamp(reach.max_side, 0, 15), std::clamp(reach.max_total, 0, 30)};
     // Step 1.
     std::vector<std::pair<int, int>> order;
-    for (int total = 2; total <= reach_.max_total; ++total) {
+    for (int total = 2; total <= tables_.reach_.max_total; ++total) {
         for (int a = total - 1; a >= 1; --a) {
-            if (reach_.covers(a, total - a)) {
+            if (tables_.reach_.covers(a, total - a)) {
                 order.emplace_back(a, total - a);
             }
         }
     }
-    materials_.reserve(order.size());
+    tables_.materials_.reserve(order.size());
     for (const auto& [a, b] : order) {
         Material table;
         table.mover_stones = a;
@@ -270,234 +292,346 @@ void EndgameTables<V>::build(TableReach reach, int threads,
         table.other_placements = choose(point_count - a, b);
         table.positions = choose(point_count, a) * table.other_placements;
         table.slices = table_draw_count(a, b) == kShortCount ? kShortCount : 1;
-        materials_.push_back(std::move(table));
-        material_index_[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
-            static_cast<int>(materials_.size());
+        tables_.materials_.push_back(std::move(table));
+        tables_.material_index_[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+            static_cast<int>(tables_.materials_.size());
     }
     // Step 2.
     for (const auto& [a, b] : order) {
-        if (a < b) {
+        if (a >= b) {
+            pairs_.emplace_back(a, b);
+        }
+    }
+    phase_ = pairs_.empty() ? Phase::Done : Phase::Begin;
+}
+
+// Step 1. A pair begins by making room for its values.
+// Step 2. Then pieces of rows, one at a time against a deadline, else as many as the budget
+//         allows at once (spread over the threads), each phase ending with its last piece.
+template <class V>
+bool TableBuild<V>::step(const BuildBudget& budget) {
+    std::uint64_t pieces_left = budget.pieces;
+    while (phase_ != Phase::Done) {
+        // Step 1.
+        if (phase_ == Phase::Begin) {
+            const auto begin = std::chrono::steady_clock::now();
+            begin_pair();
+            pair_seconds_ += seconds_since(begin);
             continue;
         }
-        const auto begin = std::chrono::steady_clock::now();
-        if (material(a, b)->slices > 1) {
-            build_bare(a);
-        } else {
-            build_pair(a, b, threads);
+        // Step 2.
+        if (pieces_left == 0 ||
+            (budget.deadline && std::chrono::steady_clock::now() >= *budget.deadline)) {
+            return false;
         }
-        const double seconds = seconds_since(begin);
-        for (const auto& [mover, other] : {std::pair{a, b}, std::pair{b, a}}) {
-            const Material& table = *material(mover, other);
-            MaterialSummary summary;
-            summary.mover_stones = mover;
-            summary.other_stones = other;
-            summary.positions = table.positions;
-            summary.build_seconds = seconds;
-            for (std::uint64_t i = 0; i < table.positions; ++i) {
-                const TableValue value = decode(table.values[i]);
-                summary.wins += value.result == TableValue::Result::Win;
-                summary.draws += value.result == TableValue::Result::Draw;
-                summary.losses += value.result == TableValue::Result::Loss;
-                if (value.result != TableValue::Result::Draw) {
-                    summary.longest = std::max(summary.longest, value.depth);
-                }
+        const std::uint64_t pieces =
+            std::min(budget.deadline ? std::uint64_t{1} : pieces_left, pieces_of_phase() - piece_);
+        const auto begin = std::chrono::steady_clock::now();
+        run_pieces(piece_, piece_ + pieces);
+        pair_seconds_ += seconds_since(begin);
+        piece_ += pieces;
+        pieces_left -= pieces;
+        if (piece_ == pieces_of_phase()) {
+            end_phase();
+        }
+    }
+    return true;
+}
+
+template <class V>
+void TableBuild<V>::begin_pair() {
+    const auto [a, b] = pairs_[pair_];
+    pair_tables_[0] = tables_.material(a, b);
+    pair_tables_[1] = tables_.material(b, a);
+    table_count_ = a == b ? 1 : 2;
+    for (int t = 0; t < table_count_; ++t) {
+        Material& table = *pair_tables_[t];
+        table.size = table.positions * static_cast<std::uint64_t>(table.slices);
+        table.values.reset(new std::uint8_t[static_cast<std::size_t>(table.size)]);
+    }
+    counts_ = {};
+    table_ = 0;
+    piece_ = 0;
+    settled_any_.store(false);
+    const bool bare = pair_tables_[0]->slices > 1;
+    phase_ = bare ? Phase::Bare : Phase::Seed;
+    depth_ = bare ? pair_tables_[0]->slices - 1 : 0;
+}
+
+template <class V>
+std::uint64_t TableBuild<V>::pieces_per_row() const {
+    return (pair_tables_[table_]->other_placements + kPieceSize - 1) / kPieceSize;
+}
+
+template <class V>
+std::uint64_t TableBuild<V>::pieces_of_phase() const {
+    return choose(point_cells<V>().count, pair_tables_[table_]->mover_stones) * pieces_per_row();
+}
+
+// A bare material goes from its last count down to none; the others seed each table, spread
+// depth by depth over both until a depth settles nothing (or the long count is reached), then
+// finish each table; a finished pair hands on its summaries.
+template <class V>
+void TableBuild<V>::end_phase() {
+    piece_ = 0;
+    switch (phase_) {
+        case Phase::Bare:
+            if (--depth_ < 0) {
+                phase_ = Phase::Finish;
             }
-            summaries_.push_back(summary);
-            if (built) {
-                built(summary);
+            return;
+        case Phase::Seed:
+            if (++table_ == table_count_) {
+                table_ = 0;
+                phase_ = Phase::Spread;
             }
-            if (mover == other) {
-                break;
+            return;
+        case Phase::Spread:
+            if (++table_ < table_count_) {
+                return;
             }
+            table_ = 0;
+            if ((depth_ >= 1 && !settled_any_.load()) || depth_ + 1 >= kLongCount) {
+                phase_ = Phase::Finish;
+            } else {
+                ++depth_;
+                settled_any_.store(false);
+            }
+            return;
+        case Phase::Finish:
+            if (++table_ < table_count_) {
+                return;
+            }
+            break;
+        case Phase::Begin:
+        case Phase::Done:
+            return;
+    }
+    for (int t = 0; t < table_count_; ++t) {
+        const Material& table = *pair_tables_[t];
+        MaterialSummary summary = counts_[static_cast<std::size_t>(t)];
+        summary.mover_stones = table.mover_stones;
+        summary.other_stones = table.other_stones;
+        summary.positions = table.positions;
+        summary.build_seconds = pair_seconds_;
+        tables_.summaries_.push_back(summary);
+        if (built_) {
+            built_(summary);
+        }
+    }
+    pair_seconds_ = 0;
+    phase_ = ++pair_ == pairs_.size() ? Phase::Done : Phase::Begin;
+}
+
+template <class V>
+void TableBuild<V>::run_pieces(std::uint64_t first, std::uint64_t last) {
+    std::mutex counts_mutex;
+    const std::uint64_t per_row = pieces_per_row();
+    const std::uint64_t row_size = pair_tables_[table_]->other_placements;
+    run_in_chunks(last - first, threads_, [&](std::uint64_t from, std::uint64_t to) {
+        bool settled = false;
+        MaterialSummary counts;
+        for (std::uint64_t piece = first + from; piece < first + to; ++piece) {
+            const std::uint64_t rank = piece / per_row;
+            const std::uint64_t begin = piece % per_row * kPieceSize;
+            const std::uint64_t end = std::min(row_size, begin + kPieceSize);
+            switch (phase_) {
+                case Phase::Bare:
+                    bare_row(rank, begin, end);
+                    break;
+                case Phase::Seed:
+                    seed_row(rank, begin, end);
+                    break;
+                case Phase::Spread:
+                    settled = spread_row(rank, begin, end) || settled;
+                    break;
+                case Phase::Finish:
+                    finish_row(rank, begin, end, counts);
+                    break;
+                case Phase::Begin:
+                case Phase::Done:
+                    break;
+            }
+        }
+        if (settled) {
+            settled_any_.store(true, std::memory_order_relaxed);
+        }
+        if (phase_ == Phase::Finish) {
+            std::lock_guard lock(counts_mutex);
+            MaterialSummary& total = counts_[static_cast<std::size_t>(table_)];
+            total.wins += counts.wins;
+            total.draws += counts.draws;
+            total.losses += counts.losses;
+            total.longest = std::max(total.longest, counts.longest);
+        }
+    });
+}
+
+// A piece of a row of a bare material at the count depth_: each position's value follows from its
+// children, the steps' at the next count and the captures' in the smaller material at the
+// count 0.
+template <class V>
+void TableBuild<V>::bare_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last) {
+    constexpr int point_count = point_cells<V>().count;
+    Material& table = *pair_tables_[0];
+    const int quiet = depth_;
+    const MoverPlacement<V> mover = mover_placement<V>(rank, table.mover_stones);
+    std::uint8_t* row = table.values.get() + static_cast<std::size_t>(quiet) * table.positions +
+                        rank * table.other_placements;
+    std::uint64_t index = first;
+    for (std::uint64_t other =
+             placement_of_rank(first, table.other_stones, point_count - table.mover_stones);
+         index < last; other = next_same_size(other), ++index) {
+        const TablePosition position{mover.cells, cells_of(other, mover.free.data())};
+        TableMoveList moves;
+        table_moves<V>(position, moves);
+        int fastest_win = kOpenBase;
+        int longest_loss = -1;
+        bool lost = moves.count > 0;
+        for (int m = 0; m < moves.count; ++m) {
+            const TableMove move = moves.moves[static_cast<std::size_t>(m)];
+            const TablePosition child = play_table_move(position, move);
+            TableValue value;
+            if (table_move_captures(move)) {
+                value = child.mover == 0 ? TableValue{TableValue::Result::Loss, 0}
+                                         : *tables_.probe(child, 0);
+                value.depth = 0;  // the capture itself converts
+            } else {
+                value = *tables_.probe(child, quiet + 1);
+            }
+            if (value.result == TableValue::Result::Loss) {
+                fastest_win = std::min(fastest_win, value.depth + 1);
+            } else if (value.result == TableValue::Result::Draw) {
+                lost = false;
+            } else {
+                longest_loss = std::max(longest_loss, value.depth + 1);
+            }
+        }
+        row[index] = moves.count == 0           ? loss_byte(0)
+                     : fastest_win != kOpenBase ? win_byte(fastest_win)
+                     : lost                     ? loss_byte(longest_loss)
+                                                : kDrawByte;
+    }
+}
+
+// A piece of a row, its first values: no move is a loss in 0; a capture into a position lost for
+// the other side is a win in 1; a capture that draws rules out a loss; the rest waits on its steps,
+// counted.
+template <class V>
+void TableBuild<V>::seed_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last) {
+    constexpr int point_count = point_cells<V>().count;
+    Material& table = *pair_tables_[table_];
+    const MoverPlacement<V> mover = mover_placement<V>(rank, table.mover_stones);
+    std::uint8_t* row = table.values.get() + rank * table.other_placements;
+    std::uint64_t index = first;
+    for (std::uint64_t other =
+             placement_of_rank(first, table.other_stones, point_count - table.mover_stones);
+         index < last; other = next_same_size(other), ++index) {
+        const TablePosition position{mover.cells, cells_of(other, mover.free.data())};
+        TableMoveList moves;
+        table_moves<V>(position, moves);
+        bool won = false;
+        bool drawn = false;
+        int steps = 0;
+        for (int m = 0; m < moves.count && !won; ++m) {
+            const TableMove move = moves.moves[static_cast<std::size_t>(m)];
+            if (!table_move_captures(move)) {
+                ++steps;
+                continue;
+            }
+            const TablePosition child = play_table_move(position, move);
+            const TableValue::Result result =
+                child.mover == 0 ? TableValue::Result::Loss : tables_.probe(child, 0)->result;
+            won = result == TableValue::Result::Loss;
+            drawn = drawn || result == TableValue::Result::Draw;
+        }
+        if (moves.count == 0) {
+            row[index] = loss_byte(0);
+        } else if (won) {
+            row[index] = win_byte(1);
+        } else if (drawn) {
+            row[index] = kDrawByte;
+        } else if (steps == 0) {
+            row[index] = loss_byte(1);
+        } else {
+            row[index] = static_cast<std::uint8_t>(kOpenBase + steps);
         }
     }
 }
 
-// A bare material, by the count from the last quiet move before the draw down to none: each
-// position's value follows from its children, the steps' at the next count and the captures'
-// in the smaller material at the count 0.
+// A piece of a row at the depth depth_: a position lost in d makes every position with a step into
+// it won in d + 1; a position won in d takes one from the count of each position with a step into
+// it, and the last of them makes that position lost in d + 1. True when it settled one.
 template <class V>
-void EndgameTables<V>::build_bare(int side) {
-    Material& table = *material(side, side);
-    table.values.assign(table.positions * static_cast<std::uint64_t>(table.slices), kDrawByte);
-    for (int quiet = table.slices - 1; quiet >= 0; --quiet) {
-        std::uint8_t* slice =
-            table.values.data() + static_cast<std::size_t>(quiet) * table.positions;
-        std::uint64_t index = 0;
-        for_each_table_position<V>(side, side, [&](const TablePosition& position) {
-            TableMoveList moves;
-            table_moves<V>(position, moves);
-            int fastest_win = kOpenBase;
-            int longest_loss = -1;
-            bool lost = moves.count > 0;
-            for (int m = 0; m < moves.count; ++m) {
-                const TableMove move = moves.moves[static_cast<std::size_t>(m)];
-                const TablePosition child = play_table_move(position, move);
-                TableValue value;
-                if (table_move_captures(move)) {
-                    value = child.mover == 0 ? TableValue{TableValue::Result::Loss, 0}
-                                             : *probe(child, 0);
-                    value.depth = 0;  // the capture itself converts
-                } else {
-                    value = *probe(child, quiet + 1);
+bool TableBuild<V>::spread_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last) {
+    constexpr int point_count = point_cells<V>().count;
+    Material& table = *pair_tables_[table_];
+    Material& before = *pair_tables_[table_count_ == 1 ? 0 : 1 - table_];
+    const int depth = depth_;
+    const std::uint8_t won_here = win_byte(depth);
+    const std::uint8_t lost_here = loss_byte(depth);
+    bool settled = false;
+    std::uint8_t* row = table.values.get() + rank * table.other_placements;
+    bool placed = false;
+    MoverPlacement<V> mover;
+    for (std::uint64_t index = first; index < last; ++index) {
+        const std::uint8_t byte = load_shared(row[index]);
+        const bool lost = byte == lost_here;
+        if (!lost && (depth == 0 || byte != won_here)) {
+            continue;
+        }
+        if (!placed) {
+            mover = mover_placement<V>(rank, table.mover_stones);
+            placed = true;
+        }
+        const TablePosition position{
+            mover.cells,
+            cells_of(placement_of_rank(index, table.other_stones, point_count - table.mover_stones),
+                     mover.free.data())};
+        for_each_step_before<V>(position, [&](const TablePosition& previous) {
+            const std::uint64_t at =
+                placement_rank<V>(previous.mover, 0) * before.other_placements +
+                placement_rank<V>(previous.other, previous.mover);
+            std::uint8_t& cell = before.values[at];
+            std::uint8_t old = load_shared(cell);
+            for (;;) {
+                std::uint8_t next = old;
+                if (lost && (old == kDrawByte || is_open(old))) {
+                    next = win_byte(depth + 1);
+                } else if (!lost && is_open(old)) {
+                    next = old == kOpenBase + 1 ? loss_byte(depth + 1)
+                                                : static_cast<std::uint8_t>(old - 1);
                 }
-                if (value.result == TableValue::Result::Loss) {
-                    fastest_win = std::min(fastest_win, value.depth + 1);
-                } else if (value.result == TableValue::Result::Draw) {
-                    lost = false;
-                } else {
-                    longest_loss = std::max(longest_loss, value.depth + 1);
+                if (next == old) {
+                    return;
+                }
+                if (exchange_shared(cell, old, next)) {
+                    settled = settled || !is_open(next);
+                    return;
                 }
             }
-            if (moves.count == 0) {
-                slice[index] = loss_byte(0);
-            } else if (fastest_win != kOpenBase) {
-                slice[index] = win_byte(fastest_win);
-            } else if (lost) {
-                slice[index] = loss_byte(longest_loss);
-            }
-            ++index;
         });
     }
+    return settled;
 }
 
-// Step 1. Every position of both materials: no move is a loss in 0; a capture into a position
-//         lost for the other side is a win in 1; a capture that draws rules out a loss; the
-//         rest waits on its steps, counted.
-// Step 2. Depth by depth: a position lost in d makes every position with a step into it won in
-//         d + 1; a position won in d takes one from the count of each position with a step
-//         into it, and the last of them makes that position lost in d + 1. Depths beyond the
-//         long count never win, so the solver stops there.
-// Step 3. What is left unsettled is drawn.
+// A piece of a row, its close: what is left unsettled is drawn; its values at the count 0 are
+// counted.
 template <class V>
-void EndgameTables<V>::build_pair(int a, int b, int threads) {
-    constexpr int point_count = point_cells<V>().count;
-    Material* pair[2] = {material(a, b), material(b, a)};
-    const int tables = a == b ? 1 : 2;
-    for (int t = 0; t < tables; ++t) {
-        pair[t]->values.assign(pair[t]->positions, kDrawByte);
-    }
-    // Step 1.
-    for (int t = 0; t < tables; ++t) {
-        Material& table = *pair[t];
-        run_in_chunks(
-            choose(point_count, table.mover_stones), threads,
-            [&](std::uint64_t first, std::uint64_t last) {
-                for (std::uint64_t rank = first; rank < last; ++rank) {
-                    const MoverPlacement<V> mover = mover_placement<V>(rank, table.mover_stones);
-                    std::uint8_t* row = table.values.data() + rank * table.other_placements;
-                    const std::uint64_t end = std::uint64_t{1}
-                                              << (point_count - table.mover_stones);
-                    std::uint64_t index = 0;
-                    for (std::uint64_t other = (std::uint64_t{1} << table.other_stones) - 1;
-                         other < end; other = next_same_size(other), ++index) {
-                        const TablePosition position{mover.cells,
-                                                     cells_of(other, mover.free.data())};
-                        TableMoveList moves;
-                        table_moves<V>(position, moves);
-                        bool won = false;
-                        bool drawn = false;
-                        int steps = 0;
-                        for (int m = 0; m < moves.count && !won; ++m) {
-                            const TableMove move = moves.moves[static_cast<std::size_t>(m)];
-                            if (!table_move_captures(move)) {
-                                ++steps;
-                                continue;
-                            }
-                            const TablePosition child = play_table_move(position, move);
-                            const TableValue::Result result = child.mover == 0
-                                                                  ? TableValue::Result::Loss
-                                                                  : probe(child, 0)->result;
-                            won = result == TableValue::Result::Loss;
-                            drawn = drawn || result == TableValue::Result::Draw;
-                        }
-                        if (moves.count == 0) {
-                            row[index] = loss_byte(0);
-                        } else if (won) {
-                            row[index] = win_byte(1);
-                        } else if (drawn) {
-                            row[index] = kDrawByte;
-                        } else if (steps == 0) {
-                            row[index] = loss_byte(1);
-                        } else {
-                            row[index] = static_cast<std::uint8_t>(kOpenBase + steps);
-                        }
-                    }
-                }
-            });
-    }
-    // Step 2.
-    for (int depth = 0; depth < kLongCount; ++depth) {
-        std::atomic<bool> settled_any{false};
-        for (int t = 0; t < tables; ++t) {
-            Material& table = *pair[t];
-            Material& before = *pair[tables == 1 ? 0 : 1 - t];
-            const std::uint8_t won_here = win_byte(depth);
-            const std::uint8_t lost_here = loss_byte(depth);
-            run_in_chunks(
-                choose(point_count, table.mover_stones), threads,
-                [&](std::uint64_t first, std::uint64_t last) {
-                    bool settled = false;
-                    for (std::uint64_t rank = first; rank < last; ++rank) {
-                        std::uint8_t* row = table.values.data() + rank * table.other_placements;
-                        bool placed = false;
-                        MoverPlacement<V> mover;
-                        for (std::uint64_t index = 0; index < table.other_placements; ++index) {
-                            const std::uint8_t byte = load_shared(row[index]);
-                            const bool lost = byte == lost_here;
-                            if (!lost && (depth == 0 || byte != won_here)) {
-                                continue;
-                            }
-                            if (!placed) {
-                                mover = mover_placement<V>(rank, table.mover_stones);
-                                placed = true;
-                            }
-                            const TablePosition position{
-                                mover.cells,
-                                cells_of(placement_of_rank(index, table.other_stones,
-                                                           point_count - table.mover_stones),
-                                         mover.free.data())};
-                            for_each_step_before<V>(position, [&](const TablePosition& previous) {
-                                const std::uint64_t at =
-                                    placement_rank<V>(previous.mover, 0) * before.other_placements +
-                                    placement_rank<V>(previous.other, previous.mover);
-                                std::uint8_t& cell = before.values[at];
-                                std::uint8_t old = load_shared(cell);
-                                for (;;) {
-                                    std::uint8_t next = old;
-                                    if (lost && (old == kDrawByte || is_open(old))) {
-                                        next = win_byte(depth + 1);
-                                    } else if (!lost && is_open(old)) {
-                                        next = old == kOpenBase + 1
-                                                   ? loss_byte(depth + 1)
-                                                   : static_cast<std::uint8_t>(old - 1);
-                                    }
-                                    if (next == old) {
-                                        return;
-                                    }
-                                    if (exchange_shared(cell, old, next)) {
-                                        settled = settled || !is_open(next);
-                                        return;
-                                    }
-                                }
-                            });
-                        }
-                    }
-                    if (settled) {
-                        settled_any.store(true, std::memory_order_relaxed);
-                    }
-                });
+void TableBuild<V>::finish_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last,
+                               MaterialSummary& counts) {
+    Material& table = *pair_tables_[table_];
+    std::uint8_t* row = table.values.get() + rank * table.other_placements;
+    for (std::uint64_t index = first; index < last; ++index) {
+        if (is_open(row[index])) {
+            row[index] = kDrawByte;
         }
-        if (depth >= 1 && !settled_any.load()) {
-            break;
-        }
-    }
-    // Step 3.
-    for (int t = 0; t < tables; ++t) {
-        for (std::uint8_t& byte : pair[t]->values) {
-            if (is_open(byte)) {
-                byte = kDrawByte;
-            }
+        const TableValue value = decode(row[index]);
+        counts.wins += value.result == TableValue::Result::Win;
+        counts.draws += value.result == TableValue::Result::Draw;
+        counts.losses += value.result == TableValue::Result::Loss;
+        if (value.result != TableValue::Result::Draw) {
+            counts.longest = std::max(counts.longest, value.depth);
         }
     }
 }
@@ -552,5 +686,7 @@ template std::optional<TableChoice> best_table_move<Game15>(const EndgameTables<
 
 template class EndgameTables<Game12>;
 template class EndgameTables<Game15>;
+template class TableBuild<Game12>;
+template class TableBuild<Game15>;
 
 }  // namespace alq::tables

@@ -5,9 +5,15 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "tables/table_position.hpp"
@@ -51,6 +57,9 @@ struct MaterialSummary {
     double build_seconds = 0;  // the time of the build step that made it (shared by a pair)
 };
 
+template <class V>
+class TableBuild;
+
 // The tables of one variant. A material "a v b" has a stones for the side to move and b for
 // the other. Materials a v b and b v a are built together, since a step of one leads to the
 // other; a material is built once every material with one stone less is.
@@ -58,7 +67,7 @@ template <class V>
 class EndgameTables {
 public:
     // Builds every material within `reach`, on `threads` threads, calling `built` after each
-    // material.
+    // material: a TableBuild run to its end in one step.
     void build(TableReach reach, int threads,
                const std::function<void(const MaterialSummary&)>& built = {});
 
@@ -75,22 +84,26 @@ public:
     const std::vector<MaterialSummary>& summaries() const { return summaries_; }
     // Bytes held by the tables.
     std::uint64_t bytes() const;
+    // The stored bytes of one material (empty when it is not built), for comparing two builds.
+    std::span<const std::uint8_t> material_bytes(int mover_stones, int other_stones) const;
 
 private:
+    friend class TableBuild<V>;
+
     // One material's values, one byte a position: slices by the count for a bare material,
-    // one slice for the others (whose count is read from the depth).
+    // one slice for the others (whose count is read from the depth). The bytes are left as
+    // they come until its build writes every one of them.
     struct Material {
         int mover_stones = 0;
         int other_stones = 0;
         std::uint64_t other_placements = 0;  // the placements of the other side's stones
         std::uint64_t positions = 0;
         int slices = 1;
-        std::vector<std::uint8_t> values;
+        std::uint64_t size = 0;  // positions * slices once made room for, else 0
+        std::unique_ptr<std::uint8_t[]> values;
     };
     Material* material(int mover_stones, int other_stones);
     const Material* material(int mover_stones, int other_stones) const;
-    void build_pair(int a, int b, int threads);
-    void build_bare(int side);
 
     TableReach reach_{};
     std::vector<Material> materials_;
@@ -100,6 +113,69 @@ private:
 
 extern template class EndgameTables<Game12>;
 extern template class EndgameTables<Game15>;
+
+// How much one step of a build may do: at most `pieces` pieces of rows (a row is one placement
+// of the side to move's stones against every placement of the other side's; a piece, up to
+// kPieceSize of them), and no piece begun once `deadline` has passed.
+inline constexpr std::uint64_t kPieceSize = 256;
+struct BuildBudget {
+    std::uint64_t pieces = std::numeric_limits<std::uint64_t>::max();
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+};
+
+// The build of a variant's tables as a job of steps: each step works within its budget and the
+// next goes on exactly where it stopped, so that a page without threads can build them a slice
+// a frame while a thread or the command line steps until done; however it is sliced, the bytes
+// come out the same. The tables may be read only once the build is done.
+template <class V>
+class TableBuild {
+public:
+    // Prepares the build of every material within `reach` into `tables` (emptied now), on
+    // `threads` threads, calling `built` after each material.
+    TableBuild(EndgameTables<V>& tables, TableReach reach, int threads,
+               std::function<void(const MaterialSummary&)> built = {});
+
+    // Works within the budget; true once the whole build is done.
+    bool step(const BuildBudget& budget);
+    bool done() const { return phase_ == Phase::Done; }
+
+private:
+    using Material = typename EndgameTables<V>::Material;
+    // The phases of one pair of materials: making room, then the bare materials by the count,
+    // or the others' first values, their spreading depth by depth and the closing pass that
+    // settles what is left and counts the summaries.
+    enum class Phase { Begin, Bare, Seed, Spread, Finish, Done };
+
+    void begin_pair();
+    void end_phase();
+    void run_pieces(std::uint64_t first, std::uint64_t last);
+    // The phase's work on the positions [first, last) of the row `rank`.
+    void bare_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last);
+    void seed_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last);
+    bool spread_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last);
+    void finish_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last,
+                    MaterialSummary& counts);
+    std::uint64_t pieces_per_row() const;
+    std::uint64_t pieces_of_phase() const;
+
+    EndgameTables<V>& tables_;
+    int threads_ = 1;
+    std::function<void(const MaterialSummary&)> built_;
+    std::vector<std::pair<int, int>> pairs_;  // a v b with a >= b, in build order
+    std::size_t pair_ = 0;
+    Phase phase_ = Phase::Begin;
+    Material* pair_tables_[2] = {nullptr, nullptr};
+    int table_count_ = 1;                   // 1 for a v a, else 2
+    int table_ = 0;                         // the one of the pair that the phase works on
+    int depth_ = 0;                         // the depth spread, or a bare material's count
+    std::uint64_t piece_ = 0;               // the next piece of the phase
+    std::atomic<bool> settled_any_{false};  // a position settled at this depth
+    std::array<MaterialSummary, 2> counts_{};
+    double pair_seconds_ = 0;
+};
+
+extern template class TableBuild<Game12>;
+extern template class TableBuild<Game15>;
 
 // A move that the tables choose, and the value it keeps for the side that plays it.
 struct TableChoice {

@@ -581,6 +581,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"UnknownLanguage", "language xx\n", 1, 2},
         BadLineCase{"LanguageWithoutCode", "language\n", 1, 2},
         BadLineCase{"TwoLanguages", "language fr de\n", 1, 2},
+        BadLineCase{"TablesWithoutAWord", "tables\n", 1, 2},
+        BadLineCase{"TablesUnknownWord", "tables always\n", 1, 2},
+        BadLineCase{"TablesWaitBeforeScene", "tables wait\n", 1, 2},
         BadLineCase{
             "LongWord",
             "scene _SCENE_\nframes 1\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"

@@ -2,7 +2,11 @@
 // (position, count), against their own children, and on hand-made and played positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <limits>
+#include <span>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -315,11 +319,15 @@ constexpr TableReach kForwardReach12{3, 3};
 constexpr TableReach kForwardReach15{2, 4};
 constexpr TableReach kChildrenReach12{3, 5};
 constexpr TableReach kChildrenReach15{3, 4};
+constexpr TableReach kSlicedReach12{2, 3};
+constexpr TableReach kSlicedReach15{2, 3};
 #else
 constexpr TableReach kForwardReach12{3, 4};
 constexpr TableReach kForwardReach15{3, 4};
 constexpr TableReach kChildrenReach12{3, 6};
 constexpr TableReach kChildrenReach15{4, 5};
+constexpr TableReach kSlicedReach12{3, 5};
+constexpr TableReach kSlicedReach15{2, 4};
 #endif
 
 TEST(EndgameTables, SmallMaterialsMatchAForwardSearchAtEveryCount) {
@@ -357,6 +365,79 @@ void expect_values_follow_from_children(TableReach reach, std::initializer_list<
 TEST(EndgameTables, EveryStoredValueFollowsFromItsChildren) {
     expect_values_follow_from_children<Game12>(kChildrenReach12, {0, 99});
     expect_values_follow_from_children<Game15>(kChildrenReach15, {0, 99});
+}
+
+// --- A build in steps ------------------------------------------------------------------------
+
+// How a build is sliced: by pieces of rows, against a deadline, or one call on one thread.
+struct Slicing {
+    const char* what;
+    std::uint64_t pieces;
+    std::chrono::microseconds slice;
+};
+
+// Every slicing must give the bytes and the summaries of the one-call build on four threads,
+// material by material; a build with no budget left makes no progress and is not done.
+template <class V>
+void expect_sliced_builds_match(TableReach reach) {
+    const EndgameTables<V>& whole = built_tables<V>(reach);
+    const std::vector<Slicing> slicings = {
+        {"one piece a step", 1, {}},
+        {"three pieces a step", 3, {}},
+        {"a thousand pieces a step", 1000, {}},
+        {"20 microseconds a step", 0, std::chrono::microseconds{20}},
+        {"one call on one thread", 0, {}}};
+    for (const Slicing& slicing : slicings) {
+        SCOPED_TRACE(slicing.what);
+        EndgameTables<V> sliced;
+        std::vector<MaterialSummary> reported;
+        TableBuild<V> job(sliced, reach, 1,
+                          [&](const MaterialSummary& summary) { reported.push_back(summary); });
+        EXPECT_FALSE(job.step(BuildBudget{0, std::nullopt}));
+        int steps = 0;
+        if (slicing.pieces > 0) {
+            while (!job.step(BuildBudget{slicing.pieces, std::nullopt})) {
+                ++steps;
+            }
+        } else if (slicing.slice.count() > 0) {
+            while (!job.step(BuildBudget{std::numeric_limits<std::uint64_t>::max(),
+                                         std::chrono::steady_clock::now() + slicing.slice})) {
+                ++steps;
+            }
+        } else {
+            EXPECT_TRUE(job.step(BuildBudget{}));
+        }
+        EXPECT_TRUE(job.done());
+        EXPECT_TRUE(job.step(BuildBudget{0, std::nullopt})) << "a done build stays done";
+        if (slicing.pieces == 1) {
+            EXPECT_GT(steps, 1000) << "one piece a step takes many steps";
+        }
+        ASSERT_EQ(reported.size(), whole.summaries().size());
+        for (std::size_t m = 0; m < reported.size(); ++m) {
+            const MaterialSummary& expected = whole.summaries()[m];
+            const MaterialSummary& got = reported[m];
+            SCOPED_TRACE(testing::Message() << got.mover_stones << "v" << got.other_stones);
+            EXPECT_EQ(got.mover_stones, expected.mover_stones);
+            EXPECT_EQ(got.other_stones, expected.other_stones);
+            EXPECT_EQ(got.wins, expected.wins);
+            EXPECT_EQ(got.draws, expected.draws);
+            EXPECT_EQ(got.losses, expected.losses);
+            EXPECT_EQ(got.longest, expected.longest);
+            const std::span<const std::uint8_t> want =
+                whole.material_bytes(expected.mover_stones, expected.other_stones);
+            const std::span<const std::uint8_t> have =
+                sliced.material_bytes(got.mover_stones, got.other_stones);
+            ASSERT_FALSE(want.empty());
+            EXPECT_TRUE(std::equal(want.begin(), want.end(), have.begin(), have.end()))
+                << "the bytes differ";
+        }
+        EXPECT_EQ(sliced.bytes(), whole.bytes());
+    }
+}
+
+TEST(EndgameTables, ABuildInStepsGivesTheSameBytesHoweverItIsSliced) {
+    expect_sliced_builds_match<Game12>(kSlicedReach12);
+    expect_sliced_builds_match<Game15>(kSlicedReach15);
 }
 
 // --- Hand-made and played positions ---------------------------------------------------------

@@ -16,6 +16,7 @@ import { statusFrames } from "./status.mjs";
 import { browserLanguages } from "./languages.mjs";
 import { safeAreas } from "./safe_areas.mjs";
 import { a11yGame } from "./a11y.mjs";
+import { tablesInPage } from "./tables.mjs";
 
 const [site, native, out] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!site || !native || !out) {
@@ -304,7 +305,7 @@ async function framesOnce(browser, url, last) {
 }
 
 // ALQ_WEB_ONLY=NAME,... runs only those tests (same, status, a11y, languages, phone, tablet,
-// desktop, offline, nowebgl, frames, clip, safe, page_safety.mjs's scriptnames, scriptoutput,
+// desktop, offline, nowebgl, frames, clip, safe, tables, page_safety.mjs's scriptnames, scriptoutput,
 // gameerrors, and phone_life.mjs's size, idle, lost, hidden).
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
 const wanted = (name) => only === null || only.includes(name);
@@ -318,6 +319,9 @@ try {
   }
   if (wanted("status")) {
     await statusFrames({ browser, url, repo, native, out, open, ok, failed });
+  }
+  if (wanted("tables")) {
+    await tablesInPage({ browser, url, repo, native, out, open, ok, failed });
   }
   if (wanted("a11y")) {
     await a11yGame({ browser, url, repo, native, out, open, ok, failed, sleep, waitForGame });
