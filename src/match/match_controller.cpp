@@ -52,10 +52,6 @@ std::string tables_ready_line(int variant, const tables::SlicedBuildFigures& fig
            thousandths_text(figures.since_begun.count() / 1000) + " s from the first";
 }
 
-}  // namespace
-
-namespace {
-
 // The cell of the k-th board point in row-major order, or [-1, -1] past the last point.
 template <class V>
 CellIndex cell_of_point(int k) {
@@ -285,16 +281,7 @@ CellIndex MatchController<V>::get_min_dis_edge() const {
     return get_index_from_position(at.x, at.z);
 }
 
-// Step 1. Nothing runs without the scene's counters.
-// Step 2. Refresh both stone counts.
-// Step 3. Advance a glide (passing the turn when it arrives) and follow the pointer.
-// Step 4. While a stone glides nothing else happens, but that the Expert thinks ahead.
-// Step 5. With the glide over, a blocked side to move loses, then the draw counts apply.
-// Step 6. The computer's turn: think on one frame (or over several), move on the next.
-// Step 7. A person's tap picks a stone or plays the picked one.
-// Step 8. A glide that started in steps 6 or 7 is recorded with its origin.
-// Step 9. The end of the game when one side has no stone left; otherwise the Expert begins to
-//         think ahead in the frame of the person's move, so that it thinks from that frame on.
+// A frame of the match: the turn loop, then the tables' build in what the frame has left.
 template <class V>
 void MatchController<V>::update() {
     const std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
@@ -333,6 +320,16 @@ void MatchController<V>::give_tables_their_slice(
     }
 }
 
+// Step 1. Nothing runs without the scene's counters.
+// Step 2. Refresh both stone counts.
+// Step 3. Advance a glide (passing the turn when it arrives) and follow the pointer.
+// Step 4. While a stone glides nothing else happens, but that the Expert thinks ahead.
+// Step 5. With the glide over, a blocked side to move loses, then the draw counts apply.
+// Step 6. The computer's turn: think on one frame (or over several), move on the next.
+// Step 7. A person's tap picks a stone or plays the picked one.
+// Step 8. A glide that started in steps 6 or 7 is recorded with its origin.
+// Step 9. The end of the game when one side has no stone left; otherwise the Expert begins to
+//         think ahead in the frame of the person's move, so that it thinks from that frame on.
 template <class V>
 void MatchController<V>::play_frame() {
     if (!player_1_remain || result != MatchResult::None) {
