@@ -81,17 +81,6 @@ std::string score_text(int score) {
     return std::to_string(score);
 }
 
-void SeenBoards::add(std::uint64_t white, std::uint64_t black) {
-    const SeenBoard board{white, black};
-    if (!boards_.empty() && std::popcount(boards_.back().white | boards_.back().black) !=
-                                std::popcount(white | black)) {
-        boards_.clear();
-    }
-    if (std::find(boards_.begin(), boards_.end(), board) == boards_.end()) {
-        boards_.push_back(board);
-    }
-}
-
 std::string verdict_text(const TableVerdict& verdict) {
     switch (verdict.result) {
         case TableVerdict::Result::Win:
@@ -365,9 +354,6 @@ void ExpertSearch<V>::store(std::uint64_t key, int depth, int score, int ply, in
 // Step 2a. At a leaf, the endgame tables decide a position that they cover as won or lost; a
 //          drawn one is evaluated, so the search still prefers the draws that a fallible
 //          opponent may lose.
-// Step 2b. A line that comes back to a board of the game's history has made no progress: a
-//          draw. Only the same board with the root's side to move counts, and only with no
-//          capture since the root.
 // Step 3. Below the depth, the side may stand on the evaluation and tries captures only.
 // Step 4. The table: a move to try first, and a score of the same depth that settles the node
 //         outside the principal variation. Only the same depth is taken, so the table never
@@ -396,11 +382,6 @@ void ExpertSearch<V>::enter(Frame& frame) {
             give_back(value->result == tables::TableValue::Result::Win ? win : -win);
             return;
         }
-    }
-    // Step 2b.
-    if (comes_back(frame)) {
-        give_back(draw_score(frame));
-        return;
     }
     frame.count = 0;
     frame.next = 0;
@@ -452,17 +433,6 @@ void ExpertSearch<V>::enter(Frame& frame) {
     list_expert_moves<V>(moves, false, frame);
     order_moves(frame, table_move);
     frame.stage = Stage::NextMove;
-}
-
-template <class V>
-bool ExpertSearch<V>::comes_back(const Frame& frame) const {
-    const PositionCore<V>& state = frame.state;
-    if (frame.ply < 2 || options_.seen.empty() || state.white_to_move != root_.white_to_move ||
-        state.quiet != root_.quiet + frame.ply) {
-        return false;
-    }
-    const SeenBoard board{state.white, state.black};
-    return std::find(options_.seen.begin(), options_.seen.end(), board) != options_.seen.end();
 }
 
 template <class V>

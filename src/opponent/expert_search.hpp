@@ -55,13 +55,6 @@ inline constexpr std::int64_t kDefaultNodeBudget = 400'000;
 // 200 games each; 25, 120 and 150 did no better.
 inline constexpr int kDefaultContempt = 60;
 
-// A board as the stones of both sides.
-struct SeenBoard {
-    std::uint64_t white = 0;
-    std::uint64_t black = 0;
-    bool operator==(const SeenBoard&) const = default;
-};
-
 // How one search runs.
 struct SearchOptions {
     std::int64_t node_budget = kDefaultNodeBudget;  // the first depth always completes
@@ -74,22 +67,6 @@ struct SearchOptions {
     // The process's endgame tables, once built: the root's move where they cover it, and
     // their values at the nodes they cover.
     bool endgame_tables = true;
-    // The boards at which the root's side was to move earlier in the game, the root's own
-    // among them. A line that comes back to one of them has made no progress: the side could
-    // only play it again, so it scores as a draw. Empty for a position without a history.
-    std::vector<SeenBoard> seen;
-};
-
-// Keeps the boards at which one side was to move, for SearchOptions::seen: those since the
-// last capture (no earlier board can come back, having more stones).
-class SeenBoards {
-public:
-    // Adds a board at which the side is to move, forgetting the earlier ones after a capture.
-    void add(std::uint64_t white, std::uint64_t black);
-    const std::vector<SeenBoard>& boards() const { return boards_; }
-
-private:
-    std::vector<SeenBoard> boards_;
 };
 
 // What the endgame tables say of a root that they cover, for the side to move.
@@ -164,9 +141,6 @@ private:
     // The first visit of the node on top: the end of the game, the draw counts, the table, the
     // stand-pat score and the move list. May return at once.
     void enter(Frame& frame);
-    // Whether a node's board, with the root's side to move and no capture since the root, is
-    // one of the boards seen earlier in the game.
-    bool comes_back(const Frame& frame) const;
     // Orders the node's moves: the table's move, captures, killers, then history.
     void order_moves(Frame& frame, CoreMove table_move);
     // Tries the next move of the node on top, or finishes the node.

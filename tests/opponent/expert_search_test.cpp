@@ -500,66 +500,6 @@ TEST(ExpertSearch, AReusedSearchFindsWhatAFreshOneFinds) {
     expect_reuse_changes_nothing<Game15>(played_positions<Game15>(8, 4, 50));
 }
 
-// The boards one and two plies on from a position, for the side to move at each.
-template <class V>
-std::vector<SeenBoard> boards_after(const PositionCore<V>& root, int plies) {
-    std::vector<PositionCore<V>> layer{root};
-    for (int ply = 0; ply < plies; ++ply) {
-        std::vector<PositionCore<V>> next;
-        for (const PositionCore<V>& state : layer) {
-            for_each_move_by_direction<V>(state.move_masks(), false,
-                                          [&](CoreMove move) { next.push_back(state.play(move)); });
-        }
-        layer = std::move(next);
-    }
-    std::vector<SeenBoard> boards;
-    for (const PositionCore<V>& state : layer) {
-        boards.push_back({state.white, state.black});
-    }
-    return boards;
-}
-
-// A line that comes back to a board at which the root's side was to move earlier in the game
-// has made no progress, and scores as a draw: with every board two plies on seen before, a
-// won position (3 v 1 without the tables, no capture within two plies) is worth the contempt
-// from depth 2, and only the first depth sees past it. Boards seen with the other side to
-// move, or none, change nothing.
-TEST(ExpertScores, ALineBackToABoardSeenEarlierScoresAsADraw) {
-    constexpr int kContempt = 37;
-    BoardOn<Game12> on("B..../...../..W../.W.W./..... w", 10);
-    auto score_with = [&](const std::vector<SeenBoard>& seen, int depth) {
-        auto search = std::make_unique<ExpertSearch<Game12>>(14);
-        SearchOptions options;
-        options.max_depth = depth;
-        options.contempt = kContempt;
-        options.endgame_tables = false;
-        options.seen = seen;
-        search->start(on.state(), options);
-        search->run();
-        return search->best_score();
-    };
-    const std::vector<SeenBoard> two_on = boards_after<Game12>(on.state(), 2);
-    const std::vector<SeenBoard> one_on = boards_after<Game12>(on.state(), 1);
-    EXPECT_GT(score_with(two_on, 1), 150);
-    for (int depth = 2; depth <= 5; ++depth) {
-        EXPECT_EQ(score_with(two_on, depth), -kContempt) << "depth " << depth;
-        EXPECT_EQ(score_with(one_on, depth), score_with({}, depth)) << "depth " << depth;
-        EXPECT_GT(score_with({}, depth), 150) << "depth " << depth;
-    }
-}
-
-// The boards kept for a side: each once, and only those since the last capture.
-TEST(SeenBoards, KeepEachBoardOnceAndForgetThoseBeforeACapture) {
-    SeenBoards seen;
-    seen.add(0b0111, 0b1000'0000);
-    seen.add(0b1011, 0b1000'0000);
-    seen.add(0b0111, 0b1000'0000);
-    EXPECT_EQ(seen.boards(),
-              (std::vector<SeenBoard>{{0b0111, 0b1000'0000}, {0b1011, 0b1000'0000}}));
-    seen.add(0b0011, 0b1000'0000);
-    EXPECT_EQ(seen.boards(), (std::vector<SeenBoard>{{0b0011, 0b1000'0000}}));
-}
-
 TEST(ExpertSearch, AGameThatIsOverGivesNoMove) {
     ExpertSearch<Game12> search(12);
     for (const auto& [text, quiet] : std::vector<std::pair<std::string_view, int>>{
