@@ -4,6 +4,7 @@
 //   await phoneLife(helpers)   with run.mjs's helpers (browser, url, site, out, ok, failed, ...)
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 
@@ -79,7 +80,10 @@ const audioState = (page) => page.evaluate(() =>
 
 // Step 2. The idle menu: after a tap that hits nothing (the audio runs from then on), the
 // page's main-thread task time over 20 s, as the DevTools protocol measures it. A run on a busy
-// machine may be slowed from outside: the better of two runs counts.
+// machine may be slowed from outside: the better of two runs counts. Where both are over and the
+// machine has more work than cores, or fewer than four cores (the software WebGL and the browser
+// then share the cores with everything else), the figure means nothing: the test is skipped,
+// with its figures, as the frames test is.
 async function idleMenu(h) {
   const name = "idle menu";
   let best = null;
@@ -106,8 +110,13 @@ async function idleMenu(h) {
   }
   const figure = `page tasks ${(100 * best.share).toFixed(3)} % of wall time over ${kIdleSeconds} s, ` +
     `${best.timers.toFixed(1)} timers a second, audio ${best.audio}`;
+  const load = Number(fs.readFileSync("/proc/loadavg", "utf8").split(" ")[0]);
+  const cores = os.availableParallelism();
   if (best.share <= kMostIdleTaskShare && best.audio === "running") {
     h.ok(name, figure);
+  } else if (best.audio === "running" && (load > cores || cores < 4)) {
+    console.log(`web test: skipped: ${name}: the machine is too busy or too small (load ` +
+      `${load} on ${cores} cores); ${figure}`);
   } else {
     h.failed(name, `${figure}; at most ${100 * kMostIdleTaskShare} % with the audio running`);
   }

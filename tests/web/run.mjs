@@ -152,6 +152,18 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
     await page.screenshot({ path: file });
     return file;
   };
+  // The wood's share of a screenshot, taken again every half second while it shows too little
+  // (for 15 s at most): the board's first frames draw it a part at a time, which in the
+  // software WebGL of a machine with two cores takes seconds.
+  const leastWood = 0.04;
+  const woodShot = async (label) => {
+    let wood = share(await shot(label), isWood);
+    for (let k = 0; k < 30 && wood < leastWood; ++k) {
+      await sleep(500);
+      wood = share(await shot(label), isWood);
+    }
+    return wood;
+  };
   for (const button of ["Play", "Game12", "AgainstComputer", "Start"]) {
     if (!points[button]) {
       failed(name, `no point for ${button}`);
@@ -162,8 +174,7 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
   }
   await sleep(1500);
   const audioAfter = await audioState();
-  const board = await shot("board");
-  const wood = share(board, isWood);
+  const wood = await woodShot("board");
   await tap(points["cell 3 3"]);
   await sleep(800);
   const hints = share(await shot("hints"), isHint);
@@ -188,12 +199,12 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
   await sleep(1500);
   const canvasSize = await page.evaluate(() => [document.getElementById("canvas").width,
     document.getElementById("canvas").height]);
-  const turnedWood = share(await shot("turned"), isWood);
+  const turnedWood = await woodShot("turned");
   const wantedSize = [turned.width * turned.deviceScaleFactor, turned.height * turned.deviceScaleFactor];
   page.alqSave();
   const moves = page.alqLog.filter((line) => line.includes("MOVING STONE.....")).length;
   const problems = [];
-  if (wood < 0.04) problems.push(`too little wood on the board (${wood.toFixed(3)})`);
+  if (wood < leastWood) problems.push(`too little wood on the board (${wood.toFixed(3)})`);
   if (hints < 0.0001) problems.push(`no move hints (${hints.toFixed(4)})`);
   if (selected !== 1) problems.push(`the tap on the stone picked it ${selected} times`);
   if (moves !== 1) problems.push(`the tap on the point moved ${moves} times`);
@@ -202,7 +213,7 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
   if (canvasSize[0] !== wantedSize[0] || canvasSize[1] !== wantedSize[1]) {
     problems.push(`turned, the canvas is ${canvasSize.join("x")} rather than ${wantedSize.join("x")}`);
   }
-  if (turnedWood < 0.04) problems.push(`turned, too little wood (${turnedWood.toFixed(3)})`);
+  if (turnedWood < leastWood) problems.push(`turned, too little wood (${turnedWood.toFixed(3)})`);
   if (audioAfter !== "running") {
     problems.push(`audio ${audioBefore} before the first tap and ${audioAfter} after it`);
   }
@@ -305,10 +316,12 @@ async function framesOnce(browser, url, last) {
 }
 
 // ALQ_WEB_ONLY=NAME,... runs only those tests (same, status, a11y, languages, phone, tablet,
-// desktop, offline, nowebgl, frames, clip, safe, tables, page_safety.mjs's scriptnames, scriptoutput,
-// gameerrors, and phone_life.mjs's size, idle, lost, hidden).
+// desktop, offline, nowebgl, frames, clip, safe, tables, page_safety.mjs's scriptnames,
+// scriptoutput, gameerrors, and phone_life.mjs's size, idle, lost, hidden); ALQ_WEB_SKIP=NAME,...
+// runs all but those, so that two runs side by side can share the tests between them.
 const only = process.env.ALQ_WEB_ONLY ? process.env.ALQ_WEB_ONLY.split(",") : null;
-const wanted = (name) => only === null || only.includes(name);
+const skipped = process.env.ALQ_WEB_SKIP ? process.env.ALQ_WEB_SKIP.split(",") : [];
+const wanted = (name) => (only === null || only.includes(name)) && !skipped.includes(name);
 const { server, url } = await serve([site, repo]);
 const browser = await launch();
 try {

@@ -61,7 +61,8 @@ EOF
     # runs, the first at most 50 ms passes. On a machine with more work than cores every frame
     # is several times slower and the figure means nothing, and so it is on fewer than four
     # cores, where the rasteriser alone needs more than the machine has: the test is then
-    # skipped (exit 77) rather than failed, with the figures.
+    # skipped (exit 77) rather than failed, with the figures. Fewer than four cores stay too
+    # few however often the game is run, so there one run, whose game is still checked, is all.
     measured=
     for run in 1 2 3; do
         window_run game
@@ -76,6 +77,7 @@ EOF
                 "ms; load $(cut -d ' ' -f 1 /proc/loadavg) on $(nproc) cores)"
             exit 0
         fi
+        [ "$(nproc)" -ge 4 ] || break
     done
     load=$(cut -d ' ' -f 1 /proc/loadavg)
     if awk -v load="$load" -v cores="$(nproc)" 'BEGIN { exit !(load > cores || cores < 4) }'; then
