@@ -97,6 +97,20 @@ bool step_sliced(SharedSlot<V>& shared, const BuildBudget& budget) {
     return done;
 }
 
+// Claims the variant's slot for a build of `reach`, unless its tables are built or building; a
+// build under way that a match of the other variant dropped is wanted again either way. Called
+// with the slot's mutex held.
+template <class V>
+bool claim_for_build(SharedSlot<V>& shared, TableReach reach) {
+    shared.drop_when_built = false;
+    if (shared.building || shared.tables) {
+        return false;
+    }
+    shared.building = true;
+    shared.reach = reach;
+    return true;
+}
+
 }  // namespace
 
 template <class V>
@@ -108,13 +122,9 @@ template <class V>
 void build_tables_in_background(TableReach reach, int threads) {
     SharedSlot<V>& shared = slot<V>();
     std::lock_guard lock(shared.mutex);
-    // A build under way that a match of the other variant dropped is wanted again.
-    shared.drop_when_built = false;
-    if (shared.building || shared.tables) {
+    if (!claim_for_build(shared, reach)) {
         return;
     }
-    shared.building = true;
-    shared.reach = reach;
     std::thread([&shared, reach, threads] { build_into(shared, reach, threads); }).detach();
 }
 
@@ -151,12 +161,9 @@ template <class V>
 void begin_sliced_build(TableReach reach) {
     SharedSlot<V>& shared = slot<V>();
     std::lock_guard lock(shared.mutex);
-    shared.drop_when_built = false;
-    if (shared.building || shared.tables) {
+    if (!claim_for_build(shared, reach)) {
         return;
     }
-    shared.building = true;
-    shared.reach = reach;
     shared.sliced_tables = std::make_unique<EndgameTables<V>>();
     shared.sliced_build = std::make_unique<TableBuild<V>>(*shared.sliced_tables, reach, 1);
     shared.figures = SlicedBuildFigures{};
