@@ -26,8 +26,10 @@ namespace alq {
 namespace {
 
 // The margin of the tables' slice: the build looks at the clock before each piece of a table's
-// row and may run past its deadline by one piece.
-constexpr std::chrono::microseconds kTablesSliceMargin{600};
+// row and may run past its deadline by one piece, and the frame's own work around the slice
+// takes a little.
+constexpr std::chrono::microseconds kTablesSliceMargin =
+    tables::kLongestBuildPart + std::chrono::microseconds{100};
 // Less than this left of the frame's slice, and the build waits for the next frame.
 constexpr std::chrono::microseconds kShortestTablesSlice{500};
 
@@ -38,8 +40,9 @@ std::string thousandths_text(std::int64_t count) {
     return text;
 }
 
-// "Endgame tables ready: 12 game up to 3 v 3, 6249600 bytes, 812 slices, longest 3.2 ms, 0 over
-// 4 ms, with the turn loop 3.4 ms, 14.1 s from the first"
+// "Endgame tables ready: 12 game up to 3 v 3, 6249600 bytes, 812 slices, longest 4.3 ms, 2 over
+// 4 ms, 2 held up, 3 of 241022 parts over 0.5 ms, with the turn loop 3.4 ms where not held up,
+// 14.1 s from the first"
 std::string tables_ready_line(int variant, const tables::SlicedBuildFigures& figures,
                               std::chrono::microseconds longest_frame) {
     return std::string(match_log::kTablesReady) + std::to_string(variant) + " game up to " +
@@ -47,9 +50,13 @@ std::string tables_ready_line(int variant, const tables::SlicedBuildFigures& fig
            std::to_string(figures.reach.max_total - figures.reach.max_side) + ", " +
            std::to_string(figures.bytes) + " bytes, " + std::to_string(figures.slices) +
            " slices, longest " + thousandths_text(figures.longest_slice.count()) + " ms, " +
-           std::to_string(figures.overlong_slices) + " over 4 ms, with the turn loop " +
-           thousandths_text(longest_frame.count()) + " ms, " +
-           thousandths_text(figures.since_begun.count() / 1000) + " s from the first";
+           std::to_string(figures.overlong_slices) + " over 4 ms, " +
+           std::to_string(figures.held_up_overlong_slices) + " held up, " +
+           std::to_string(figures.long_parts) + " of " + std::to_string(figures.parts) +
+           " parts over " + thousandths_text(tables::kLongestBuildPart.count()) +
+           " ms, with the turn loop " + thousandths_text(longest_frame.count()) +
+           " ms where not held up, " + thousandths_text(figures.since_begun.count() / 1000) +
+           " s from the first";
 }
 
 // The cell of the k-th board point in row-major order, or [-1, -1] past the last point.
@@ -291,29 +298,34 @@ void MatchController<V>::update() {
 
 // Step 1. What the frame's slice has left once the turn loop has taken its part, less a margin
 //         for the piece that the build may run past its deadline; too little is left for none.
-// Step 2. The slice, and the longest that a frame's turn loop and slice together took; once
-//         the tables are whole, their figures go to the debug log.
+// Step 2. The slice, and the longest that a frame's turn loop and slice together took where
+//         the slice was not held up; once the tables are whole, their figures go to the debug
+//         log.
 template <class V>
 void MatchController<V>::give_tables_their_slice(
     std::chrono::steady_clock::time_point frame_begun) {
     using Clock = std::chrono::steady_clock;
     // Step 1.
-    const auto taken =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frame_begun);
-    const std::chrono::microseconds left = kExpertSliceLimit - kTablesSliceMargin - taken;
     if (!tables::sliced_build_under_way<V>()) {
         return;
     }
     // A page draws frames only when asked to; the build asks for the next one while under way.
     engine().request_next_frame();
+    const auto taken =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frame_begun);
+    const std::chrono::microseconds left = kExpertSliceLimit - kTablesSliceMargin - taken;
     if (left < kShortestTablesSlice) {
         return;
     }
     // Step 2.
     const std::optional<tables::SlicedBuildFigures> ready = tables::step_game_tables<V>(left);
-    longest_frame_with_tables_ =
-        std::max(longest_frame_with_tables_,
-                 std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frame_begun));
+    const std::optional<tables::SlicedBuildFigures> figures =
+        ready ? ready : tables::sliced_build_figures<V>();
+    if (figures && !figures->last_slice_held_up) {
+        longest_frame_with_tables_ = std::max(
+            longest_frame_with_tables_,
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frame_begun));
+    }
     if (ready) {
         engine().debug_log(tables_ready_line(V::points == Game12::points ? 12 : 15, *ready,
                                              longest_frame_with_tables_));

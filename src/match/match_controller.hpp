@@ -270,7 +270,8 @@ private:
     // of the frame's slice after the turn loop, the Expert's slice included, has taken its part;
     // logs the build's figures once the tables are whole.
     void give_tables_their_slice(std::chrono::steady_clock::time_point frame_begun);
-    // The longest that a frame's turn loop and the tables' slice took together.
+    // The longest that a frame's turn loop and the tables' slice took together, where no part of
+    // the slice was held up.
     std::chrono::microseconds longest_frame_with_tables_{0};
     // The side of the person to move: -1 white, +1 black.
     std::int32_t side_to_move() const { return is_white_turn ? -1 : 1; }

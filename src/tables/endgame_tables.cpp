@@ -174,10 +174,6 @@ bool exchange_shared(std::uint8_t& byte, std::uint8_t& expected, std::uint8_t de
                                        __ATOMIC_RELAXED);
 }
 
-double seconds_since(std::chrono::steady_clock::time_point begin) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
 }  // namespace
 
 template <class V>
@@ -308,32 +304,41 @@ TableBuild<V>::TableBuild(EndgameTables<V>& tables, TableReach reach, int thread
 // Step 1. A pair begins by making room for its values.
 // Step 2. Then pieces of rows, one at a time against a deadline, else as many as the budget
 //         allows at once (spread over the threads), each phase ending with its last piece.
+// Each part is timed from the end of the one before, so that the parts cover the whole step.
 template <class V>
 bool TableBuild<V>::step(const BuildBudget& budget) {
+    using Clock = std::chrono::steady_clock;
     std::uint64_t pieces_left = budget.pieces;
+    parts_of_last_step_ = 0;
+    long_parts_of_last_step_ = 0;
+    Clock::time_point part_begun = Clock::now();
+    const auto end_part = [&] {
+        const Clock::time_point now = Clock::now();
+        pair_seconds_ += std::chrono::duration<double>(now - part_begun).count();
+        ++parts_of_last_step_;
+        long_parts_of_last_step_ += now - part_begun > kLongestBuildPart ? 1 : 0;
+        part_begun = now;
+    };
     while (phase_ != Phase::Done) {
         // Step 1.
         if (phase_ == Phase::Begin) {
-            const auto begin = std::chrono::steady_clock::now();
             begin_pair();
-            pair_seconds_ += seconds_since(begin);
+            end_part();
             continue;
         }
         // Step 2.
-        if (pieces_left == 0 ||
-            (budget.deadline && std::chrono::steady_clock::now() >= *budget.deadline)) {
+        if (pieces_left == 0 || (budget.deadline && part_begun >= *budget.deadline)) {
             return false;
         }
         const std::uint64_t pieces =
             std::min(budget.deadline ? std::uint64_t{1} : pieces_left, pieces_of_phase() - piece_);
-        const auto begin = std::chrono::steady_clock::now();
         run_pieces(piece_, piece_ + pieces);
-        pair_seconds_ += seconds_since(begin);
         piece_ += pieces;
         pieces_left -= pieces;
         if (piece_ == pieces_of_phase()) {
             end_phase();
         }
+        end_part();
     }
     return true;
 }

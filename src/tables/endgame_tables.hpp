@@ -118,6 +118,11 @@ extern template class EndgameTables<Game15>;
 // of the side to move's stones against every placement of the other side's; a piece, up to
 // kPieceSize of them), and no piece begun once `deadline` has passed.
 inline constexpr std::uint64_t kPieceSize = 256;
+// The longest that one part of a step (a piece, or a pair's beginning) takes on a slow device,
+// and so the most that a step runs past its deadline: in a page 99.9 % of the pieces take
+// under 0.4 ms. A part that took longer was held up, mostly by the processor going to other
+// work for a scheduler's tick of some 4 ms.
+inline constexpr std::chrono::microseconds kLongestBuildPart{500};
 struct BuildBudget {
     std::uint64_t pieces = std::numeric_limits<std::uint64_t>::max();
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -138,6 +143,10 @@ public:
     // Works within the budget; true once the whole build is done.
     bool step(const BuildBudget& budget);
     bool done() const { return phase_ == Phase::Done; }
+    // The parts of the last step (a pair's beginning, or a run of pieces with the end of its
+    // phase), and those of them that took longer than kLongestBuildPart.
+    std::int64_t parts_of_last_step() const { return parts_of_last_step_; }
+    std::int64_t long_parts_of_last_step() const { return long_parts_of_last_step_; }
 
 private:
     using Material = typename EndgameTables<V>::Material;
@@ -172,6 +181,8 @@ private:
     std::atomic<bool> settled_any_{false};  // a position settled at this depth
     std::array<MaterialSummary, 2> counts_{};
     double pair_seconds_ = 0;
+    std::int64_t parts_of_last_step_ = 0;
+    std::int64_t long_parts_of_last_step_ = 0;
 };
 
 extern template class TableBuild<Game12>;

@@ -83,8 +83,14 @@ bool step_sliced(SharedSlot<V>& shared, const BuildBudget& budget) {
     const Clock::time_point end = Clock::now();
     SlicedBuildFigures& figures = *shared.figures;
     const auto taken = std::chrono::duration_cast<std::chrono::microseconds>(end - begin);
+    const TableBuild<V>& build = *shared.sliced_build;
+    const bool held_up = build.long_parts_of_last_step() > 0;
     figures.longest_slice = std::max(figures.longest_slice, taken);
     figures.overlong_slices += taken > kLongestBuildSlice ? 1 : 0;
+    figures.held_up_overlong_slices += taken > kLongestBuildSlice && held_up ? 1 : 0;
+    figures.parts += build.parts_of_last_step();
+    figures.long_parts += build.long_parts_of_last_step();
+    figures.last_slice_held_up = held_up;
     ++figures.slices;
     figures.since_begun =
         std::chrono::duration_cast<std::chrono::microseconds>(end - shared.sliced_begun);

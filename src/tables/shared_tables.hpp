@@ -81,12 +81,18 @@ inline constexpr std::chrono::microseconds kLongestBuildSlice{4000};
 
 // A build in slices: its slices so far, the longest of them and those that took longer than
 // kLongestBuildSlice (wall-clock time, which counts the time that other programs took the
-// processor), the time from its first slice, and once whole the bytes of its tables.
+// processor), of which those that had a part longer than kLongestBuildPart were held up, and
+// so were not the build's own doing; the parts and those that took longer; whether the last
+// slice was held up; the time from its first slice, and once whole the bytes of its tables.
 struct SlicedBuildFigures {
     TableReach reach{};
     std::int64_t slices = 0;
     std::chrono::microseconds longest_slice{0};
     std::int64_t overlong_slices = 0;
+    std::int64_t held_up_overlong_slices = 0;
+    std::int64_t parts = 0;
+    std::int64_t long_parts = 0;
+    bool last_slice_held_up = false;
     std::chrono::microseconds since_begun{0};
     std::uint64_t bytes = 0;
     bool ready = false;

@@ -3,7 +3,7 @@
 // to an ending of three stones or fewer a side that the tables decide, and the hint there must
 // be the tables' move, as `alquerque think` gives it. A 15 game builds its tables too. Each
 // build must become whole within a bound, and no frame's slice of it (nor the frame's turn loop
-// and slice together) may pass 4 ms.
+// and slice together) may pass 4 ms unless other work held it up.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -102,27 +102,42 @@ function findEnding(native, start) {
 }
 
 // The figures of a build's "Endgame tables ready" line for a variant: bytes, slices, the longest
-// slice, the slices over 4 ms, the longest with the turn loop, the seconds from the first.
+// slice, the slices over 4 ms and those of them held up, the parts of the slices over 0.5 ms and
+// all of them, the longest frame with the turn loop where not held up, the seconds from the
+// first.
 function readyFigures(lines, variant) {
   const pattern = new RegExp(`Endgame tables ready: ${variant} game up to 3 v 3, (\\d+) bytes, ` +
-    "(\\d+) slices, longest ([\\d.]+) ms, (\\d+) over 4 ms, with the turn loop ([\\d.]+) ms, " +
-    "([\\d.]+) s from the first");
+    "(\\d+) slices, longest ([\\d.]+) ms, (\\d+) over 4 ms, (\\d+) held up, (\\d+) of (\\d+) " +
+    "parts over 0\\.5 ms, with the turn loop ([\\d.]+) ms where not held up, ([\\d.]+) s from the first");
   const found = lines.map((line) => pattern.exec(line)).find((match) => match);
   if (!found) return null;
-  const [bytes, slices, longest, overlong, withLoop, seconds] = found.slice(1).map(Number);
-  return { bytes, slices, longest, overlong, withLoop, seconds };
+  const [bytes, slices, longest, overlong, heldUp, longParts, parts, withLoop, seconds] =
+    found.slice(1).map(Number);
+  return { bytes, slices, longest, overlong, heldUp, longParts, parts, withLoop, seconds };
 }
 
-// The problems of a build's figures: too slow to be whole, or slices over 4 ms (`slow`, which a
-// machine busier than its cores excuses).
+// The share of a build's parts that may take over 0.5 ms: a part is a piece of a table's row
+// (or a pair's beginning), a small fraction of a millisecond's work, and one that took longer
+// was held up by other work on the processor, or is too large for the frame's margin.
+const kMostLongParts = 0.01;
+
+// The problems of a build's figures, on any machine: too slow to be whole, a slice over 4 ms
+// that no other work held up, which is the build's own doing, or too many parts over 0.5 ms (at
+// a load of 41 on 11 cores, 0.04 % of them took over 0.6 ms). A frame over 4 ms with the turn
+// loop is `slow`, which a machine busier than its cores excuses: the time beside the slice,
+// which no part covers, may have been held up too.
 function checkFigures(variant, figures, problems, slow) {
   if (!figures) {
     problems.push(`no line of the ${variant} game's tables being ready`);
     return;
   }
-  if (figures.longest > kLongestSliceMs) {
-    slow.push(`${variant} game: ${figures.overlong} of ${figures.slices} slices of the build ` +
-      `took over 4 ms, the longest ${figures.longest} ms`);
+  if (figures.overlong > figures.heldUp) {
+    problems.push(`${variant} game: ${figures.overlong - figures.heldUp} of ${figures.slices} ` +
+      "slices of the build took over 4 ms with no part held up");
+  }
+  if (figures.longParts > kMostLongParts * figures.parts) {
+    problems.push(`${variant} game: ${figures.longParts} of ${figures.parts} parts of the build ` +
+      `took over 0.5 ms (${figures.overlong} slices over 4 ms, the longest ${figures.longest} ms)`);
   }
   if (figures.withLoop > kLongestSliceMs) {
     slow.push(`${variant} game: a frame's turn loop and slice took ${figures.withLoop} ms`);
@@ -136,7 +151,8 @@ function checkFigures(variant, figures, problems, slow) {
 function figuresText(variant, figures) {
   return `${variant} game ready in ${figures.seconds} s over ${figures.slices} slices ` +
     `(${figures.bytes} bytes), the longest ${figures.longest} ms, ${figures.overlong} over 4 ms ` +
-    `(${figures.withLoop} ms with the turn loop)`;
+    `(${figures.heldUp} held up), ${figures.longParts} of ${figures.parts} parts over 0.5 ms, ` +
+    `${figures.withLoop} ms with the turn loop`;
 }
 
 // Plays a script in the page; its output lines, or null when it did not finish. The page is
@@ -183,8 +199,8 @@ function endingScript(moves, withTables) {
   return lines;
 }
 
-// The test. Slices over 4 ms on a machine no busier than its cores fail only in a second run:
-// a burst of load between the two looks at the machine's load counts in the first.
+// The test. A slow build on a machine no busier than its cores fails only in a second run: a
+// burst of load between the two looks at the machine's load counts in the first.
 export async function tablesInPage(h) {
   const loadBefore = Number(fs.readFileSync("/proc/loadavg", "utf8").split(" ")[0]);
   if (!(await tablesOnce(h, false, loadBefore))) {
@@ -192,7 +208,7 @@ export async function tablesInPage(h) {
   }
 }
 
-// One run of the test; false when its slices were over 4 ms and it should run once more.
+// One run of the test; false when its build was slow and it should run once more.
 // Step 1. An ending that the tables decide, and the moves that lead to it, checked without a
 //         window: the script reaches its board.
 // Step 2. The page plays the script with the tables on.
@@ -252,15 +268,11 @@ async function tablesOnce({ browser, url, repo, native, out, open, ok, failed },
   const load = Math.max(loadBefore, Number(fs.readFileSync("/proc/loadavg", "utf8").split(" ")[0]));
   const busy = load > os.availableParallelism();
   if (slow.length > 0 && !busy && !last) {
-    console.log(`web test: tables: slices over 4 ms in the first run (${slow.join("; ")}); once more`);
+    console.log(`web test: tables: the build's parts slow in the first run (${slow.join("; ")}); once more`);
     return false;
   }
-  // Slices over 4 ms in both runs on a machine no busier than its cores are printed with their
-  // figures rather than failed: the page's build does not yet keep to the frame's 4 ms there
-  // (up to 2 % of the 12 game's slices went over, the longest 6.2 ms, beside a second browser).
   if (slow.length > 0 && !busy) {
-    console.log(`web test: tables: not yet within 4 ms a slice (load ${load} on ` +
-      `${os.availableParallelism()} cores): ${slow.join("; ")}`);
+    problems.push(...slow);
   }
   if (!lines.includes(`board ${ending.board}`)) {
     problems.push(`the page did not reach ${ending.board}`);
@@ -279,7 +291,7 @@ async function tablesOnce({ browser, url, repo, native, out, open, ok, failed },
     `${ending.board} after ${ending.moves.length} moves the hint ${ending.best} is the tables' ` +
     `(${ending.verdict})`;
   if (slow.length > 0 && busy) {
-    console.log(`web test: skipped: ${name}'s slice times: the machine is too busy (load ${load} ` +
+    console.log(`web test: skipped: ${name}'s parts' times: the machine is too busy (load ${load} ` +
       `on ${os.availableParallelism()} cores): ${slow.join("; ")}`);
   }
   ok(name, text);
