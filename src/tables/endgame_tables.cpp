@@ -174,6 +174,24 @@ bool exchange_shared(std::uint8_t& byte, std::uint8_t& expected, std::uint8_t de
                                        __ATOMIC_RELAXED);
 }
 
+// Calls `visit(index, position, moves)` for each position [first, last) of the row `rank` of a
+// material (the side to move's placement of that rank against each of the other side's), with
+// its moves.
+template <class V, class Visit>
+void visit_row_positions(int mover_stones, int other_stones, std::uint64_t rank,
+                         std::uint64_t first, std::uint64_t last, Visit visit) {
+    constexpr int point_count = point_cells<V>().count;
+    const MoverPlacement<V> mover = mover_placement<V>(rank, mover_stones);
+    std::uint64_t index = first;
+    for (std::uint64_t other = placement_of_rank(first, other_stones, point_count - mover_stones);
+         index < last; other = next_same_size(other), ++index) {
+        const TablePosition position{mover.cells, cells_of(other, mover.free.data())};
+        TableMoveList moves;
+        table_moves<V>(position, moves);
+        visit(index, position, moves);
+    }
+}
+
 }  // namespace
 
 template <class V>
@@ -477,46 +495,40 @@ void TableBuild<V>::run_pieces(std::uint64_t first, std::uint64_t last) {
 // count 0.
 template <class V>
 void TableBuild<V>::bare_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last) {
-    constexpr int point_count = point_cells<V>().count;
     Material& table = *pair_tables_[0];
     const int quiet = depth_;
-    const MoverPlacement<V> mover = mover_placement<V>(rank, table.mover_stones);
     std::uint8_t* row = table.values.get() + static_cast<std::size_t>(quiet) * table.positions +
                         rank * table.other_placements;
-    std::uint64_t index = first;
-    for (std::uint64_t other =
-             placement_of_rank(first, table.other_stones, point_count - table.mover_stones);
-         index < last; other = next_same_size(other), ++index) {
-        const TablePosition position{mover.cells, cells_of(other, mover.free.data())};
-        TableMoveList moves;
-        table_moves<V>(position, moves);
-        int fastest_win = kOpenBase;
-        int longest_loss = -1;
-        bool lost = moves.count > 0;
-        for (int m = 0; m < moves.count; ++m) {
-            const TableMove move = moves.moves[static_cast<std::size_t>(m)];
-            const TablePosition child = play_table_move(position, move);
-            TableValue value;
-            if (table_move_captures(move)) {
-                value = child.mover == 0 ? TableValue{TableValue::Result::Loss, 0}
-                                         : *tables_.probe(child, 0);
-                value.depth = 0;  // the capture itself converts
-            } else {
-                value = *tables_.probe(child, quiet + 1);
+    visit_row_positions<V>(
+        table.mover_stones, table.other_stones, rank, first, last,
+        [&](std::uint64_t index, const TablePosition& position, const TableMoveList& moves) {
+            int fastest_win = kOpenBase;
+            int longest_loss = -1;
+            bool lost = moves.count > 0;
+            for (int m = 0; m < moves.count; ++m) {
+                const TableMove move = moves.moves[static_cast<std::size_t>(m)];
+                const TablePosition child = play_table_move(position, move);
+                TableValue value;
+                if (table_move_captures(move)) {
+                    value = child.mover == 0 ? TableValue{TableValue::Result::Loss, 0}
+                                             : *tables_.probe(child, 0);
+                    value.depth = 0;  // the capture itself converts
+                } else {
+                    value = *tables_.probe(child, quiet + 1);
+                }
+                if (value.result == TableValue::Result::Loss) {
+                    fastest_win = std::min(fastest_win, value.depth + 1);
+                } else if (value.result == TableValue::Result::Draw) {
+                    lost = false;
+                } else {
+                    longest_loss = std::max(longest_loss, value.depth + 1);
+                }
             }
-            if (value.result == TableValue::Result::Loss) {
-                fastest_win = std::min(fastest_win, value.depth + 1);
-            } else if (value.result == TableValue::Result::Draw) {
-                lost = false;
-            } else {
-                longest_loss = std::max(longest_loss, value.depth + 1);
-            }
-        }
-        row[index] = moves.count == 0           ? loss_byte(0)
-                     : fastest_win != kOpenBase ? win_byte(fastest_win)
-                     : lost                     ? loss_byte(longest_loss)
-                                                : kDrawByte;
-    }
+            row[index] = moves.count == 0           ? loss_byte(0)
+                         : fastest_win != kOpenBase ? win_byte(fastest_win)
+                         : lost                     ? loss_byte(longest_loss)
+                                                    : kDrawByte;
+        });
 }
 
 // A piece of a row, its first values: no move is a loss in 0; a capture into a position lost for
@@ -524,44 +536,38 @@ void TableBuild<V>::bare_row(std::uint64_t rank, std::uint64_t first, std::uint6
 // counted.
 template <class V>
 void TableBuild<V>::seed_row(std::uint64_t rank, std::uint64_t first, std::uint64_t last) {
-    constexpr int point_count = point_cells<V>().count;
     Material& table = *pair_tables_[table_];
-    const MoverPlacement<V> mover = mover_placement<V>(rank, table.mover_stones);
     std::uint8_t* row = table.values.get() + rank * table.other_placements;
-    std::uint64_t index = first;
-    for (std::uint64_t other =
-             placement_of_rank(first, table.other_stones, point_count - table.mover_stones);
-         index < last; other = next_same_size(other), ++index) {
-        const TablePosition position{mover.cells, cells_of(other, mover.free.data())};
-        TableMoveList moves;
-        table_moves<V>(position, moves);
-        bool won = false;
-        bool drawn = false;
-        int steps = 0;
-        for (int m = 0; m < moves.count && !won; ++m) {
-            const TableMove move = moves.moves[static_cast<std::size_t>(m)];
-            if (!table_move_captures(move)) {
-                ++steps;
-                continue;
+    visit_row_positions<V>(
+        table.mover_stones, table.other_stones, rank, first, last,
+        [&](std::uint64_t index, const TablePosition& position, const TableMoveList& moves) {
+            bool won = false;
+            bool drawn = false;
+            int steps = 0;
+            for (int m = 0; m < moves.count && !won; ++m) {
+                const TableMove move = moves.moves[static_cast<std::size_t>(m)];
+                if (!table_move_captures(move)) {
+                    ++steps;
+                    continue;
+                }
+                const TablePosition child = play_table_move(position, move);
+                const TableValue::Result result =
+                    child.mover == 0 ? TableValue::Result::Loss : tables_.probe(child, 0)->result;
+                won = result == TableValue::Result::Loss;
+                drawn = drawn || result == TableValue::Result::Draw;
             }
-            const TablePosition child = play_table_move(position, move);
-            const TableValue::Result result =
-                child.mover == 0 ? TableValue::Result::Loss : tables_.probe(child, 0)->result;
-            won = result == TableValue::Result::Loss;
-            drawn = drawn || result == TableValue::Result::Draw;
-        }
-        if (moves.count == 0) {
-            row[index] = loss_byte(0);
-        } else if (won) {
-            row[index] = win_byte(1);
-        } else if (drawn) {
-            row[index] = kDrawByte;
-        } else if (steps == 0) {
-            row[index] = loss_byte(1);
-        } else {
-            row[index] = static_cast<std::uint8_t>(kOpenBase + steps);
-        }
-    }
+            if (moves.count == 0) {
+                row[index] = loss_byte(0);
+            } else if (won) {
+                row[index] = win_byte(1);
+            } else if (drawn) {
+                row[index] = kDrawByte;
+            } else if (steps == 0) {
+                row[index] = loss_byte(1);
+            } else {
+                row[index] = static_cast<std::uint8_t>(kOpenBase + steps);
+            }
+        });
 }
 
 // A piece of a row at the depth depth_: a position lost in d makes every position with a step into
