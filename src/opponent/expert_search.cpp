@@ -375,8 +375,9 @@ void ExpertSearch<V>::store(std::uint64_t key, int depth, int score, int ply, in
 //         left (the last was just captured) or every stone blocked.
 // Step 2. The quiet count draws: the root's side pays the contempt, its opponent gains it.
 // Step 2a. At a leaf, the endgame tables decide a position that they cover as won or lost; a
-//          drawn one is evaluated, so the search still prefers the draws that a fallible
-//          opponent may lose.
+//          drawn one scores between the draw and the evaluation (SearchOptions::
+//          table_draw_share), so the search still prefers the draws that a fallible opponent
+//          may lose, but a won-looking trade into a drawn ending gains only part of its lead.
 // Step 2b. A line that comes back to a board of the game's history has made no progress: a
 //          draw. Only the same board with the root's side to move counts, and only with no
 //          capture since the root.
@@ -408,6 +409,11 @@ void ExpertSearch<V>::enter(Frame& frame) {
             give_back(value->result == tables::TableValue::Result::Win ? win : -win);
             return;
         }
+        if (value && options_.table_draw_share < 100) {
+            const int draw = draw_score(frame);
+            give_back(draw + (stand_pat(frame, mine) - draw) * options_.table_draw_share / 100);
+            return;
+        }
     }
     // Step 2b.
     if (comes_back(frame)) {
@@ -421,11 +427,7 @@ void ExpertSearch<V>::enter(Frame& frame) {
     frame.quiescent = frame.depth <= 0 || frame.ply >= kMaxPly;
     // Step 3.
     if (frame.quiescent) {
-        const SideFacts theirs = side_facts<V>(state.enemy(), state.own());
-        PositionCore<V> faded = state;
-        faded.quiet = frame.fade_quiet;
-        const int stand = evaluate_with<V>(faded, mine, theirs, options_.weights, draw_score(frame),
-                                           state.white_to_move == root_.white_to_move);
+        const int stand = stand_pat(frame, mine);
         if (stand >= frame.beta || frame.ply >= kMaxPly) {
             give_back(stand);
             return;
@@ -592,6 +594,17 @@ void ExpertSearch<V>::after_child(Frame& frame) {
         history = std::min(history + frame.depth * frame.depth, kHistoryCap);
     }
     frame.next = frame.count;
+}
+
+// The evaluation faded by the node's own quiet count, toward what a draw is worth there.
+template <class V>
+int ExpertSearch<V>::stand_pat(const Frame& frame, const SideFacts& mine) const {
+    const PositionCore<V>& state = frame.state;
+    const SideFacts theirs = side_facts<V>(state.enemy(), state.own());
+    PositionCore<V> faded = state;
+    faded.quiet = frame.fade_quiet;
+    return evaluate_with<V>(faded, mine, theirs, options_.weights, draw_score(frame),
+                            state.white_to_move == root_.white_to_move);
 }
 
 // The root's side pays the contempt for a draw; its opponent gains it.

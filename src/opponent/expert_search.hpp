@@ -55,6 +55,11 @@ inline constexpr std::int64_t kDefaultNodeBudget = 400'000;
 // 200 games each; 25, 120 and 150 did no better.
 inline constexpr int kDefaultContempt = 60;
 
+// The default share of the evaluation that a table draw keeps at a leaf. Against hard:fixed
+// (12 game, 200 games, seed 1) half scored 79.0 % where the whole evaluation scored 77.5 %; as a
+// plain draw it cost 4 points against Hard.
+inline constexpr int kDefaultTableDrawShare = 50;
+
 // Whether a line that comes back to a board of the game scores as a draw: in the 15 game, which
 // plays without the plan. Beside the 12 game's plan it drew more against the passive top level
 // than the plan alone.
@@ -81,6 +86,9 @@ struct SearchOptions {
     // The process's endgame tables, once built: the root's move where they cover it, and
     // their values at the nodes they cover.
     bool endgame_tables = true;
+    // What a position that the tables draw is worth at a leaf, in hundredths of the way from
+    // the draw's score to the evaluation: 100 evaluates it whole, 0 scores it as a draw.
+    int table_draw_share = kDefaultTableDrawShare;
     // The boards at which the root's side was to move earlier in the game, the root's own
     // among them. Where kSeenBoardsDraw holds, a line that comes back to one of them has made
     // no progress: the side could only play it again, so it scores as a draw. Empty for a
@@ -186,6 +194,8 @@ private:
     void after_child(Frame& frame);
     // What a draw is worth to the side to move at the node.
     int draw_score(const Frame& frame) const;
+    // The node's evaluation for its side to move, faded by the node's own quiet count.
+    int stand_pat(const Frame& frame, const SideFacts& mine) const;
     // Hands a node's score to its parent and pops it.
     void give_back(int score);
     // A finished depth: its report, and whether to go deeper.

@@ -16,6 +16,7 @@
 #include "opponent/weights.hpp"
 #include "rules/notation.hpp"
 #include "tables/endgame_tables.hpp"
+#include "tables/shared_tables.hpp"
 
 namespace alq::expert {
 namespace {
@@ -426,6 +427,34 @@ TEST(ExpertSearch, AWonEndingGivesNoStoneAwayToStartTheCountAgain) {
               tables::TableValue::Result::Loss)
         << bit_row<Game12>(move_from(move)) << "," << bit_column<Game12>(move_from(move)) << "-"
         << bit_row<Game12>(move_to(move)) << "," << bit_column<Game12>(move_to(move));
+}
+
+// A leaf that the endgame tables draw scores between the draw and the evaluation, by the share
+// asked for: from a 2 v 1 with no capture on either side that the tables draw, every move leads
+// to a drawn 2 v 1, so a search of one ply scores the contempt at the share 0, the evaluation's
+// lead at 100, and half way between at 50.
+TEST(ExpertScores, ATableDrawAtALeafKeepsItsShareOfTheEvaluation) {
+    constexpr int kContempt = 40;
+    tables::build_tables_for<Game12>(2, 1, 2);
+    BoardOn<Game12> on("B..../...../...../...../W...W w", 0);
+    const tables::EndgameTables<Game12>* endings = tables::ready_tables<Game12>();
+    ASSERT_NE(endings, nullptr);
+    const tables::TablePosition root{on.state().own(), on.state().enemy()};
+    ASSERT_EQ(endings->probe(root, 0)->result, tables::TableValue::Result::Draw);
+    auto score_at = [&](int share) {
+        auto search = std::make_unique<ExpertSearch<Game12>>(14);
+        SearchOptions options;
+        options.max_depth = 1;
+        options.contempt = kContempt;
+        options.table_draw_share = share;
+        search->start(on.state(), options);
+        search->run();
+        return search->best_score();
+    };
+    const int whole = score_at(100);
+    EXPECT_GT(whole, 0);
+    EXPECT_EQ(score_at(0), -kContempt);
+    EXPECT_NEAR(score_at(50), (whole - kContempt) / 2, 1);
 }
 
 TEST(ExpertSearch, APausedSearchPlaysAsOneThatNeverPaused) {
