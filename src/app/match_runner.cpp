@@ -260,6 +260,7 @@ GameRecord MatchWorker<V>::play_from(Position<V>& start, int quiet, const MatchP
         side_to_move = -side_to_move;
     }
     // Step 3.
+    expert::SeenBoards seen[2];
     while (true) {
         if (std::optional<GameEnd> end = finished_game(board, side_to_move, quiet)) {
             record.winner = end->winner;
@@ -285,6 +286,8 @@ GameRecord MatchWorker<V>::play_from(Position<V>& start, int quiet, const MatchP
             options.node_budget = mover.nodes;
             options.weights = mover.weights;
             options.endgame_tables = mover.tables;
+            seen[colour].add({root.white, root.black, root.white_to_move}, quiet);
+            options.seen = seen[colour].boards();
             expert_->start(root, options);
             expert_->run();
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;

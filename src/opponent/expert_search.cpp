@@ -81,6 +81,29 @@ std::string score_text(int score) {
     return std::to_string(score);
 }
 
+// Step 1. Boards of another number of stones, or not before this one (a move taken back, a new
+//         game), are forgotten.
+// Step 2. The board is added once.
+void SeenBoards::add(const SeenBoard& board, int quiet) {
+    // Step 1.
+    const int stones = std::popcount(board.white | board.black);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < boards_.size(); ++i) {
+        if (quiet_[i] < quiet && std::popcount(boards_[i].white | boards_[i].black) == stones) {
+            boards_[kept] = boards_[i];
+            quiet_[kept] = quiet_[i];
+            ++kept;
+        }
+    }
+    boards_.resize(kept);
+    quiet_.resize(kept);
+    // Step 2.
+    if (std::find(boards_.begin(), boards_.end(), board) == boards_.end()) {
+        boards_.push_back(board);
+        quiet_.push_back(quiet);
+    }
+}
+
 std::string verdict_text(const TableVerdict& verdict) {
     switch (verdict.result) {
         case TableVerdict::Result::Win:
@@ -352,8 +375,12 @@ void ExpertSearch<V>::store(std::uint64_t key, int depth, int score, int ply, in
 //         left (the last was just captured) or every stone blocked.
 // Step 2. The quiet count draws: the root's side pays the contempt, its opponent gains it.
 // Step 2a. At a leaf, the endgame tables decide a position that they cover as won or lost; a
-//          drawn one is evaluated, so the search still prefers the draws that a fallible
-//          opponent may lose.
+//          drawn one scores between the draw and the evaluation (SearchOptions::
+//          table_draw_share), so the search still prefers the draws that a fallible opponent
+//          may lose, but a won-looking trade into a drawn ending gains only part of its lead.
+// Step 2b. A line that comes back to a board of the game's history has made no progress: a
+//          draw. Only the same board with the root's side to move counts, and only with no
+//          capture since the root.
 // Step 3. Below the depth, the side may stand on the evaluation and tries captures only.
 // Step 4. The table: a move to try first, and a score of the same depth that settles the node
 //         outside the principal variation. Only the same depth is taken, so the table never
@@ -382,6 +409,16 @@ void ExpertSearch<V>::enter(Frame& frame) {
             give_back(value->result == tables::TableValue::Result::Win ? win : -win);
             return;
         }
+        if (value && options_.table_draw_share < 100) {
+            const int draw = draw_score(frame);
+            give_back(draw + (stand_pat(frame, mine) - draw) * options_.table_draw_share / 100);
+            return;
+        }
+    }
+    // Step 2b.
+    if (comes_back(frame)) {
+        give_back(draw_score(frame));
+        return;
     }
     frame.count = 0;
     frame.next = 0;
@@ -390,11 +427,7 @@ void ExpertSearch<V>::enter(Frame& frame) {
     frame.quiescent = frame.depth <= 0 || frame.ply >= kMaxPly;
     // Step 3.
     if (frame.quiescent) {
-        const SideFacts theirs = side_facts<V>(state.enemy(), state.own());
-        PositionCore<V> faded = state;
-        faded.quiet = frame.fade_quiet;
-        const int stand = evaluate_with<V>(faded, mine, theirs, options_.weights, draw_score(frame),
-                                           state.white_to_move == root_.white_to_move);
+        const int stand = stand_pat(frame, mine);
         if (stand >= frame.beta || frame.ply >= kMaxPly) {
             give_back(stand);
             return;
@@ -433,6 +466,20 @@ void ExpertSearch<V>::enter(Frame& frame) {
     list_expert_moves<V>(moves, false, frame);
     order_moves(frame, table_move);
     frame.stage = Stage::NextMove;
+}
+
+template <class V>
+bool ExpertSearch<V>::comes_back(const Frame& frame) const {
+    if constexpr (!kSeenBoardsDraw<V>) {
+        return false;
+    }
+    const PositionCore<V>& state = frame.state;
+    if (frame.ply < 2 || options_.seen.empty() || state.white_to_move != root_.white_to_move ||
+        state.quiet != root_.quiet + frame.ply) {
+        return false;
+    }
+    const SeenBoard board{state.white, state.black, state.white_to_move};
+    return std::find(options_.seen.begin(), options_.seen.end(), board) != options_.seen.end();
 }
 
 template <class V>
@@ -547,6 +594,17 @@ void ExpertSearch<V>::after_child(Frame& frame) {
         history = std::min(history + frame.depth * frame.depth, kHistoryCap);
     }
     frame.next = frame.count;
+}
+
+// The evaluation faded by the node's own quiet count, toward what a draw is worth there.
+template <class V>
+int ExpertSearch<V>::stand_pat(const Frame& frame, const SideFacts& mine) const {
+    const PositionCore<V>& state = frame.state;
+    const SideFacts theirs = side_facts<V>(state.enemy(), state.own());
+    PositionCore<V> faded = state;
+    faded.quiet = frame.fade_quiet;
+    return evaluate_with<V>(faded, mine, theirs, options_.weights, draw_score(frame),
+                            state.white_to_move == root_.white_to_move);
 }
 
 // The root's side pays the contempt for a draw; its opponent gains it.

@@ -55,6 +55,25 @@ inline constexpr std::int64_t kDefaultNodeBudget = 400'000;
 // 200 games each; 25, 120 and 150 did no better.
 inline constexpr int kDefaultContempt = 60;
 
+// The default share of the evaluation that a table draw keeps at a leaf. Against hard:fixed
+// (12 game, 200 games, seed 1) half scored 79.0 % where the whole evaluation scored 77.5 %; as a
+// plain draw it cost 4 points against Hard.
+inline constexpr int kDefaultTableDrawShare = 50;
+
+// Whether a line that comes back to a board of the game scores as a draw: in the 15 game, which
+// plays without the plan. Beside the 12 game's plan it drew more against the passive top level
+// than the plan alone.
+template <class V>
+inline constexpr bool kSeenBoardsDraw = !kPlansOn<V>;
+
+// A board as the stones of both sides and the side to move.
+struct SeenBoard {
+    std::uint64_t white = 0;
+    std::uint64_t black = 0;
+    bool white_to_move = true;
+    bool operator==(const SeenBoard&) const = default;
+};
+
 // How one search runs.
 struct SearchOptions {
     std::int64_t node_budget = kDefaultNodeBudget;  // the first depth always completes
@@ -67,6 +86,29 @@ struct SearchOptions {
     // The process's endgame tables, once built: the root's move where they cover it, and
     // their values at the nodes they cover.
     bool endgame_tables = true;
+    // What a position that the tables draw is worth at a leaf, in hundredths of the way from
+    // the draw's score to the evaluation: 100 evaluates it whole, 0 scores it as a draw.
+    int table_draw_share = kDefaultTableDrawShare;
+    // The boards at which the root's side was to move earlier in the game, the root's own
+    // among them. Where kSeenBoardsDraw holds, a line that comes back to one of them has made
+    // no progress: the side could only play it again, so it scores as a draw. Empty for a
+    // position without a history.
+    std::vector<SeenBoard> seen;
+};
+
+// Keeps the boards of a game that a search was begun on, for SearchOptions::seen: only those
+// since the last capture (no earlier board can come back, having more stones), and only those
+// before the board added last, by its quiet count, so that after a move is taken back, or in a
+// new game, no board of a line no longer played is kept.
+class SeenBoards {
+public:
+    // Adds the board that a search begins on, `quiet` quiet moves after the last capture.
+    void add(const SeenBoard& board, int quiet);
+    const std::vector<SeenBoard>& boards() const { return boards_; }
+
+private:
+    std::vector<SeenBoard> boards_;
+    std::vector<int> quiet_;  // each board's quiet count
 };
 
 // What the endgame tables say of a root that they cover, for the side to move.
@@ -141,6 +183,9 @@ private:
     // The first visit of the node on top: the end of the game, the draw counts, the table, the
     // stand-pat score and the move list. May return at once.
     void enter(Frame& frame);
+    // Whether a node's board, with the root's side to move and no capture since the root, is
+    // one of the boards seen earlier in the game.
+    bool comes_back(const Frame& frame) const;
     // Orders the node's moves: the table's move, captures, killers, then history.
     void order_moves(Frame& frame, CoreMove table_move);
     // Tries the next move of the node on top, or finishes the node.
@@ -149,6 +194,8 @@ private:
     void after_child(Frame& frame);
     // What a draw is worth to the side to move at the node.
     int draw_score(const Frame& frame) const;
+    // The node's evaluation for its side to move, faded by the node's own quiet count.
+    int stand_pat(const Frame& frame, const SideFacts& mine) const;
     // Hands a node's score to its parent and pops it.
     void give_back(int score);
     // A finished depth: its report, and whether to go deeper.

@@ -67,6 +67,8 @@ private:
     bool thinking_ = false;
     bool begun_ = false;
     PositionCore<V> begun_state_{};
+    // The boards it began on since the last capture: a line back to one makes no progress.
+    expert::SeenBoards seen_;
     std::chrono::microseconds longest_slice_{0};
     std::int64_t slices_ = 0;
     std::int64_t overlong_slices_ = 0;

@@ -16,6 +16,7 @@
 #include "opponent/weights.hpp"
 #include "rules/notation.hpp"
 #include "tables/endgame_tables.hpp"
+#include "tables/shared_tables.hpp"
 
 namespace alq::expert {
 namespace {
@@ -428,6 +429,34 @@ TEST(ExpertSearch, AWonEndingGivesNoStoneAwayToStartTheCountAgain) {
         << bit_row<Game12>(move_to(move)) << "," << bit_column<Game12>(move_to(move));
 }
 
+// A leaf that the endgame tables draw scores between the draw and the evaluation, by the share
+// asked for: from a 2 v 1 with no capture on either side that the tables draw, every move leads
+// to a drawn 2 v 1, so a search of one ply scores the contempt at the share 0, the evaluation's
+// lead at 100, and half way between at 50.
+TEST(ExpertScores, ATableDrawAtALeafKeepsItsShareOfTheEvaluation) {
+    constexpr int kContempt = 40;
+    tables::build_tables_for<Game12>(2, 1, 2);
+    BoardOn<Game12> on("B..../...../...../...../W...W w", 0);
+    const tables::EndgameTables<Game12>* endings = tables::ready_tables<Game12>();
+    ASSERT_NE(endings, nullptr);
+    const tables::TablePosition root{on.state().own(), on.state().enemy()};
+    ASSERT_EQ(endings->probe(root, 0)->result, tables::TableValue::Result::Draw);
+    auto score_at = [&](int share) {
+        auto search = std::make_unique<ExpertSearch<Game12>>(14);
+        SearchOptions options;
+        options.max_depth = 1;
+        options.contempt = kContempt;
+        options.table_draw_share = share;
+        search->start(on.state(), options);
+        search->run();
+        return search->best_score();
+    };
+    const int whole = score_at(100);
+    EXPECT_GT(whole, 0);
+    EXPECT_EQ(score_at(0), -kContempt);
+    EXPECT_NEAR(score_at(50), (whole - kContempt) / 2, 1);
+}
+
 TEST(ExpertSearch, APausedSearchPlaysAsOneThatNeverPaused) {
     for (const std::string& text : played_positions<Game15>(5, 3, 40)) {
         BoardOn<Game15> on(text, 0);
@@ -498,6 +527,116 @@ void expect_reuse_changes_nothing(const std::vector<std::string>& texts) {
 TEST(ExpertSearch, AReusedSearchFindsWhatAFreshOneFinds) {
     expect_reuse_changes_nothing<Game12>(played_positions<Game12>(7, 6, 40));
     expect_reuse_changes_nothing<Game15>(played_positions<Game15>(8, 4, 50));
+}
+
+// The boards some plies on from a position, with their side to move.
+template <class V>
+std::vector<SeenBoard> boards_after(const PositionCore<V>& root, int plies) {
+    std::vector<PositionCore<V>> layer{root};
+    for (int ply = 0; ply < plies; ++ply) {
+        std::vector<PositionCore<V>> next;
+        for (const PositionCore<V>& state : layer) {
+            for_each_move_by_direction<V>(state.move_masks(), false,
+                                          [&](CoreMove move) { next.push_back(state.play(move)); });
+        }
+        layer = std::move(next);
+    }
+    std::vector<SeenBoard> boards;
+    for (const PositionCore<V>& state : layer) {
+        boards.push_back({state.white, state.black, state.white_to_move});
+    }
+    return boards;
+}
+
+// The score of a position searched to `depth` with `seen` as the game's earlier boards.
+template <class V>
+int score_with_seen(const PositionCore<V>& root, const std::vector<SeenBoard>& seen, int depth,
+                    int contempt) {
+    auto search = std::make_unique<ExpertSearch<V>>(14);
+    SearchOptions options;
+    options.max_depth = depth;
+    options.contempt = contempt;
+    options.endgame_tables = false;
+    options.seen = seen;
+    search->start(root, options);
+    search->run();
+    return search->best_score();
+}
+
+// In the 15 game a line that comes back to a board at which the root's side was to move
+// earlier in the game has made no progress, and scores as a draw: with every board two plies
+// on seen before, a won position (3 v 1 without the tables, no capture within two plies) is
+// worth the contempt from depth 2, and only the first depth sees past it. Boards seen with the
+// other side to move change nothing. The 12 game plays its plan instead, and a board seen
+// changes nothing there.
+TEST(ExpertScores, ALineBackToABoardSeenEarlierScoresAsADrawInThe15Game) {
+    constexpr int kContempt = 37;
+    BoardOn<Game15> on("-...-/B..../...../..W../.W.W./...../-...- w", 10);
+    const std::vector<SeenBoard> two_on = boards_after<Game15>(on.state(), 2);
+    const std::vector<SeenBoard> one_on = boards_after<Game15>(on.state(), 1);
+    std::vector<SeenBoard> other_side = two_on;
+    for (SeenBoard& board : other_side) {
+        board.white_to_move = !board.white_to_move;
+    }
+    EXPECT_GT(score_with_seen<Game15>(on.state(), two_on, 1, kContempt), 150);
+    for (int depth = 2; depth <= 5; ++depth) {
+        const int unseen = score_with_seen<Game15>(on.state(), {}, depth, kContempt);
+        EXPECT_GT(unseen, 150) << "depth " << depth;
+        EXPECT_EQ(score_with_seen<Game15>(on.state(), two_on, depth, kContempt), -kContempt)
+            << "depth " << depth;
+        EXPECT_EQ(score_with_seen<Game15>(on.state(), one_on, depth, kContempt), unseen)
+            << "depth " << depth;
+        EXPECT_EQ(score_with_seen<Game15>(on.state(), other_side, depth, kContempt), unseen)
+            << "depth " << depth;
+    }
+    BoardOn<Game12> twelve("B..../...../..W../.W.W./..... w", 10);
+    EXPECT_EQ(score_with_seen<Game12>(twelve.state(), boards_after<Game12>(twelve.state(), 2), 4,
+                                      kContempt),
+              score_with_seen<Game12>(twelve.state(), {}, 4, kContempt));
+}
+
+// From a game of the 15 game against hard:fixed, which steps one back-row stone to and fro
+// with every stone still on the board: the Expert, black, 17 quiet moves in, once played
+// 1,1-1,2, which hard:fixed's 6,3-6,2 answers with the board of two plies before. With the
+// game's boards seen, it plays on instead.
+TEST(ExpertScores, InThe15GameTheExpertDoesNotGoBackToABoardOfTheGame) {
+    BoardOn<Game15> before("-BB.-/B.BBB/BBBBB/BBBBW/WWWWW/WWWWW/-WW.- b", 15);
+    BoardOn<Game15> now("-BB.-/BB.BB/BBBBB/BBBBW/WWWWW/WWWWW/-W.W- b", 17);
+    auto search = std::make_unique<ExpertSearch<Game15>>();
+    SearchOptions options;
+    options.endgame_tables = false;
+    for (const BoardOn<Game15>* board : {&before, &now}) {
+        const PositionCore<Game15> state = board->state();
+        options.seen.push_back({state.white, state.black, state.white_to_move});
+    }
+    search->start(now.state(), options);
+    search->run();
+    const CoreMove back = search->best_move();
+    EXPECT_FALSE(move_from(back) == cell_bit<Game15>(1, 1) &&
+                 move_to(back) == cell_bit<Game15>(1, 2));
+}
+
+// The boards kept for a game: each once, and only those of its number of stones and before
+// the board added last, so that a capture, a move taken back or a new game forgets the rest.
+TEST(SeenBoards, KeepEachBoardOnceAndOnlyThoseBeforeTheLastOfItsStones) {
+    const SeenBoard a{0b0111, 0b1000'0000, true};
+    const SeenBoard b{0b1011, 0b1000'0000, true};
+    const SeenBoard c{0b1101, 0b1000'0000, true};
+    const SeenBoard fewer{0b0011, 0b1000'0000, true};
+    SeenBoards seen;
+    seen.add(a, 2);
+    seen.add(b, 4);
+    seen.add(a, 6);
+    EXPECT_EQ(seen.boards(), (std::vector<SeenBoard>{a, b}));
+    // Taken back to before b, and played on another way.
+    seen.add(c, 4);
+    EXPECT_EQ(seen.boards(), (std::vector<SeenBoard>{a, c}));
+    // A new game.
+    seen.add(b, 0);
+    EXPECT_EQ(seen.boards(), (std::vector<SeenBoard>{b}));
+    seen.add(a, 3);
+    seen.add(fewer, 1);
+    EXPECT_EQ(seen.boards(), (std::vector<SeenBoard>{fewer}));
 }
 
 TEST(ExpertSearch, AGameThatIsOverGivesNoMove) {
