@@ -24,13 +24,13 @@ namespace {
 using Lines = std::vector<std::string>;
 
 template <class Menu>
-struct NamedPage {
+struct PauseMenuPage {
     const char* name;
     engine::Ref<engine::GameObject> Menu::*field;
 };
 
 // The pages of both menus, in the order of the expected-visibility strings below.
-const NamedPage<PauseMenuBase> kPages[] = {
+const PauseMenuPage<PauseMenuBase> kPauseMenuPages[] = {
     {"pause_menu_ui", &PauseMenuBase::pause_menu_ui},
     {"resume_tiles", &PauseMenuBase::resume_tiles},
     {"win_menu", &PauseMenuBase::win_menu},
@@ -52,7 +52,7 @@ const NamedPage<PauseMenuBase> kPages[] = {
 };
 // The face-to-face menu's own pages. Every board scene here has these objects; only
 // PauseFaceToFace is given them.
-const NamedPage<PauseFaceToFace> kFaceToFacePages[] = {
+const PauseMenuPage<PauseFaceToFace> kFaceToFacePages[] = {
     {"title_tiles2", &PauseFaceToFace::title_tiles2},
     {"player_1_win", &PauseFaceToFace::player_1_win},
     {"player_2_win", &PauseFaceToFace::player_2_win},
@@ -60,7 +60,7 @@ const NamedPage<PauseFaceToFace> kFaceToFacePages[] = {
 
 // How a board scene's pages stand when a test begins: a game in progress, or the end of a
 // game as the board controller leaves it (game view hidden, banner, backdrop and a result page
-// shown). The strings follow kPages, then kFaceToFacePages.
+// shown). The strings follow kPauseMenuPages, then kFaceToFacePages.
 constexpr const char* kPlaying = "HHHHHSSSSSSSSHHHHH";
 constexpr const char* kPlayingOwn = "SHH";
 constexpr const char* kEnded = "HHSHHHHHHHHHHSSHHH";
@@ -118,8 +118,8 @@ public:
         });
         return *found;
     }
-    // "S" or "H" per page of kPages, and of kFaceToFacePages.
-    std::string visibility() { return shown(kPages); }
+    // "S" or "H" per page of kPauseMenuPages, and of kFaceToFacePages.
+    std::string visibility() { return shown(kPauseMenuPages); }
     std::string own_visibility() { return shown(kFaceToFacePages); }
 
     engine::headless::HeadlessBackend backend;
@@ -127,7 +127,7 @@ public:
 private:
     static void build_board_scene(engine::Engine& e) {
         Menu& menu = e.create_object("PauseMenu").add_component<Menu>();
-        for (const auto& page : kPages) {
+        for (const auto& page : kPauseMenuPages) {
             menu.*page.field = engine::Ref<engine::GameObject>(&e.create_object(page.name));
         }
         for (const auto& page : kFaceToFacePages) {
@@ -153,7 +153,7 @@ private:
         }
     }
     void set_pages(const char* pages, const char* own_pages) {
-        set_shown(kPages, pages);
+        set_shown(kPauseMenuPages, pages);
         set_shown(kFaceToFacePages, own_pages);
     }
 };

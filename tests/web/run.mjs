@@ -256,12 +256,14 @@ async function noWebGl(url) {
 // from outside, so a second run is made when the first is over: the better one counts, and both
 // are printed. When both are over and the machine is busier than its cores, or has fewer than
 // four (the browser's software WebGL alone needs more), as the window's stall test judges, the
-// test says it is skipped rather than failed.
+// test says it is skipped rather than failed. On fewer than four cores, where a run over the
+// limit is skipped however often it is made, one run is made.
 const kLongestFrameAfterFirstMs = 50;
 
 async function frames(browser, url) {
-  for (let attempt = 1; attempt <= 2; ++attempt) {
-    if (await framesOnce(browser, url, attempt === 2)) {
+  const attempts = os.availableParallelism() < 4 ? 1 : 2;
+  for (let attempt = 1; attempt <= attempts; ++attempt) {
+    if (await framesOnce(browser, url, attempt === attempts)) {
       return;
     }
   }

@@ -19,7 +19,9 @@ function statusRuns(lines) {
 }
 
 // Step 1. A script that prints after every frame of the Expert's first reply, written where the
-//         test's server serves it (the output folder, inside the repo).
+//         test's server serves it (the output folder, inside the repo). The reply takes some 105
+//         frames without a window and some 40 in a page on a busy machine of two cores (whose
+//         frames are longer, and the glide timed); 400 frames leave room for a slower one.
 // Step 2. Its status runs without a window, which must include the Expert's thinking.
 // Step 3. The browser's runs must be the same.
 export async function statusFrames({ browser, url, repo, native, out, open, ok, failed }) {
@@ -27,7 +29,7 @@ export async function statusFrames({ browser, url, repo, native, out, open, ok, 
   // Step 1.
   const lines = ["seed 4", "scene Bead_15 face_to_face=0 expert=1", "print", "cell 3 3", "print",
     "cell 3 2", "print"];
-  for (let frame = 0; frame < 1200; ++frame) {
+  for (let frame = 0; frame < 400; ++frame) {
     lines.push("frames 1", "print");
   }
   const script = path.join(out, "status_frames.txt");

@@ -16,7 +16,7 @@ namespace engine::sdl {
 namespace {
 
 // A framebuffer of this size in pixels.
-constexpr glm::ivec2 kSize{100, 80};
+constexpr glm::ivec2 kDisplaySize{100, 80};
 
 // Draw data of one list: three vertices (ImGui's rows run down from the top), one triangle and
 // one command over the whole framebuffer. The list stands second in line too, for draw data of
@@ -38,13 +38,14 @@ struct DrawDataFixture {
             list.IdxBuffer.push_back(index);
         }
         ImDrawCmd command;
-        command.ClipRect = {0.0f, 0.0f, static_cast<float>(kSize.x), static_cast<float>(kSize.y)};
+        command.ClipRect = {0.0f, 0.0f, static_cast<float>(kDisplaySize.x),
+                            static_cast<float>(kDisplaySize.y)};
         command.ElemCount = 3;
         list.CmdBuffer.push_back(command);
         data.Valid = true;
         data.CmdLists = lists;
         data.CmdListsCount = 1;
-        data.DisplaySize = {static_cast<float>(kSize.x), static_cast<float>(kSize.y)};
+        data.DisplaySize = {static_cast<float>(kDisplaySize.x), static_cast<float>(kDisplaySize.y)};
     }
 };
 
@@ -112,7 +113,7 @@ TEST(WidgetChanges, AgainstWhatTheBackBufferShows) {
         WidgetsShown shown;
         shown.keep(fixture.data);
         change.change(fixture);
-        const WidgetChanges changes = shown.changes(fixture.data, kSize);
+        const WidgetChanges changes = shown.changes(fixture.data, kDisplaySize);
         EXPECT_EQ(changes.layout_changed, change.layout_changed);
         EXPECT_EQ(changes.boxes.boxes(), change.boxes);
         EXPECT_EQ(changes.any(), change.layout_changed || !change.boxes.empty());
@@ -123,16 +124,16 @@ TEST(WidgetChanges, AgainstWhatTheBackBufferShows) {
 // is drawn; what is kept is a copy, which later changes to the draw data do not touch.
 TEST(WidgetChanges, NothingKeptDrawsTheWholeFrameAndWhatIsKeptIsACopy) {
     DrawDataFixture fixture;
-    EXPECT_TRUE(WidgetsShown{}.changes(fixture.data, kSize).layout_changed);
+    EXPECT_TRUE(WidgetsShown{}.changes(fixture.data, kDisplaySize).layout_changed);
 
     WidgetsShown shown;
     shown.keep(fixture.data);
     fixture.list.VtxBuffer[0].pos = {30.0f, 40.0f};
-    EXPECT_FALSE(shown.changes(fixture.data, kSize).boxes.empty());
+    EXPECT_FALSE(shown.changes(fixture.data, kDisplaySize).boxes.empty());
     shown.keep(fixture.data);
-    EXPECT_FALSE(shown.changes(fixture.data, kSize).any());
+    EXPECT_FALSE(shown.changes(fixture.data, kDisplaySize).any());
     shown = {};
-    EXPECT_TRUE(shown.changes(fixture.data, kSize).layout_changed);
+    EXPECT_TRUE(shown.changes(fixture.data, kDisplaySize).layout_changed);
 }
 
 }  // namespace
