@@ -286,7 +286,7 @@ GameRecord MatchWorker<V>::play_from(Position<V>& start, int quiet, const MatchP
             options.node_budget = mover.nodes;
             options.weights = mover.weights;
             options.endgame_tables = mover.tables;
-            seen[colour].add({root.white, root.black, root.white_to_move}, quiet);
+            seen[colour].add(expert::seen_board(root), quiet);
             options.seen = seen[colour].boards();
             expert_->start(root, options);
             expert_->run();

@@ -478,8 +478,8 @@ bool ExpertSearch<V>::comes_back(const Frame& frame) const {
         state.quiet != root_.quiet + frame.ply) {
         return false;
     }
-    const SeenBoard board{state.white, state.black, state.white_to_move};
-    return std::find(options_.seen.begin(), options_.seen.end(), board) != options_.seen.end();
+    return std::find(options_.seen.begin(), options_.seen.end(), seen_board(state)) !=
+           options_.seen.end();
 }
 
 template <class V>

@@ -74,6 +74,12 @@ struct SeenBoard {
     bool operator==(const SeenBoard&) const = default;
 };
 
+// The board of a position, as SearchOptions::seen keeps it.
+template <class V>
+SeenBoard seen_board(const PositionCore<V>& state) {
+    return {state.white, state.black, state.white_to_move};
+}
+
 // How one search runs.
 struct SearchOptions {
     std::int64_t node_budget = kDefaultNodeBudget;  // the first depth always completes

@@ -37,7 +37,7 @@ void ExpertTurn<V>::begin(const RulesBoard<V>& board, std::int32_t side, int qui
     expert::SearchOptions options;
     options.node_budget = node_budget;
     begun_state_ = board.core_position(side, quiet_moves);
-    seen_.add({begun_state_.white, begun_state_.black, begun_state_.white_to_move}, quiet_moves);
+    seen_.add(expert::seen_board(begun_state_), quiet_moves);
     options.seen = seen_.boards();
     search_->start(begun_state_, options);
     held_tables_ = tables::hold_game_tables<V>();

@@ -118,15 +118,16 @@ extern template class EndgameTables<Game15>;
 // of the side to move's stones against every placement of the other side's; a piece, up to
 // kPieceSize of them), and no piece begun once `deadline` has passed.
 inline constexpr std::uint64_t kPieceSize = 256;
+struct BuildBudget {
+    std::uint64_t pieces = std::numeric_limits<std::uint64_t>::max();
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+};
+
 // The longest that one part of a step (a piece, or a pair's beginning) takes on a slow device,
 // and so the most that a step runs past its deadline: in a page 99.9 % of the pieces take
 // under 0.4 ms. A part that took longer was held up, mostly by the processor going to other
 // work for a scheduler's tick of some 4 ms.
 inline constexpr std::chrono::microseconds kLongestBuildPart{500};
-struct BuildBudget {
-    std::uint64_t pieces = std::numeric_limits<std::uint64_t>::max();
-    std::optional<std::chrono::steady_clock::time_point> deadline;
-};
 
 // The build of a variant's tables as a job of steps: each step works within its budget and the
 // next goes on exactly where it stopped, so that a page without threads can build them a slice

@@ -162,14 +162,6 @@ async function contextLoss(h) {
     await page.screenshot({ path: file });
     return file;
   };
-  // The board's first frames draw it a part at a time, which in the software WebGL of a machine
-  // with two cores takes seconds: the picture to compare with is taken once the board's wood
-  // shows (15 s at most).
-  const untilTheBoardIsDrawn = async () => {
-    for (let k = 0; k < 30 && h.share(await shot("game-drawn"), h.isWood) < 0.04; ++k) {
-      await h.sleep(500);
-    }
-  };
   const problems = [];
   // Loses the context, then gives it back a second later; the pictures before, during and after.
   const loseAndRestore = async (where) => {
@@ -205,7 +197,8 @@ async function contextLoss(h) {
   }
   await page.touchscreen.tap(points["cell 3 3"].x, points["cell 3 3"].y);
   await h.sleep(1500);
-  await untilTheBoardIsDrawn();
+  // The picture to compare with is taken once the board's wood shows.
+  await h.woodShown(shot, "game-drawn");
   const inGame = await loseAndRestore("game");
   const wood = h.share(inGame.after, h.isWood);
   const hints = h.share(inGame.after, h.isHint);

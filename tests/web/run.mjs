@@ -74,6 +74,19 @@ function share(png, test) {
   return count / (raw.length / 3);
 }
 const isWood = (r, g, b) => r > 0.35 && r > g && g > b && r - b > 0.15;
+// The least share of wood in a picture of the board.
+const kLeastWood = 0.04;
+// The wood's share of a screenshot that `shot(label)` takes, taken again every half second
+// while it shows too little (for 15 s at most): the board's first frames draw it a part at a
+// time, which in the software WebGL of a machine with two cores takes seconds.
+async function woodShown(shot, label) {
+  let wood = share(await shot(label), isWood);
+  for (let k = 0; k < 30 && wood < kLeastWood; ++k) {
+    await sleep(500);
+    wood = share(await shot(label), isWood);
+  }
+  return wood;
+}
 // The marks are dark on the light wood: a step's dark green dot, the last move's dark blue.
 const isHint = (r, g, b) => g > 0.18 && g > r + 0.12 && g > b + 0.08;
 const isLastMove = (r, g, b) => b > 0.3 && b > r + 0.2 && b > g + 0.15;
@@ -152,18 +165,6 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
     await page.screenshot({ path: file });
     return file;
   };
-  // The wood's share of a screenshot, taken again every half second while it shows too little
-  // (for 15 s at most): the board's first frames draw it a part at a time, which in the
-  // software WebGL of a machine with two cores takes seconds.
-  const leastWood = 0.04;
-  const woodShot = async (label) => {
-    let wood = share(await shot(label), isWood);
-    for (let k = 0; k < 30 && wood < leastWood; ++k) {
-      await sleep(500);
-      wood = share(await shot(label), isWood);
-    }
-    return wood;
-  };
   for (const button of ["Play", "Game12", "AgainstComputer", "Start"]) {
     if (!points[button]) {
       failed(name, `no point for ${button}`);
@@ -174,7 +175,7 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
   }
   await sleep(1500);
   const audioAfter = await audioState();
-  const wood = await woodShot("board");
+  const wood = await woodShown(shot, "board");
   await tap(points["cell 3 3"]);
   await sleep(800);
   const hints = share(await shot("hints"), isHint);
@@ -199,12 +200,12 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
   await sleep(1500);
   const canvasSize = await page.evaluate(() => [document.getElementById("canvas").width,
     document.getElementById("canvas").height]);
-  const turnedWood = await woodShot("turned");
+  const turnedWood = await woodShown(shot, "turned");
   const wantedSize = [turned.width * turned.deviceScaleFactor, turned.height * turned.deviceScaleFactor];
   page.alqSave();
   const moves = page.alqLog.filter((line) => line.includes("MOVING STONE.....")).length;
   const problems = [];
-  if (wood < leastWood) problems.push(`too little wood on the board (${wood.toFixed(3)})`);
+  if (wood < kLeastWood) problems.push(`too little wood on the board (${wood.toFixed(3)})`);
   if (hints < 0.0001) problems.push(`no move hints (${hints.toFixed(4)})`);
   if (selected !== 1) problems.push(`the tap on the stone picked it ${selected} times`);
   if (moves !== 1) problems.push(`the tap on the point moved ${moves} times`);
@@ -213,7 +214,7 @@ async function touchGame(browser, url, name, viewport, mouse = false) {
   if (canvasSize[0] !== wantedSize[0] || canvasSize[1] !== wantedSize[1]) {
     problems.push(`turned, the canvas is ${canvasSize.join("x")} rather than ${wantedSize.join("x")}`);
   }
-  if (turnedWood < leastWood) problems.push(`turned, too little wood (${turnedWood.toFixed(3)})`);
+  if (turnedWood < kLeastWood) problems.push(`turned, too little wood (${turnedWood.toFixed(3)})`);
   if (audioAfter !== "running") {
     problems.push(`audio ${audioBefore} before the first tap and ${audioAfter} after it`);
   }
@@ -366,7 +367,7 @@ try {
     await damagedClip(browser, url, { repo, native, out, ok, failed });
   }
   await phoneLife({ browser, url, site, out, ok, failed, sleep, open, waitForGame, wherePoints,
-    share, isWood, isHint, wanted });
+    share, isWood, isHint, woodShown, wanted });
   if (wanted("safe")) {
     await safeAreas(browser, url, out, { ok, failed });
   }
