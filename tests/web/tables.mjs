@@ -123,13 +123,22 @@ const kMostLongParts = 0.01;
 
 // The problems of a build's figures, on any machine: too slow to be whole, a slice over 4 ms
 // that no other work held up, which is the build's own doing, or too many parts over 0.5 ms (at
-// a load of 41 on 11 cores, 0.04 % of them took over 0.6 ms). A frame over 4 ms with the turn
+// a load of 41 on 11 cores, 0.04 % of them took over 0.6 ms), or figures that do not hold
+// together (more slices held up than long parts, no frame timed). A frame over 4 ms with the turn
 // loop is `slow`, which a machine busier than its cores excuses: the time beside the slice,
 // which no part covers, may have been held up too.
 function checkFigures(variant, figures, problems, slow) {
   if (!figures) {
     problems.push(`no line of the ${variant} game's tables being ready`);
     return;
+  }
+  if (figures.withLoop <= 0) {
+    problems.push(`${variant} game: no frame with the turn loop timed, as if every slice ` +
+      "were held up");
+  }
+  if (figures.heldUp > figures.longParts) {
+    problems.push(`${variant} game: ${figures.heldUp} slices held up by ${figures.longParts} ` +
+      "long parts, though each held-up slice has one");
   }
   if (figures.overlong > figures.heldUp) {
     problems.push(`${variant} game: ${figures.overlong - figures.heldUp} of ${figures.slices} ` +
